@@ -1,0 +1,24 @@
+#pragma once
+// Seedable random numbers and GUID text for game code. One generator serves
+// the main thread; tests seed it for repeatable runs.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Random {
+public:
+    static void Seed(uint64_t seed);
+    // Uniform in [min, max) for floats.
+    static float Range(float min, float max);
+    // Uniform in [min, max) for ints; returns min when max <= min.
+    static int Range(int min, int max);
+    static float Value(); // [0, 1)
+    static uint64_t Next();
+};
+
+// A new random GUID (version 4) as 36 lower-case characters, 8-4-4-4-12.
+std::string NewGuid();
+
+} // namespace engine
