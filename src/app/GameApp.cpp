@@ -1,0 +1,120 @@
+#include "app/GameApp.h"
+
+#include "app/DataFolder.h"
+#include "engine/kernel/Kernel.h"
+#include "engine/kernel/Log.h"
+#include "platform/SdlWindow.h"
+
+#include <imgui.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace app {
+namespace {
+
+constexpr const char* kOwner = "GameApp";
+constexpr double kHeadlessStep = 1.0 / 60.0;
+
+std::atomic<bool> gSignalled{false};
+
+void OnSignal(int) { gSignalled = true; }
+
+// Sleeps out the rest of the frame when the game asks for a frame rate and
+// vsync is off.
+class FramePacer {
+public:
+    void Wait(int targetFrameRate) {
+        if (targetFrameRate <= 0) return;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / targetFrameRate));
+        _next += period;
+        const auto now = std::chrono::steady_clock::now();
+        if (_next < now - period) _next = now; // after a stall, don't rush to catch up
+        if (_next > now) std::this_thread::sleep_until(_next);
+    }
+
+private:
+    std::chrono::steady_clock::time_point _next = std::chrono::steady_clock::now();
+};
+
+void DrawFrameCounter(const engine::Kernel& kernel) {
+    ImGui::SetNextWindowPos(ImVec2(8, 8));
+    ImGui::Begin("frame", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                     ImGuiWindowFlags_NoBackground);
+    ImGui::Text("frame %lld", static_cast<long long>(kernel.GetTime().FrameCount()));
+    ImGui::End();
+}
+
+} // namespace
+
+GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
+
+int GameApp::Run() {
+    engine::Log::SetFilter(_options.verbose ? engine::LogFilter::Verbose : engine::LogFilter::Release);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    const std::string dataDir = ResolveDataFolder(_options.dataDir);
+    if (dataDir.empty()) {
+        engine::Log::Error(kOwner, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+        return 1;
+    }
+    std::string error;
+    if (!EnsureFolder(dataDir, error)) {
+        engine::Log::Error(kOwner, error);
+        return 1;
+    }
+
+    std::unique_ptr<engine::ITimeSource> timeSource;
+    if (_options.headless)
+        timeSource = std::make_unique<engine::FixedStepTimeSource>(kHeadlessStep);
+    else
+        timeSource = std::make_unique<engine::RealTimeSource>();
+    engine::Kernel kernel(std::move(timeSource), std::make_unique<engine::SystemUtcClock>());
+    kernel.Settings().targetFrameRate = 60;
+    kernel.Settings().isVSyncOn = false;
+    kernel.Settings().isNeverSleep = true;
+
+    std::unique_ptr<platform::SdlWindow> window;
+    if (!_options.headless) {
+        platform::WindowSettings settings;
+        settings.vsync = kernel.Settings().isVSyncOn;
+        window = platform::SdlWindow::Open(settings, error);
+        if (!window) {
+            engine::Log::Error(kOwner, "cannot start: " + error);
+            return 1;
+        }
+    }
+
+    FramePacer pacer;
+    long long frames = 0;
+    while (true) {
+        if (gSignalled) kernel.RequestQuit();
+        if (_options.frames && frames >= *_options.frames) kernel.RequestQuit();
+        if (window && !window->PumpEvents()) kernel.RequestQuit();
+        if (kernel.IsQuitRequested()) break;
+
+        kernel.RunFrame();
+        ++frames;
+        if (window) {
+            window->BeginFrame();
+            DrawFrameCounter(kernel);
+            window->EndFrame();
+            const bool isLast = _options.frames && frames >= *_options.frames;
+            if (isLast && !_options.screenshot.empty()) window->SaveScreenshot(_options.screenshot);
+            window->Present();
+            if (!kernel.Settings().isVSyncOn) pacer.Wait(kernel.Settings().targetFrameRate);
+        }
+    }
+    kernel.RaiseQuit();
+    std::printf("castle: quit after %lld frames\n", frames);
+    return 0;
+}
+
+} // namespace app
