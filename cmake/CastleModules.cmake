@@ -1,10 +1,38 @@
 # Helpers that keep each module's CMakeLists short.
 
+# While several people edit the tree, a module whose listed source is not
+# written yet is skipped with a warning so everyone else keeps building.
+# scripts/test turns this off: there a missing source is an error.
+option(CASTLE_STRICT_SOURCES "Fail on a listed source that does not exist" OFF)
+
+function(castle_sources_exist out)
+  set(ok TRUE)
+  foreach(src ${ARGN})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(NOT EXISTS ${src})
+      set(ok FALSE)
+      if(NOT CASTLE_STRICT_SOURCES)
+        message(WARNING "skipping a target: ${src} does not exist yet")
+      endif()
+    endif()
+  endforeach()
+  if(CASTLE_STRICT_SOURCES)
+    set(ok TRUE)
+  endif()
+  set(${out} ${ok} PARENT_SCOPE)
+endfunction()
+
 # castle_module(<target> SOURCES ... [DEPS ...])
 # A static library whose include root is src/, so headers are included as
 # "engine/kernel/Log.h" or "game/core/...".
 function(castle_module target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  castle_sources_exist(ok ${ARG_SOURCES})
+  if(NOT ok)
+    return()
+  endif()
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -16,6 +44,10 @@ endfunction()
 # script sets SDL_AUDIODRIVER and SDL_VIDEODRIVER for every test.
 function(castle_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  castle_sources_exist(ok ${ARG_SOURCES})
+  if(NOT ok)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
