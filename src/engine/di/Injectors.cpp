@@ -1,0 +1,10 @@
+#include "engine/di/Injectors.h"
+
+namespace engine {
+
+Injectors &Injectors::Shared() {
+    static Injectors table;
+    return table;
+}
+
+} // namespace engine
