@@ -1,8 +1,13 @@
 #include "app/GameApp.h"
 
+#include "app/AppScope.h"
 #include "app/DataFolder.h"
+#include "engine/di/Scope.h"
+#include "engine/di/ScopeTicker.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
+#include "engine/prefs/FilePreferences.h"
+#include "engine/tween/TweenRunner.h"
 #include "platform/SdlWindow.h"
 
 #include <imgui.h>
@@ -92,6 +97,26 @@ int GameApp::Run() {
         }
     }
 
+    // The kernel outlives the scope: the application scope runs on its root scheduler.
+    PlatformServices services;
+    services.dataDir = dataDir;
+    services.preferences = std::make_unique<engine::FilePreferences>(dataDir + "/prefs.json");
+    engine::Scope appScope("ProjectContext", kernel.RootScheduler());
+    BindPlatform(appScope, kernel, services);
+    if (!appScope.Build()) {
+        engine::Log::Error(kOwner, "cannot start: the application scope failed to build");
+        appScope.Dispose();
+        return 1;
+    }
+    engine::ScopeTicker ticker(kernel, appScope);
+
+    engine::TweenRunner& tweens = engine::TweenRunner::Main();
+    auto tweenPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
+                                              [&] {
+                                                  const engine::Time& time = kernel.GetTime();
+                                                  tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
+                                              });
+
     FramePacer pacer;
     long long frames = 0;
     while (true) {
@@ -113,6 +138,7 @@ int GameApp::Run() {
         }
     }
     kernel.RaiseQuit();
+    appScope.Dispose();
     std::printf("castle: quit after %lld frames\n", frames);
     return 0;
 }
