@@ -1,0 +1,29 @@
+#pragma once
+// Reading a settings asset's own JSON object through its field table.
+
+#include "game/config/quorvel/RowsJson.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// Reads a settings asset file, {"type": <type name>, "fields": {...}}: the
+// settings of simple kinds by name and, for tables, "documentID". All or
+// nothing; problems go to `errors` as "<file> <path>: <problem>".
+bool ReadSettingsJson(std::string_view text, std::string_view file, const quorvel::FieldTableBase& fields,
+                      void* record, std::vector<std::string>& errors, std::string* documentId = nullptr);
+
+// The "fields" object of a parsed asset file of `typeName`; nullptr, with a
+// problem added, when the file is not one.
+const nlohmann::json* AssetFields(const nlohmann::json& root, std::string_view typeName, std::string_view file,
+                                  std::vector<std::string>& errors);
+
+// Reads the rows of the container's first row list from a JSON text.
+bool ReadTableRowsJson(std::string_view text, std::string_view file, quorvel::DataContainerBase& container,
+                       std::vector<std::string>& errors);
+
+} // namespace game
