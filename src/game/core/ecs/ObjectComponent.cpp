@@ -1,0 +1,12 @@
+#include "game/core/ecs/ObjectComponent.h"
+
+#include "game/core/ecs/GameEntity.h"
+
+namespace game {
+
+void ObjectComponent::SetEntity(GameEntity& entity) {
+    _entity = &entity;
+    Init();
+}
+
+} // namespace game

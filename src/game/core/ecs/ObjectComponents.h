@@ -1,0 +1,149 @@
+#pragma once
+// The scene components that add a record to their entity, as far as the
+// entity world needs them. Their subsystems fill them in, keeping the names.
+
+#include "game/core/ecs/ObjectComponent.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class UiViewCanvasParent;
+
+// Components whose Init adds a record holding only the component itself:
+// X(class, base, component name).
+#define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
+    X(OcBallista, ObjectComponent, Ballista)                                                                           \
+    X(OcBuildingCharacterLevel, ObjectComponent, BuildingCharacterLevel)                                               \
+    X(OcCharacterUpgrade, ObjectComponent, BuildingCharacterUpgrade)                                                   \
+    X(OcCollectionZone, ObjectComponent, BuildingCollectionZone)                                                       \
+    X(OcSquadRepair, ObjectComponent, BuildingSquadRepair)                                                             \
+    X(OcBuildTrigger, ObjectComponent, BuildTrigger)                                                                   \
+    X(OcCastle, ObjectComponent, Castle)                                                                               \
+    X(OcCastleExpandMain, ObjectComponent, CastleExpandMain)                                                           \
+    X(OcCastleMainLevel, ObjectComponent, CastleMainLevel)                                                             \
+    X(OcProduce, ObjectComponent, ProduceZone)                                                                         \
+    X(OcProductionResourcesBot, ObjectComponent, ProductionResourcesBot)                                               \
+    X(OcProductionTransporterBot, ObjectComponent, ProductionResourcesTransportBot)                                    \
+    X(OcProductionSellerBot, ObjectComponent, ProductionSellerBot)                                                     \
+    X(OcProductionTraderBot, ObjectComponent, ProductionTraderBot)                                                     \
+    X(OcResourceConverter, ObjectComponent, ResourceConverter)                                                         \
+    X(OcResourceExchanger, ObjectComponent, ResourceExchanger)                                                         \
+    X(OcResourcesDispose, ObjectComponent, ResourcesDispose)                                                           \
+    X(OcSetBotAllowedResourcesFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotAllowedResourcesFromBuildingLevel) \
+    X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
+    X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
+    X(OcTownHall, ObjectComponent, TownHall)                                                                           \
+    X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
+    X(OcUnitUpgrade, ObjectComponent, UnitUpgrade)                                                                     \
+    X(OcUnlockByCastleLevelUp, ObjectComponent, UnlockByCastleLevelUp)                                                 \
+    X(OcUpgradeByCastleLevelUp, ObjectComponent, UpgradeByCastleLevelUp)                                               \
+    X(OcUpgradeTrigger, ObjectComponent, UpgradeTrigger)                                                               \
+    X(OcWeaponSelector, ObjectComponent, BuildingWeaponSelector)                                                       \
+    X(CcSeller, ObjectComponent, CharacterSeller)                                                                      \
+    X(CcTrader, ObjectComponent, CharacterTrader)                                                                      \
+    X(CcWeaponSelector, ObjectComponent, CharacterWeaponSelect)
+
+// Base of the components that set worker-bot parameters by building level.
+class OcSetBotByBuildingLevelBase : public ObjectComponent {};
+
+#define CASTLE_DECLARE_OWNER(Class, Base, Component)                                                                   \
+    class Class : public Base {                                                                                        \
+    protected:                                                                                                         \
+        void Init() override;                                                                                          \
+    };
+CASTLE_SIMPLE_OWNERS(CASTLE_DECLARE_OWNER)
+#undef CASTLE_DECLARE_OWNER
+
+class OcBuildingAttack : public ObjectComponent {
+protected:
+    void Init() override; // timer 0
+};
+
+class OcBuildingTarget : public ObjectComponent {
+public:
+    bool isNonDestructable = false;      // the building cannot be destroyed
+    bool isHeightPriorityTarget = false; // attackers prefer it
+
+protected:
+    void Init() override;
+};
+
+class OcForgeZone : public ObjectComponent {
+protected:
+    void Init() override; // CanProduce true
+};
+
+class OcOpenIsland : public ObjectComponent {
+public:
+    bool IsActivate = false;
+    int32_t SortOrder = 0;
+
+protected:
+    void Init() override;
+};
+
+class OcProductionAdvancedCharacter : public ObjectComponent {
+protected:
+    void Init() override; // 0, false, false, 0
+};
+
+class OcProductionCharacter : public ObjectComponent {
+public:
+    float productionInterval = 0.0f; // seconds per unit
+
+protected:
+    void Init() override; // 0, false, false, productionInterval
+};
+
+class OcProductionCurrency : public ObjectComponent {
+protected:
+    void Init() override; // accumulated time 0
+};
+
+// The weapon a character must wield to hit a target.
+enum class EWeaponType { Default = 0, Sword = 1, Axe = 2, Pickaxe = 3, Scissors = 4, FishingRod = 5 };
+
+class OcWeaponTarget : public ObjectComponent {
+public:
+    EWeaponType weaponType = EWeaponType::Default;
+
+protected:
+    void Init() override;
+};
+
+// The hold-to-collect process of a collectable.
+class InteractiveObjectExtendProcess : public ObjectComponent {
+public:
+    float processDuration = 0.0f;
+    std::string startCharacterTrigger;
+    std::string startCharacterAnimationClip;
+    std::string idleCharacterTrigger;
+    std::string idleCharacterAnimationClip;
+    std::string endCharacterTrigger;
+    std::string endCharacterAnimationClip;
+
+protected:
+    void Init() override;
+};
+
+// Worker bots that also record their world-space canvases.
+class CcResourceHarvest : public ObjectComponent {
+public:
+    std::vector<UiViewCanvasParent*> uiViewCanvasParents;
+
+protected:
+    void Init() override;
+};
+
+class CcResourceTransporter : public ObjectComponent {
+public:
+    std::vector<UiViewCanvasParent*> uiViewCanvasParents;
+
+protected:
+    void Init() override;
+};
+
+} // namespace game
