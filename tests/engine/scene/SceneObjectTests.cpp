@@ -1,0 +1,314 @@
+#include "SceneTestTypes.h"
+
+#include "engine/kernel/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace engine;
+using namespace scene_test;
+
+namespace {
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Recorder::DefaultJournal() = &journal; }
+    void TearDown() override {
+        world.scenes.reset();
+        Recorder::DefaultJournal() = nullptr;
+    }
+
+    SceneObject &Make(const std::string &name, SceneObject *parent = nullptr, bool withRecorder = true) {
+        SceneObject &object = world.scenes->CreateObject(name);
+        if (parent != nullptr)
+            object.GetTransform().SetParent(&parent->GetTransform(), false);
+        if (withRecorder)
+            object.AddComponent<Recorder>();
+        return object;
+    }
+    void Mark(const std::string &text) { journal.push_back("--" + text); }
+    void Frame() {
+        Mark("frame");
+        world.Frame();
+    }
+
+    World world;
+    std::vector<std::string> journal;
+};
+
+// ---- the lifecycle table ----
+
+struct LifecycleCase {
+    const char *name;
+    std::function<void(SceneFixture &)> script;
+    std::vector<std::string> expected;
+};
+
+class ComponentLifecycle : public SceneFixture, public ::testing::WithParamInterface<LifecycleCase> {
+public:
+    using SceneFixture::Frame;
+    using SceneFixture::Make;
+    using SceneFixture::Mark;
+    World &GetWorld() { return world; }
+};
+
+TEST_P(ComponentLifecycle, CallsHooksInOrder) {
+    GetParam().script(*this);
+    EXPECT_EQ(journal, GetParam().expected);
+}
+
+std::vector<LifecycleCase> LifecycleCases() {
+    return {
+        {"Create",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             t.Make("A");
+             t.Frame();
+             t.Frame();
+         },
+         {"A.OnCreate", "A.OnEnable", "--frame", "A.OnStart", "A.OnUpdate", "A.OnLateUpdate", "--frame", "A.OnUpdate",
+          "A.OnLateUpdate"}},
+        {"DeactivateAndReactivate",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &a = t.Make("A");
+             t.Frame();
+             a.SetActive(false);
+             t.Frame();
+             a.SetActive(true);
+             t.Frame();
+         },
+         {"A.OnCreate", "A.OnEnable", "--frame", "A.OnStart", "A.OnUpdate", "A.OnLateUpdate", "A.OnDisable", "--frame",
+          "A.OnEnable", "--frame", "A.OnUpdate", "A.OnLateUpdate"}},
+        {"CreatedInactiveWaitsForActivation",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &parent = t.Make("P", nullptr, false);
+             parent.SetActive(false);
+             t.Make("C", &parent);
+             t.Frame();
+             parent.SetActive(true);
+             t.Frame();
+         },
+         {"--frame", "C.OnCreate", "C.OnEnable", "--frame", "C.OnStart", "C.OnUpdate", "C.OnLateUpdate"}},
+        {"ReparentUnderInactiveParent",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &parent = t.Make("P", nullptr, false);
+             parent.SetActive(false);
+             SceneObject &child = t.Make("C");
+             t.Mark("reparent");
+             child.GetTransform().SetParent(&parent.GetTransform());
+             t.Frame();
+             parent.SetActive(true);
+         },
+         {"C.OnCreate", "C.OnEnable", "--reparent", "C.OnDisable", "--frame", "C.OnEnable"}},
+        {"DisabledComponentIsCreatedButNotRun",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &a = t.Make("A", nullptr, false);
+             a.SetActive(false);
+             a.AddComponent<Recorder>().SetEnabled(false);
+             a.SetActive(true);
+             t.Frame();
+             a.GetComponent<Recorder>()->SetEnabled(true);
+             t.Frame();
+         },
+         {"A.OnCreate", "--frame", "A.OnEnable", "--frame", "A.OnStart", "A.OnUpdate", "A.OnLateUpdate"}},
+        {"DestroyAtEndOfFrameChildrenFirst",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &parent = t.Make("P");
+             t.Make("C", &parent);
+             t.Mark("destroy");
+             engine::Destroy(parent);
+             t.Frame();
+             t.Frame();
+         },
+         {"P.OnCreate", "P.OnEnable", "C.OnCreate", "C.OnEnable", "--destroy", "--frame", "P.OnStart", "P.OnUpdate",
+          "C.OnStart", "C.OnUpdate", "P.OnLateUpdate", "C.OnLateUpdate", "C.OnDisable", "C.OnDestroy", "P.OnDisable",
+          "P.OnDestroy", "--frame"}},
+        {"OnDestroyOnlyAfterOnCreate",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &a = t.Make("A", nullptr, false);
+             a.SetActive(false);
+             a.AddComponent<Recorder>();
+             t.GetWorld().scenes->DestroyImmediate(a);
+         },
+         {}},
+        {"RemovedComponent",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &a = t.Make("A");
+             a.RemoveComponent(*a.GetComponent<Recorder>());
+             t.Frame();
+         },
+         {"A.OnCreate", "A.OnEnable", "A.OnDisable", "A.OnDestroy", "--frame"}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ComponentLifecycle, ::testing::ValuesIn(LifecycleCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- destruction and weak references ----
+
+TEST_F(SceneFixture, RefToDestroyedObjectReadsNone) {
+    SceneObject &parent = Make("P");
+    SceneObject &child = Make("C", &parent);
+    ObjectRef<SceneObject> parentRef = parent;
+    ObjectRef<SceneObject> childRef = child;
+    ObjectRef<Recorder> componentRef = child.GetComponent<Recorder>();
+    ObjectRef<Transform> transformRef = child.GetTransform();
+
+    world.scenes->Destroy(parent);
+    EXPECT_TRUE(parentRef) << "destruction waits for the end of the frame";
+    world.Frame();
+
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_EQ(childRef.Get(), nullptr);
+
+    // A new object may reuse the freed slot; the old handle must still read none.
+    for (int i = 0; i < 8; ++i)
+        Make("Reuse" + std::to_string(i));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(componentRef);
+}
+
+TEST_F(SceneFixture, DestroyEventAndLifetimeEndOnce) {
+    SceneObject &a = Make("A");
+    LifetimeToken token = a.Lifetime();
+    int events = 0;
+    int ended = 0;
+    a.Destroyed().Subscribe([&](SceneObject &object) {
+        ++events;
+        EXPECT_EQ(object.Name(), "A");
+        EXPECT_EQ(journal.back(), "A.OnDestroy") << "the event follows the components' OnDestroy";
+    });
+    token.OnEnd([&] { ++ended; });
+    world.scenes->Destroy(a);
+    world.scenes->Destroy(a);
+    world.Frame();
+    world.Frame();
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(token.IsAlive());
+    int late = 0;
+    token.OnEnd([&] { ++late; });
+    EXPECT_EQ(late, 1) << "a callback on an ended lifetime runs at once";
+}
+
+TEST_F(SceneFixture, DelayedDestroyWaitsForScaledTime) {
+    SceneObject &a = Make("A", nullptr, false);
+    ObjectRef<SceneObject> ref = a;
+    world.scenes->Destroy(a, 0.5f);
+    for (int i = 0; i < 4; ++i)
+        world.Frame(0.1f);
+    EXPECT_TRUE(ref) << "0.4 s of 0.5 s passed";
+    world.Frame(0.1f);
+    world.Frame(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+// Destroys its target at once from its own update.
+class Killer : public Component {
+public:
+    ObjectRef<SceneObject> victim;
+
+protected:
+    void OnUpdate(float) override {
+        if (SceneObject *target = victim.Get())
+            target->Manager()->DestroyImmediate(*target);
+    }
+};
+
+TEST_F(SceneFixture, ComponentDestroyedEarlierInTheFrameIsNotUpdated) {
+    SceneObject &killer = Make("K", nullptr, false);
+    SceneObject &victim = Make("V");
+    killer.AddComponent<Killer>().victim = victim;
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"--frame", "V.OnDisable", "V.OnDestroy"}));
+}
+
+// ---- lookups and queries ----
+
+TEST_F(SceneFixture, ComponentLookupsFollowHierarchyOrder) {
+    SceneObject &root = Make("Root");
+    SceneObject &first = Make("First", &root);
+    SceneObject &hidden = Make("Hidden", &first);
+    SceneObject &second = Make("Second", &root);
+    hidden.SetActive(false);
+
+    auto names = [](const std::vector<Recorder *> &list) {
+        std::vector<std::string> out;
+        for (auto *r : list)
+            out.push_back(r->Name());
+        return out;
+    };
+    EXPECT_EQ(names(root.GetComponentsInChildren<Recorder>()), (std::vector<std::string>{"Root", "First", "Second"}));
+    EXPECT_EQ(names(root.GetComponentsInChildren<Recorder>(true)),
+              (std::vector<std::string>{"Root", "First", "Hidden", "Second"}));
+    EXPECT_EQ(hidden.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(hidden.GetComponentInChildren<Recorder>(true)->Name(), "Hidden");
+    EXPECT_EQ(second.GetComponentInParent<Recorder>()->Name(), "Second");
+    EXPECT_EQ(hidden.GetComponentInParent<Recorder>()->Name(), "First") << "skips the inactive object itself";
+    EXPECT_EQ(second.GetComponentInParent<Killer>(), nullptr);
+    EXPECT_EQ(root.FindChild("First/Hidden"), &hidden);
+    EXPECT_EQ(root.FindChild("First/Missing"), nullptr);
+
+    EXPECT_EQ(names(world.scenes->FindObjectsOfType<Recorder>()),
+              (std::vector<std::string>{"Root", "First", "Second"}));
+    EXPECT_EQ(world.scenes->FindObjectsOfType<Recorder>(true).size(), 4u);
+    EXPECT_EQ(world.scenes->FindObjectOfType<Recorder>()->Name(), "Root");
+}
+
+TEST_F(SceneFixture, FindWithTagSeesActiveObjectsOnly) {
+    SceneObject &hiddenLeader = Make("HiddenLeader", nullptr, false);
+    hiddenLeader.SetTag("PlayerLeader");
+    hiddenLeader.SetActive(false);
+    SceneObject &leader = Make("Leader", nullptr, false);
+    leader.SetTag("PlayerLeader");
+    EXPECT_EQ(world.scenes->FindWithTag("PlayerLeader"), &leader);
+    EXPECT_EQ(world.scenes->FindObjectsWithTag("PlayerLeader").size(), 1u);
+    EXPECT_EQ(world.scenes->FindWithTag("Nothing"), nullptr);
+}
+
+TEST(Layers, NamesAndMasks) {
+    struct Row {
+        const char *name;
+        int layer;
+    };
+    for (Row row : {Row{"Default", 0}, Row{"Player", 6}, Row{"Enemy", 7}, Row{"3dFx", 8}, Row{"CharacterRender", 9},
+                    Row{"NoSuchLayer", -1}, Row{"", -1}}) {
+        EXPECT_EQ(Layers::NameToLayer(row.name), row.layer) << row.name;
+        if (row.layer >= 0) {
+            EXPECT_EQ(Layers::LayerToName(row.layer), row.name);
+        }
+    }
+    LayerMask mask = Layers::GetMask({"Player", "Enemy", "NoSuchLayer"});
+    EXPECT_EQ(mask.bits, (1u << 6) | (1u << 7));
+    EXPECT_TRUE(mask.Contains(7));
+    EXPECT_FALSE(mask.Contains(0));
+    EXPECT_FALSE(mask.Contains(40));
+
+    LogCapture log;
+    EXPECT_FALSE(Layers::Define(6, "Other")) << "a taken layer";
+    EXPECT_FALSE(Layers::Define(33, "Far"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+TEST_F(SceneFixture, LayerIsSetOnASubtree) {
+    SceneObject &root = Make("Root", nullptr, false);
+    SceneObject &child = Make("Child", &root, false);
+    SceneObject &grandChild = Make("GrandChild", &child, false);
+    root.SetLayerRecursively(Layers::NameToLayer("3dFx"));
+    EXPECT_EQ(grandChild.Layer(), 8);
+    EXPECT_EQ(child.Layer(), 8);
+}
+
+} // namespace
