@@ -1,0 +1,18 @@
+#pragma once
+// Save file access on the real file system.
+
+#include "game/core/save/ISaveFileSystem.h"
+
+namespace game {
+
+class DiskSaveFileSystem final : public ISaveFileSystem {
+public:
+    bool Exists(const std::string& path) const override;
+    FileResult ReadAllText(const std::string& path, std::string& contents) const override;
+    FileResult WriteAllTextAtomic(const std::string& path, std::string_view contents) override;
+    FileResult CreateDirectory(const std::string& path) override;
+    FileResult Delete(const std::string& path) override;
+    FileResult Move(const std::string& from, const std::string& to) override;
+};
+
+} // namespace game

@@ -1,0 +1,62 @@
+#include "game/core/save/MemorySaveFileSystem.h"
+
+namespace game {
+namespace {
+
+std::string ParentOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+bool MemorySaveFileSystem::Exists(const std::string& path) const {
+    return _files.count(path) > 0 || _folders.count(path) > 0;
+}
+
+FileResult MemorySaveFileSystem::ReadAllText(const std::string& path, std::string& contents) const {
+    if (_failReads) return FileResult::Failure("cannot read " + path + ": reads are failing");
+    auto found = _files.find(path);
+    if (found == _files.end()) return FileResult::Failure("cannot open " + path + ": no such file");
+    contents = found->second;
+    return FileResult::Success();
+}
+
+FileResult MemorySaveFileSystem::WriteAllTextAtomic(const std::string& path, std::string_view contents) {
+    if (_failWrites) return FileResult::Failure("cannot write " + path + ": writes are failing");
+    std::string parent = ParentOf(path);
+    if (!parent.empty() && _folders.count(parent) == 0) {
+        return FileResult::Failure("cannot create " + path + ".tmp: no such folder");
+    }
+    _files[path] = std::string(contents);
+    return FileResult::Success();
+}
+
+FileResult MemorySaveFileSystem::CreateDirectory(const std::string& path) {
+    if (_files.count(path) > 0) return FileResult::Failure("not a folder: " + path);
+    for (std::string folder = path; !folder.empty(); folder = ParentOf(folder)) _folders.insert(folder);
+    return FileResult::Success();
+}
+
+FileResult MemorySaveFileSystem::Delete(const std::string& path) {
+    _files.erase(path);
+    return FileResult::Success();
+}
+
+FileResult MemorySaveFileSystem::Move(const std::string& from, const std::string& to) {
+    if (_failMoves) return FileResult::Failure("cannot move " + from + " to " + to + ": moves are failing");
+    auto found = _files.find(from);
+    if (found == _files.end()) return FileResult::Failure("cannot move " + from + ": no such file");
+    if (Exists(to)) return FileResult::Failure("cannot move " + from + " to " + to + ": target exists");
+    _files[to] = std::move(found->second);
+    _files.erase(found);
+    return FileResult::Success();
+}
+
+void MemorySaveFileSystem::PutFile(const std::string& path, std::string contents) {
+    std::string parent = ParentOf(path);
+    if (!parent.empty()) CreateDirectory(parent);
+    _files[path] = std::move(contents);
+}
+
+} // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// An in-memory file system for tests and benchmarks: files and folders by
+// full path, with switches that make writes or moves fail.
+
+#include "game/core/save/ISaveFileSystem.h"
+
+#include <map>
+#include <set>
+
+namespace game {
+
+class MemorySaveFileSystem final : public ISaveFileSystem {
+public:
+    bool Exists(const std::string& path) const override;
+    FileResult ReadAllText(const std::string& path, std::string& contents) const override;
+    FileResult WriteAllTextAtomic(const std::string& path, std::string_view contents) override;
+    FileResult CreateDirectory(const std::string& path) override;
+    FileResult Delete(const std::string& path) override;
+    FileResult Move(const std::string& from, const std::string& to) override;
+
+    // Test access.
+    void PutFile(const std::string& path, std::string contents);
+    const std::map<std::string, std::string>& Files() const { return _files; }
+    bool HasFolder(const std::string& path) const { return _folders.count(path) > 0; }
+    void FailWrites(bool fail) { _failWrites = fail; }
+    void FailReads(bool fail) { _failReads = fail; }
+    void FailMoves(bool fail) { _failMoves = fail; }
+
+private:
+    std::map<std::string, std::string> _files;
+    std::set<std::string> _folders;
+    bool _failWrites = false;
+    bool _failReads = false;
+    bool _failMoves = false;
+};
+
+} // namespace game

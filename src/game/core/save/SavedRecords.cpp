@@ -1,0 +1,41 @@
+#include "game/core/save/SavedRecords.h"
+
+#include "engine/kernel/Log.h"
+
+namespace game {
+
+using engine::Log;
+
+std::string BuildingVo::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}", "Level", Level, "IsDestroy", IsDestroy);
+}
+
+std::string ArmyTransferVo::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}, {4}: {5}", "BuildingId", BuildingId.value_or(""), "Characters",
+                       Characters ? Characters->size() : 0, "SquadIndex", SquadIndex);
+}
+
+CurrencyTransaction::CurrencyTransaction(SavedText id, int32_t amount, SavedText guid)
+    : Id(std::move(id)), Amount(amount), Guid(std::move(guid)), CreatedDateTime(DateTime::UtcNow()) {}
+
+std::string RwChestVo::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}, {4}: {5}", "CurrentIndex", CurrentIndex, "IsActive", IsActive,
+                       "TimePassedSeconds", TimePassedSeconds);
+}
+
+std::string RwUiOfferVo::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}", "IsActive", IsActive, "LastUsedTime", LastUsedTime);
+}
+
+std::string NoAdsOfferVo::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}", "IsActiveDiscount", IsActiveDiscount, "LastUsedTime", LastUsedTime);
+}
+
+MissionProgressDto::MissionProgressDto(SavedText missionType, float progress)
+    : MissionType(std::move(missionType)), Progress(progress) {}
+
+MissionAnalyticsDto::MissionAnalyticsDto(int32_t missionDataNumber)
+    : MissionDataNumber(missionDataNumber), BuildingsBuilds(NewList<std::string>()),
+      BuildingsUpgrade(NewList<std::string>()) {}
+
+} // namespace game
