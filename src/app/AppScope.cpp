@@ -1,6 +1,10 @@
 #include "app/AppScope.h"
 
 #include "engine/di/Scope.h"
+#include "engine/files/DirectoryContentFiles.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/signals/SignalBus.h"
@@ -8,10 +12,29 @@
 
 namespace app {
 
+PlatformServices::PlatformServices() = default;
+
+PlatformServices::~PlatformServices() {
+    // Scenes go first: their components' OnDestroy may still load resources.
+    scenes.reset();
+    resources.reset();
+}
+
+void CreateSceneRuntime(PlatformServices& services, const std::string& contentDir) {
+    services.types = std::make_unique<engine::TypeRegistry>();
+    services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);
+    services.resources = std::make_unique<engine::Resources>(*services.content, *services.types);
+    services.scenes = std::make_unique<engine::SceneManager>(*services.resources);
+    services.scenes->LoadBuildList();
+}
+
 void BindPlatform(engine::Scope& scope, engine::Kernel& kernel, PlatformServices& services) {
     scope.Bind<engine::Kernel>().FromInstance(&kernel);
     scope.Bind<engine::Time>().FromInstance(&kernel.GetTime());
     scope.Bind<engine::IPreferences>().FromInstance(services.preferences.get());
+    scope.Bind<engine::TypeRegistry>().FromInstance(services.types.get());
+    scope.Bind<engine::Resources>().FromInstance(services.resources.get());
+    scope.Bind<engine::SceneManager>().FromInstance(services.scenes.get());
     scope.Bind<engine::SignalBus>().AsSelf().FromMethod([](engine::Scope&) {
         auto bus = std::make_unique<engine::SignalBus>();
         game::DeclareAppSignals(*bus);

@@ -9,14 +9,29 @@ namespace engine {
 class Kernel;
 class Scope;
 class IPreferences;
+class IContentFiles;
+class TypeRegistry;
+class Resources;
+class SceneManager;
 } // namespace engine
 
 namespace app {
 
+// Owned by the program for the whole run, declared in the order they are
+// made: resources outlive the scene manager that loads from them.
 struct PlatformServices {
-    std::unique_ptr<engine::IPreferences> preferences;
+    PlatformServices();
+    ~PlatformServices();
     std::string dataDir;
+    std::unique_ptr<engine::IPreferences> preferences;
+    std::unique_ptr<engine::TypeRegistry> types;
+    std::unique_ptr<engine::IContentFiles> content;
+    std::unique_ptr<engine::Resources> resources;
+    std::unique_ptr<engine::SceneManager> scenes;
 };
+
+// Makes the content, resources and scene runtime over the content folder.
+void CreateSceneRuntime(PlatformServices& services, const std::string& contentDir);
 
 // Binds the kernel, its clocks, the application signal bus with its declared
 // signals and the platform services into `scope`.

@@ -7,6 +7,7 @@
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
 #include "engine/prefs/FilePreferences.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
 #include "platform/SdlWindow.h"
 
@@ -101,6 +102,7 @@ int GameApp::Run() {
     PlatformServices services;
     services.dataDir = dataDir;
     services.preferences = std::make_unique<engine::FilePreferences>(dataDir + "/prefs.json");
+    CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
     engine::Scope appScope("ProjectContext", kernel.RootScheduler());
     BindPlatform(appScope, kernel, services);
     if (!appScope.Build()) {
@@ -110,12 +112,22 @@ int GameApp::Run() {
     }
     engine::ScopeTicker ticker(kernel, appScope);
 
+    engine::SceneManager& scenes = *services.scenes;
+    const engine::Time& time = kernel.GetTime();
+    engine::PhaseHandle scenePhases[] = {
+        kernel.AddPhaseCallback(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene, "SceneManager",
+                                [&] { scenes.FixedUpdate(time.FixedDeltaTime()); }),
+        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
+                                [&] { scenes.Update(time.DeltaTime()); }),
+        kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
+                                [&] { scenes.LateUpdate(time.DeltaTime()); }),
+        kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
+                                [&] { scenes.EndOfFrame(); }),
+    };
+
     engine::TweenRunner& tweens = engine::TweenRunner::Main();
     auto tweenPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
-                                              [&] {
-                                                  const engine::Time& time = kernel.GetTime();
-                                                  tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
-                                              });
+                                              [&] { tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
 
     FramePacer pacer;
     long long frames = 0;
