@@ -22,7 +22,9 @@ nlohmann::json ToJson(const MemoryPreferences::Value& value) {
 
 bool FromJson(const nlohmann::json& node, MemoryPreferences::Value& out) {
     if (!node.is_object() || node.size() != 1) return false;
-    const auto& [type, value] = *node.items().begin();
+    const auto entry = node.begin();
+    const std::string& type = entry.key();
+    const nlohmann::json& value = entry.value();
     if (type == "int" && value.is_number_integer()) {
         out = value.get<int>();
     } else if (type == "float" && value.is_number()) {
