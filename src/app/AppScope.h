@@ -13,6 +13,8 @@ class IContentFiles;
 class TypeRegistry;
 class Resources;
 class SceneManager;
+class PhysicsSystem;
+class NavSystem;
 } // namespace engine
 
 namespace app {
@@ -28,9 +30,13 @@ struct PlatformServices {
     std::unique_ptr<engine::IContentFiles> content;
     std::unique_ptr<engine::Resources> resources;
     std::unique_ptr<engine::SceneManager> scenes;
+    std::unique_ptr<engine::PhysicsSystem> physics;
+    std::unique_ptr<engine::NavSystem> navigation;
 };
 
-// Makes the content, resources and scene runtime over the content folder.
+// Makes the content, resources and scene runtime over the content folder,
+// with physics and navigation for its scenes; every engine type that content
+// may name is registered first.
 void CreateSceneRuntime(PlatformServices& services, const std::string& contentDir);
 
 // Binds the kernel, its clocks, the application signal bus with its declared

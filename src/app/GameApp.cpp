@@ -6,6 +6,8 @@
 #include "engine/di/ScopeTicker.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/FilePreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
@@ -117,8 +119,16 @@ int GameApp::Run() {
     engine::PhaseHandle scenePhases[] = {
         kernel.AddPhaseCallback(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene, "SceneManager",
                                 [&] { scenes.FixedUpdate(time.FixedDeltaTime()); }),
+        kernel.AddPhaseCallback(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene + 1, "PhysicsSystem",
+                                [&] { services.physics->FixedStep(); }),
+        // Finished navigation bakes swap in before anything reads the mesh this frame.
+        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
+                                [&] { services.navigation->PumpCompletions(); }),
         kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
                                 [&] { scenes.Update(time.DeltaTime()); }),
+        // After the scene's update, so transforms moved by code this frame are seen.
+        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene + 1, "NavSystem",
+                                [&] { services.navigation->Update(time.DeltaTime()); }),
         kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
                                 [&] { scenes.LateUpdate(time.DeltaTime()); }),
         kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
