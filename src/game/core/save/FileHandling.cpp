@@ -1,6 +1,6 @@
 #include "game/core/save/FileHandling.h"
 
-#include "game/core/save/ISaveFileSystem.h"
+#include "engine/files/IFileSystem.h"
 
 #include "engine/kernel/Log.h"
 
@@ -17,17 +17,17 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-bool FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(ISaveFileSystem& files, const std::string& filename,
+bool FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(engine::IFileSystem& files, const std::string& filename,
                                                                std::string_view contents) {
     std::string folder = FolderOf(filename);
     if (!folder.empty() && !files.Exists(folder)) {
-        FileResult created = files.CreateDirectory(folder);
+        engine::FileResult created = files.CreateDirectory(folder);
         if (!created) {
             engine::Log::Error(kOwner, created.message);
             return false;
         }
     }
-    FileResult written = files.WriteAllTextAtomic(filename, contents);
+    engine::FileResult written = files.WriteAllTextAtomic(filename, contents);
     if (!written) {
         engine::Log::Error(kOwner, written.message);
         return false;
@@ -35,9 +35,9 @@ bool FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(ISaveFileSystem& 
     return true;
 }
 
-bool FileHandling::DeleteIfExists(ISaveFileSystem& files, const std::string& path) {
+bool FileHandling::DeleteIfExists(engine::IFileSystem& files, const std::string& path) {
     if (!files.Exists(path)) return true;
-    FileResult deleted = files.Delete(path);
+    engine::FileResult deleted = files.Delete(path);
     if (!deleted) {
         engine::Log::Error(kOwner, deleted.message);
         return false;

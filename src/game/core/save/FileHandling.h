@@ -5,19 +5,21 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace engine {
+class IFileSystem;
+}
 
-class ISaveFileSystem;
+namespace game {
 
 class FileHandling {
 public:
     // Creates the file's folder when missing, then replaces the file's whole
     // content through a temporary file; false (logged) on failure, with the
     // previous file left whole.
-    static bool CreateDirectoryIfDoesntExistAndWriteAllText(ISaveFileSystem& files, const std::string& filename,
+    static bool CreateDirectoryIfDoesntExistAndWriteAllText(engine::IFileSystem& files, const std::string& filename,
                                                             std::string_view contents);
     // Deletes the file when it exists; false (logged) on failure.
-    static bool DeleteIfExists(ISaveFileSystem& files, const std::string& path);
+    static bool DeleteIfExists(engine::IFileSystem& files, const std::string& path);
 };
 
 } // namespace game

@@ -8,7 +8,7 @@
 #include "game/core/save/DateTime.h"
 #include "game/core/save/FileHandling.h"
 #include "game/core/save/IDao.h"
-#include "game/core/save/ISaveFileSystem.h"
+#include "engine/files/IFileSystem.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/SaveRecordJson.h"
 
@@ -33,7 +33,7 @@ public:
     using typename IDao<T>::LoadResponse;
 
     // The file is `dataFolder` followed directly by `fileName` ("/gamedata").
-    LocalStorageDao(ISaveFileSystem& files, std::string dataFolder, std::string fileName,
+    LocalStorageDao(engine::IFileSystem& files, std::string dataFolder, std::string fileName,
                     std::shared_ptr<const game::JsonSerializerSettings> settings)
         : _files(files), _dataFolder(std::move(dataFolder)), _fileName(std::move(fileName)),
           _jsonSerializerSettings(std::move(settings)) {}
@@ -90,7 +90,7 @@ private:
     // and `isDamaged` set when the file was read but its content is bad.
     std::shared_ptr<T> Read(const std::string& path, std::string& reason, bool& isDamaged) const {
         std::string text;
-        FileResult read = _files.ReadAllText(path, text);
+        engine::FileResult read = _files.ReadAllText(path, text);
         if (!read) {
             reason = read.message;
             return nullptr;
@@ -118,7 +118,7 @@ private:
         for (int copy = 2; _files.Exists(aside); ++copy) {
             aside = path + ".damaged-" + stamp + "Z-" + std::to_string(copy);
         }
-        FileResult moved = _files.Move(path, aside);
+        engine::FileResult moved = _files.Move(path, aside);
         if (!moved) {
             engine::Log::ErrorF(kOwner,
                                 "cannot read save file {0} ({1}) and cannot move it aside to {2} ({3}); it stays "
@@ -130,7 +130,7 @@ private:
         return SaveStoreCode::FileMovedAside;
     }
 
-    ISaveFileSystem& _files;
+    engine::IFileSystem& _files;
     std::string _dataFolder;
     std::string _fileName;
     std::shared_ptr<const game::JsonSerializerSettings> _jsonSerializerSettings;

@@ -6,11 +6,11 @@
 #include "game/core/save/Base64.h"
 #include "game/core/save/CollectionExtensions.h"
 #include "game/core/save/DataCompressor.h"
-#include "game/core/save/DiskSaveFileSystem.h"
+#include "engine/files/DiskFileSystem.h"
 #include "game/core/save/FileHandling.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
-#include "game/core/save/MemorySaveFileSystem.h"
+#include "engine/files/MemoryFileSystem.h"
 
 #include "engine/kernel/Log.h"
 
@@ -62,7 +62,7 @@ protected:
     static constexpr const char* kFolder = "/data/castle";
     static constexpr const char* kPath = "/data/castle/gamedata";
 
-    MemorySaveFileSystem files;
+    engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao{files, kFolder, "/gamedata", Settings()};
 
     // The files other than the save itself.
@@ -240,7 +240,7 @@ protected:
     std::string Folder() const { return (_root / "deep" / "castle").string(); }
 
     fs::path _root;
-    DiskSaveFileSystem files;
+    engine::DiskFileSystem files;
 };
 
 TEST_F(StoreOnDisk, SavingCreatesAMissingFolderAndLeavesNoTemporaryFile) {
@@ -296,7 +296,7 @@ TEST_F(StoreOnDisk, DamagedFileIsMovedAsideOnDisk) {
 }
 
 TEST(FileHandlingHelpers, ReportAndLogFailures) {
-    MemorySaveFileSystem files;
+    engine::MemoryFileSystem files;
     engine::LogCapture log;
     files.PutFile("/a/file", "x");
     EXPECT_FALSE(FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(files, "/a/file/inner", "y"));

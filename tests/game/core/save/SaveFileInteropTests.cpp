@@ -3,7 +3,7 @@
 
 #include "SaveTestProfiles.h"
 
-#include "game/core/save/DiskSaveFileSystem.h"
+#include "engine/files/DiskFileSystem.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
 
@@ -55,7 +55,7 @@ protected:
     std::string Path() const { return (_folder / "gamedata").string(); }
 
     fs::path _folder;
-    DiskSaveFileSystem files;
+    engine::DiskFileSystem files;
     std::unique_ptr<LocalStorageDao<GameDataVo>> dao;
 };
 

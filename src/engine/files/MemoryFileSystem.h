@@ -2,14 +2,14 @@
 // An in-memory file system for tests and benchmarks: files and folders by
 // full path, with switches that make writes or moves fail.
 
-#include "game/core/save/ISaveFileSystem.h"
+#include "engine/files/IFileSystem.h"
 
 #include <map>
 #include <set>
 
-namespace game {
+namespace engine {
 
-class MemorySaveFileSystem final : public ISaveFileSystem {
+class MemoryFileSystem final : public IFileSystem {
 public:
     bool Exists(const std::string& path) const override;
     FileResult ReadAllText(const std::string& path, std::string& contents) const override;
@@ -34,4 +34,4 @@ private:
     bool _failMoves = false;
 };
 
-} // namespace game
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "game/core/save/DiskSaveFileSystem.h"
+#include "engine/files/DiskFileSystem.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace game {
+namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,12 +53,12 @@ void SyncFolder(const fs::path& folder) {
 
 } // namespace
 
-bool DiskSaveFileSystem::Exists(const std::string& path) const {
+bool DiskFileSystem::Exists(const std::string& path) const {
     std::error_code error;
     return fs::exists(path, error);
 }
 
-FileResult DiskSaveFileSystem::ReadAllText(const std::string& path, std::string& contents) const {
+FileResult DiskFileSystem::ReadAllText(const std::string& path, std::string& contents) const {
     std::ifstream file(path, std::ios::binary);
     if (!file) return SystemFailure("cannot open", path);
     std::ostringstream buffer;
@@ -68,7 +68,7 @@ FileResult DiskSaveFileSystem::ReadAllText(const std::string& path, std::string&
     return FileResult::Success();
 }
 
-FileResult DiskSaveFileSystem::WriteAllTextAtomic(const std::string& path, std::string_view contents) {
+FileResult DiskFileSystem::WriteAllTextAtomic(const std::string& path, std::string_view contents) {
     std::string temporary = path + ".tmp";
     FileResult written = WriteAndSync(temporary, contents);
     if (!written) {
@@ -84,7 +84,7 @@ FileResult DiskSaveFileSystem::WriteAllTextAtomic(const std::string& path, std::
     return FileResult::Success();
 }
 
-FileResult DiskSaveFileSystem::CreateDirectory(const std::string& path) {
+FileResult DiskFileSystem::CreateDirectory(const std::string& path) {
     std::error_code error;
     fs::create_directories(path, error);
     if (error) return FileResult::Failure("cannot create folder " + path + ": " + error.message());
@@ -92,18 +92,18 @@ FileResult DiskSaveFileSystem::CreateDirectory(const std::string& path) {
     return FileResult::Success();
 }
 
-FileResult DiskSaveFileSystem::Delete(const std::string& path) {
+FileResult DiskFileSystem::Delete(const std::string& path) {
     std::error_code error;
     fs::remove(path, error);
     if (error) return FileResult::Failure("cannot delete " + path + ": " + error.message());
     return FileResult::Success();
 }
 
-FileResult DiskSaveFileSystem::Move(const std::string& from, const std::string& to) {
+FileResult DiskFileSystem::Move(const std::string& from, const std::string& to) {
     std::error_code error;
     if (fs::exists(to, error)) return FileResult::Failure("cannot move " + from + " to " + to + ": target exists");
     if (::rename(from.c_str(), to.c_str()) != 0) return SystemFailure("cannot move " + from + " to", to);
     return FileResult::Success();
 }
 
-} // namespace game
+} // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 // Save file access on the real file system.
 
-#include "game/core/save/ISaveFileSystem.h"
+#include "engine/files/IFileSystem.h"
 
-namespace game {
+namespace engine {
 
-class DiskSaveFileSystem final : public ISaveFileSystem {
+class DiskFileSystem final : public IFileSystem {
 public:
     bool Exists(const std::string& path) const override;
     FileResult ReadAllText(const std::string& path, std::string& contents) const override;
@@ -15,4 +15,4 @@ public:
     FileResult Move(const std::string& from, const std::string& to) override;
 };
 
-} // namespace game
+} // namespace engine

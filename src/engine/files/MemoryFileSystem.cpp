@@ -1,6 +1,6 @@
-#include "game/core/save/MemorySaveFileSystem.h"
+#include "engine/files/MemoryFileSystem.h"
 
-namespace game {
+namespace engine {
 namespace {
 
 std::string ParentOf(const std::string& path) {
@@ -10,11 +10,11 @@ std::string ParentOf(const std::string& path) {
 
 } // namespace
 
-bool MemorySaveFileSystem::Exists(const std::string& path) const {
+bool MemoryFileSystem::Exists(const std::string& path) const {
     return _files.count(path) > 0 || _folders.count(path) > 0;
 }
 
-FileResult MemorySaveFileSystem::ReadAllText(const std::string& path, std::string& contents) const {
+FileResult MemoryFileSystem::ReadAllText(const std::string& path, std::string& contents) const {
     if (_failReads) return FileResult::Failure("cannot read " + path + ": reads are failing");
     auto found = _files.find(path);
     if (found == _files.end()) return FileResult::Failure("cannot open " + path + ": no such file");
@@ -22,7 +22,7 @@ FileResult MemorySaveFileSystem::ReadAllText(const std::string& path, std::strin
     return FileResult::Success();
 }
 
-FileResult MemorySaveFileSystem::WriteAllTextAtomic(const std::string& path, std::string_view contents) {
+FileResult MemoryFileSystem::WriteAllTextAtomic(const std::string& path, std::string_view contents) {
     if (_failWrites) return FileResult::Failure("cannot write " + path + ": writes are failing");
     std::string parent = ParentOf(path);
     if (!parent.empty() && _folders.count(parent) == 0) {
@@ -32,18 +32,18 @@ FileResult MemorySaveFileSystem::WriteAllTextAtomic(const std::string& path, std
     return FileResult::Success();
 }
 
-FileResult MemorySaveFileSystem::CreateDirectory(const std::string& path) {
+FileResult MemoryFileSystem::CreateDirectory(const std::string& path) {
     if (_files.count(path) > 0) return FileResult::Failure("not a folder: " + path);
     for (std::string folder = path; !folder.empty(); folder = ParentOf(folder)) _folders.insert(folder);
     return FileResult::Success();
 }
 
-FileResult MemorySaveFileSystem::Delete(const std::string& path) {
+FileResult MemoryFileSystem::Delete(const std::string& path) {
     _files.erase(path);
     return FileResult::Success();
 }
 
-FileResult MemorySaveFileSystem::Move(const std::string& from, const std::string& to) {
+FileResult MemoryFileSystem::Move(const std::string& from, const std::string& to) {
     if (_failMoves) return FileResult::Failure("cannot move " + from + " to " + to + ": moves are failing");
     auto found = _files.find(from);
     if (found == _files.end()) return FileResult::Failure("cannot move " + from + ": no such file");
@@ -53,10 +53,10 @@ FileResult MemorySaveFileSystem::Move(const std::string& from, const std::string
     return FileResult::Success();
 }
 
-void MemorySaveFileSystem::PutFile(const std::string& path, std::string contents) {
+void MemoryFileSystem::PutFile(const std::string& path, std::string contents) {
     std::string parent = ParentOf(path);
     if (!parent.empty()) CreateDirectory(parent);
     _files[path] = std::move(contents);
 }
 
-} // namespace game
+} // namespace engine

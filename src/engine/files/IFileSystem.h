@@ -1,12 +1,12 @@
 #pragma once
-// The narrow file access the save store needs: whole-file reads, durable
+// File access for game data (the save file, state files): whole-file reads, durable
 // replacement through a temporary file and a rename, and moving a file aside.
-// The disk form is DiskSaveFileSystem; tests use MemorySaveFileSystem.
+// The disk form is DiskFileSystem; tests use MemoryFileSystem.
 
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace engine {
 
 // The outcome of a file operation, with the reason when it failed.
 struct FileResult {
@@ -18,9 +18,9 @@ struct FileResult {
     explicit operator bool() const { return ok; }
 };
 
-class ISaveFileSystem {
+class IFileSystem {
 public:
-    virtual ~ISaveFileSystem() = default;
+    virtual ~IFileSystem() = default;
 
     virtual bool Exists(const std::string& path) const = 0;
     virtual FileResult ReadAllText(const std::string& path, std::string& contents) const = 0;
@@ -34,4 +34,4 @@ public:
     virtual FileResult Move(const std::string& from, const std::string& to) = 0;
 };
 
-} // namespace game
+} // namespace engine
