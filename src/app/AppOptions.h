@@ -13,6 +13,7 @@ struct AppOptions {
     std::string dataDir;             // empty: the user's data folder
     std::string inputScript;         // scripted joystick input
     std::string screenshot;          // PNG of the last frame
+    bool uiDevelop = false;          // start in the UI development scene instead of "game"
     bool verbose = false;
     bool help = false;
 };

@@ -1,6 +1,8 @@
 #include "app/AppScope.h"
 
 #include "engine/di/Scope.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/files/DirectoryContentFiles.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
@@ -31,6 +33,8 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     services.types = std::make_unique<engine::TypeRegistry>();
     engine::Collider::RegisterTypes(*services.types);
     engine::NavSurface::RegisterTypes(*services.types);
+    engine::RegisterAnimTypes(*services.types);
+    engine::RegisterCameraTypes(*services.types);
     services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);
     services.resources = std::make_unique<engine::Resources>(*services.content, *services.types);
     services.scenes = std::make_unique<engine::SceneManager>(*services.resources);
