@@ -1,0 +1,57 @@
+#pragma once
+// Stand-ins for what the query providers read of other subsystems' types that
+// have not landed yet: the names their owners use, plain fields and answers
+// that their users set, and no logic beyond what the owners state. Each owner
+// replaces its part; the matching read in ProviderReads then calls the real
+// member instead of looking for the stand-in.
+//
+//   TradeTentLevelData, TradeTentShell      production, trade and worker bots
+//   CharacterStockData, CharacterFormation  squads, battle, ballista and travel
+
+#include "engine/scene/ObjectRef.h"
+#include "game/core/ecs/CharacterView.h"
+#include "game/core/ecs/GameEntity.h"
+#include "game/core/ecs/ObjectComponents.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace game {
+
+// The market row of a trade tent's level.
+struct TradeTentLevelData {
+    int32_t maximumQueueSize = 0; // the longest customer queue allowed
+};
+
+// One place of a customer queue.
+struct CharacterStockData {
+    engine::ObjectRef<CharacterView> Character; // none while the place is free
+};
+
+// A customer queue of a trade tent.
+class CharacterFormation {
+public:
+    std::vector<engine::ObjectRef<CharacterView>> Character; // the characters now in the queue
+    engine::ObjectRef<CharacterView> Seller;                 // none when no seller serves it
+    std::vector<CharacterStockData> Items;                   // the queue's places, in order
+
+    // The first place without a character and its zero-based index; nothing
+    // with index 0 when every place is taken.
+    CharacterStockData* GetFreeItem(int32_t& index);
+};
+
+// A trade tent whose queue answers are set by its user.
+class TradeTentShell : public OcTradeTent {
+public:
+    CharacterFormation* minOrderFormation = nullptr;      // answer of GetCharacterFormationByMinOrder
+    std::vector<CharacterFormation*> availableFormations; // answer of GetAvailableCharacterFormations
+    std::map<int32_t, TradeTentLevelData> levelRows;      // market rows by building level
+
+    CharacterFormation* GetCharacterFormationByMinOrder() const { return minOrderFormation; }
+    const std::vector<CharacterFormation*>& GetAvailableCharacterFormations() const { return availableFormations; }
+    // The row of `level`, or nothing when the market has none.
+    const TradeTentLevelData* GetDataByBuildingLevel(int32_t level) const;
+};
+
+} // namespace game
