@@ -1,0 +1,146 @@
+#include "BehaviourTestWorld.h"
+
+#include "engine/kernel/Log.h"
+
+using namespace engine;
+using namespace behaviour_test;
+
+namespace {
+
+std::string Tree(const std::string &root, const std::string &blackboard = "[]") {
+    return R"({"graph": "BehaviourTree", "blackboard": )" + blackboard + R"(, "tree": )" + root + "}";
+}
+
+struct BrokenCase {
+    const char *name;
+    std::string json;
+    const char *pointer;
+    const char *message; // a fragment of the report entry
+};
+
+void PrintTo(const BrokenCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class BrokenGraphs : public BehaviourWorld, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenGraphs, AreReportedAtTheirSpotAndNeverStart) {
+    const BrokenCase &row = GetParam();
+    files.Add("Behaviours/Broken.json", row.json);
+    GraphOwner &owner = Spawn("Behaviours/Broken");
+    LogCapture log;
+    EXPECT_FALSE(owner.Start()) << row.name;
+    EXPECT_FALSE(owner.IsRunning());
+    ASSERT_NE(owner.Graph(), nullptr);
+    EXPECT_TRUE(owner.Graph()->IsBroken());
+
+    std::vector<ContentProblem> problems = resources.Report().ForFile("Behaviours/Broken.json");
+    ASSERT_FALSE(problems.empty()) << row.name;
+    bool isFound = false;
+    for (const ContentProblem &problem : problems)
+        isFound = isFound || (problem.pointer == row.pointer && problem.message.find(row.message) != std::string::npos);
+    EXPECT_TRUE(isFound) << row.name << ": expected " << row.pointer << " \"" << row.message << "\"; report:\n"
+                         << resources.Report().ToString();
+    EXPECT_TRUE(log.Contains("graph \"Behaviours/Broken\" is broken")) << row.name;
+    Frame();
+    EXPECT_TRUE(Take().empty());
+}
+
+const char *kSpeed = R"([{"name": "Speed", "type": "float"}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphLibrary, BrokenGraphs,
+    ::testing::Values(
+        BrokenCase{"UnknownTask", Tree(R"({"node": "Action", "task": "Fly"})"), "/tree/task", "unknown task \"Fly\""},
+        BrokenCase{"ConditionWhereAnActionGoes", Tree(R"({"node": "Action", "task": "Flag"})"), "/tree/task",
+                   "\"Flag\" is a condition"},
+        BrokenCase{"UnknownParameter", Tree(R"({"node": "Action", "task": "Record", "params": {"Colour": 1}})"),
+                   "/tree/params/Colour", "task \"Record\" has no parameter \"Colour\""},
+        BrokenCase{"UndeclaredVariable",
+                   Tree(R"({"node": "Condition", "task": "Flag", "params": {"Value": {"var": "Go"}}})"),
+                   "/tree/params/Value/var", "variable \"Go\" is not declared"},
+        BrokenCase{"VariableOfAnotherType",
+                   Tree(R"({"node": "Condition", "task": "Flag", "params": {"Value": {"var": "Speed"}}})", kSpeed),
+                   "/tree/params/Value/var", "variable \"Speed\" is float, the parameter takes bool"},
+        BrokenCase{"ConstantOfAnotherType",
+                   Tree(R"({"node": "Action", "task": "Record", "params": {"EndAfter": "twice"}})"),
+                   "/tree/params/EndAfter", "expected an integer in range"},
+        BrokenCase{"ObjectConstant", Tree(R"({"node": "Condition", "task": "Probe", "params": {"Target": "Enemy"}})"),
+                   "/tree/params/Target", "a reference takes a variable"},
+        BrokenCase{"UnknownNodeKind", Tree(R"({"node": "Loop", "children": []})"), "/tree/node",
+                   "unknown node kind \"Loop\""},
+        BrokenCase{"EmptyComposite", Tree(R"({"node": "Sequence", "children": []})"), "/tree/children",
+                   "at least one child"},
+        BrokenCase{"UnknownVariableType",
+                   Tree(R"({"node": "Wait", "seconds": 1})", R"([{"name": "Pet", "type": "Dragon"}])"),
+                   "/blackboard/0/type", "unknown variable type \"Dragon\""},
+        BrokenCase{"UnknownEnumValue",
+                   Tree(R"({"node": "Wait", "seconds": 1})", R"([{"name": "Mood", "type": "Mood", "value": "Sad"}])"),
+                   "/blackboard/0/value", "expected a value name of Mood"},
+        BrokenCase{"UnknownOperation",
+                   Tree(R"({"node": "Action", "task": "CallOperation", "params": {"operation": "Fly"}})"),
+                   "/tree/params/operation", "unknown operation \"Fly\""},
+        BrokenCase{"WrongArgumentCount",
+                   Tree(R"({"node": "Action", "task": "CallOperation", "params": {"operation": "SetHealth"}})"),
+                   "/tree/params/args", "takes 1 argument(s)"},
+        BrokenCase{"OrderingOnText",
+                   Tree(R"({"node": "Condition", "task": "CompareVariable",
+                            "params": {"variable": "Name", "compare": "<", "value": "b"}})",
+                        R"([{"name": "Name", "type": "text"}])"),
+                   "/tree/params/compare", "< needs an int or float variable"},
+        BrokenCase{"SubTreeOutsideContent", Tree(R"({"node": "SubTree", "tree": "../secret"})"), "/tree/tree",
+                   "no behaviour graph at \"../secret\""},
+        BrokenCase{"TransitionToNowhere",
+                   R"({"graph": "StateMachine", "states": [{"name": "A", "transitions": [{"to": "B"}]}]})",
+                   "/states/0/transitions/0/to", "no state named \"B\""},
+        BrokenCase{"UnknownKey", R"({"graph": "StateMachine", "states": [{"name": "A"}], "stats": []})", "/stats",
+                   "unknown key \"stats\""},
+        BrokenCase{"UnknownGraphKind", R"({"graph": "Flowchart"})", "/graph", "expected \"BehaviourTree\""},
+        BrokenCase{"NotJson", "{\"graph\": ", "", "not valid JSON"}),
+    [](const ::testing::TestParamInfo<BrokenCase> &info) { return std::string(info.param.name); });
+
+class GraphLibraryFixture : public BehaviourWorld {};
+
+TEST_F(GraphLibraryFixture, SubTreeCyclesAreReportedNotFollowed) {
+    files.Add("Behaviours/A.json", Tree(R"({"node": "SubTree", "tree": "Behaviours/B"})"));
+    files.Add("Behaviours/B.json", Tree(R"({"node": "SubTree", "tree": "Behaviours/A"})"));
+    const BehaviourGraph *a = library.Load("Behaviours/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->IsBroken());
+    EXPECT_TRUE(library.Load("Behaviours/B")->IsBroken());
+    ASSERT_EQ(resources.Report().ForFile("Behaviours/B.json").size(), 1u) << resources.Report().ToString();
+    EXPECT_EQ(resources.Report().ForFile("Behaviours/B.json")[0].message,
+              "sub-tree \"Behaviours/A\" contains this graph");
+    EXPECT_EQ(resources.Report().ForFile("Behaviours/A.json")[0].message, "sub-tree \"Behaviours/B\" is broken");
+}
+
+TEST_F(GraphLibraryFixture, EachFileIsCheckedOnceAndSharedByItsOwners) {
+    files.Add("Behaviours/Broken.json", Tree(R"({"node": "Action", "task": "Fly"})"));
+    files.Add("Behaviours/Good.json", Tree(R"({"node": "Wait", "seconds": 1})"));
+    std::vector<const BehaviourGraph *> all = library.LoadAll("Behaviours");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(resources.Report().Count(), 1u);
+    Spawn("Behaviours/Broken").Start();
+    Spawn("Behaviours/Broken").Start();
+    EXPECT_EQ(resources.Report().Count(), 1u) << "a broken file is reported once, not per owner";
+    EXPECT_EQ(Spawn("Behaviours/Good").Graph(), library.Load("Behaviours/Good"));
+    EXPECT_FALSE(library.Load("Behaviours/Good")->IsBroken());
+}
+
+TEST_F(GraphLibraryFixture, OwnersReadTheirGraphFromTemplateContent) {
+    files.Add("Behaviours/Idle.json", Tree(R"({"node": "Action", "task": "Record", "params": {"Label": "Idle"}})"));
+    files.Add("Characters/Guard.json", R"({"root": {"name": "Guard", "components": [
+        {"type": "GraphOwner", "fields": {"graph": "Behaviours/Idle"}}]}})");
+    const auto *guard = resources.Load<Template>("Characters/Guard");
+    ASSERT_NE(guard, nullptr) << resources.Report().ToString();
+    SceneObject *unit = scenes->Instantiate(*guard);
+    ASSERT_NE(unit, nullptr);
+    GraphOwner *owner = unit->GetComponent<GraphOwner>();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(owner->Start());
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"Idle.start#1", "Idle.update"}));
+    EXPECT_TRUE(resources.Report().IsEmpty()) << resources.Report().ToString();
+}
+
+} // namespace
