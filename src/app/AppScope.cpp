@@ -1,9 +1,24 @@
 #include "app/AppScope.h"
 
+#include "app/ContentConfigResources.h"
+
+#include "game/config/AdConfig.h"
+#include "game/config/GameConfig.h"
+#include "game/config/UiSettings.h"
+#include "game/core/composition/AppScopeTypes.h"
+#include "game/core/services/INetworkReachability.h"
+
 #include "engine/di/Scope.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/IAudioService.h"
+#include "engine/behaviour/GraphLibrary.h"
+#include "engine/behaviour/GraphOwner.h"
+#include "engine/behaviour/TaskRegistry.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/files/DirectoryContentFiles.h"
+#include "engine/files/IFileSystem.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
@@ -13,19 +28,20 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/prefs/IPreferences.h"
-#include "engine/signals/SignalBus.h"
-#include "game/core/signals/AppSignals.h"
+#include "engine/ui/UiTypes.h"
 
 namespace app {
 
 PlatformServices::PlatformServices() = default;
 
 PlatformServices::~PlatformServices() {
-    // Scenes go first: their components' OnDestroy may still load resources
-    // or leave the physics and navigation worlds.
+    // Scenes go first: their components' OnDestroy may still load resources,
+    // leave the physics and navigation worlds or dispose the settings assets.
     scenes.reset();
+    configResources.reset();
     navigation.reset();
     physics.reset();
+    behaviours.reset();
     resources.reset();
 }
 
@@ -35,28 +51,38 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     engine::NavSurface::RegisterTypes(*services.types);
     engine::RegisterAnimTypes(*services.types);
     engine::RegisterCameraTypes(*services.types);
+    engine::GraphOwner::RegisterTypes(*services.types);
+    engine::RegisterUiTypes(*services.types);
+    engine::AudioSource::RegisterType(*services.types);
+    game::RegisterAppScopeTypes(*services.types);
     services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);
     services.resources = std::make_unique<engine::Resources>(*services.content, *services.types);
+    engine::AddAudioLoaders(*services.resources);
+    // Game code registers its leaf tasks here before any character template loads.
+    services.behaviourTasks = std::make_unique<engine::TaskRegistry>();
+    services.behaviours = std::make_unique<engine::GraphLibrary>(*services.resources, *services.behaviourTasks);
     services.scenes = std::make_unique<engine::SceneManager>(*services.resources);
+    services.configResources = std::make_unique<ContentConfigResources>(*services.resources, *services.scenes);
     services.physics = std::make_unique<engine::PhysicsSystem>(*services.scenes);
     services.navigation = std::make_unique<engine::NavSystem>(*services.scenes);
     services.scenes->LoadBuildList();
 }
 
 void BindPlatform(engine::Scope& scope, engine::Kernel& kernel, PlatformServices& services) {
+    services.persistentData.path = services.dataDir;
     scope.Bind<engine::Kernel>().FromInstance(&kernel);
     scope.Bind<engine::Time>().FromInstance(&kernel.GetTime());
     scope.Bind<engine::IPreferences>().FromInstance(services.preferences.get());
+    scope.Bind<engine::IFileSystem>().FromInstance(services.files.get());
+    scope.Bind<game::INetworkReachability>().FromInstance(services.network.get());
+    scope.Bind<game::PersistentDataPath>().FromInstance(&services.persistentData);
     scope.Bind<engine::TypeRegistry>().FromInstance(services.types.get());
     scope.Bind<engine::Resources>().FromInstance(services.resources.get());
+    scope.Bind<engine::TaskRegistry>().FromInstance(services.behaviourTasks.get());
+    scope.Bind<engine::GraphLibrary>().FromInstance(services.behaviours.get());
     scope.Bind<engine::SceneManager>().FromInstance(services.scenes.get());
     scope.Bind<engine::PhysicsSystem>().FromInstance(services.physics.get());
     scope.Bind<engine::NavSystem>().FromInstance(services.navigation.get());
-    scope.Bind<engine::SignalBus>().AsSelf().FromMethod([](engine::Scope&) {
-        auto bus = std::make_unique<engine::SignalBus>();
-        game::DeclareAppSignals(*bus);
-        return bus;
-    });
 }
 
 } // namespace app

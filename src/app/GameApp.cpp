@@ -2,15 +2,25 @@
 
 #include "app/AppScope.h"
 #include "app/DataFolder.h"
+#include "app/ProjectContext.h"
+#include "app/SystemNetworkReachability.h"
+#include "game/core/composition/UIDevelopSceneInstaller.h"
+#include "game/core/composition/VexoltApp.h"
+#include "sdk/vexolt/Vexolt.h"
+#include "sdk/vexolt/VexoltUI.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioService.h"
 #include "engine/di/Scope.h"
 #include "engine/di/ScopeTicker.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/files/DiskFileSystem.h"
 #include "engine/prefs/FilePreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
+#include "platform/SdlAudioService.h"
 #include "platform/SdlWindow.h"
 
 #include <imgui.h>
@@ -50,6 +60,30 @@ private:
     std::chrono::steady_clock::time_point _next = std::chrono::steady_clock::now();
 };
 
+// The SDK starts before anything else, with its state in the data folder.
+void StartSdk(const std::string& dataDir) {
+    sdk::OfflineSettings settings = sdk::Vexolt::DefaultSettings(dataDir);
+    settings.ReadFile(settings.contentFolder + "/vexolt_offline.json");
+    sdk::Vexolt::Reset(std::move(settings));
+    game::VexoltApp::init();
+}
+
+std::unique_ptr<engine::IAudioService> OpenAudio(bool headless, const engine::Time& time) {
+    if (!headless) {
+        std::string error;
+        if (auto audio = platform::SdlAudioService::Open(error)) return audio;
+        engine::Log::Error(kOwner, "no sound device, playing silently: " + error);
+    }
+    return std::make_unique<engine::NullAudioService>(time);
+}
+
+// Sources made from content find the service through this; it must not outlive the run.
+class DefaultAudioGuard {
+public:
+    explicit DefaultAudioGuard(engine::IAudioService* service) { engine::AudioSource::SetDefaultService(service); }
+    ~DefaultAudioGuard() { engine::AudioSource::SetDefaultService(nullptr); }
+};
+
 void DrawFrameCounter(const engine::Kernel& kernel) {
     ImGui::SetNextWindowPos(ImVec2(8, 8));
     ImGui::Begin("frame", nullptr,
@@ -79,16 +113,35 @@ int GameApp::Run() {
         return 1;
     }
 
+    StartSdk(dataDir);
+
     std::unique_ptr<engine::ITimeSource> timeSource;
     if (_options.headless)
         timeSource = std::make_unique<engine::FixedStepTimeSource>(kHeadlessStep);
     else
         timeSource = std::make_unique<engine::RealTimeSource>();
     engine::Kernel kernel(std::move(timeSource), std::make_unique<engine::SystemUtcClock>());
-    kernel.Settings().targetFrameRate = 60;
-    kernel.Settings().isVSyncOn = false;
-    kernel.Settings().isNeverSleep = true;
 
+    // The kernel outlives the scope: the application scope runs on its root scheduler.
+    PlatformServices services;
+    services.dataDir = dataDir;
+    services.preferences = std::make_unique<engine::FilePreferences>(dataDir + "/prefs.json");
+    services.files = std::make_unique<engine::DiskFileSystem>();
+    services.network = std::make_unique<SystemNetworkReachability>();
+    services.audio = OpenAudio(_options.headless, kernel.GetTime());
+    DefaultAudioGuard audioGuard(services.audio.get());
+    CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
+    LoadSettingsAssets(services);
+    engine::Scope appScope("ProjectContext", kernel.RootScheduler());
+    BindPlatform(appScope, kernel, services);
+    if (!InstallProjectContext(appScope, services) || !appScope.Build()) {
+        engine::Log::Error(kOwner, "cannot start: the application scope failed to build");
+        appScope.Dispose();
+        return 1;
+    }
+    sdk::VexoltUI::Create(*services.scenes);
+
+    // The installer has set the frame settings the window follows.
     std::unique_ptr<platform::SdlWindow> window;
     if (!_options.headless) {
         platform::WindowSettings settings;
@@ -96,21 +149,9 @@ int GameApp::Run() {
         window = platform::SdlWindow::Open(settings, error);
         if (!window) {
             engine::Log::Error(kOwner, "cannot start: " + error);
+            appScope.Dispose();
             return 1;
         }
-    }
-
-    // The kernel outlives the scope: the application scope runs on its root scheduler.
-    PlatformServices services;
-    services.dataDir = dataDir;
-    services.preferences = std::make_unique<engine::FilePreferences>(dataDir + "/prefs.json");
-    CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
-    engine::Scope appScope("ProjectContext", kernel.RootScheduler());
-    BindPlatform(appScope, kernel, services);
-    if (!appScope.Build()) {
-        engine::Log::Error(kOwner, "cannot start: the application scope failed to build");
-        appScope.Dispose();
-        return 1;
     }
     engine::ScopeTicker ticker(kernel, appScope);
 
@@ -134,6 +175,19 @@ int GameApp::Run() {
         kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
                                 [&] { scenes.EndOfFrame(); }),
     };
+
+    auto sdkPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "Vexolt",
+                                            [] { sdk::Vexolt::Offline().OnFrame(); });
+
+    // The UI development entry replaces the boot scene; its scope is built once the scene is in.
+    std::unique_ptr<engine::Scope> uiDevelopScope;
+    std::shared_ptr<engine::SceneLoadOperation> uiDevelopLoad;
+    if (_options.uiDevelop) {
+        uiDevelopLoad = scenes.LoadScene(game::UIDevelopSceneInstaller::SceneName, engine::LoadSceneMode::Additive);
+        uiDevelopLoad->Completed().Subscribe([&](engine::SceneLoadOperation&) {
+            uiDevelopScope = BuildUiDevelopScope(appScope, services);
+        });
+    }
 
     engine::TweenRunner& tweens = engine::TweenRunner::Main();
     auto tweenPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
@@ -160,6 +214,7 @@ int GameApp::Run() {
         }
     }
     kernel.RaiseQuit();
+    if (uiDevelopScope) uiDevelopScope->Dispose();
     appScope.Dispose();
     std::printf("castle: quit after %lld frames\n", frames);
     return 0;

@@ -1,0 +1,76 @@
+#include "app/ContentConfigResources.h"
+
+#include "game/config/CurrencyData.h"
+
+#include "engine/files/IContentFiles.h"
+#include "engine/kernel/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TextAsset.h"
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+constexpr const char* kOwner = "ContentConfigResources";
+}
+
+ContentConfigResources::ContentConfigResources(engine::Resources& resources, engine::SceneManager& scenes)
+    : _resources(resources), _scenes(scenes) {}
+
+ContentConfigResources::~ContentConfigResources() = default;
+
+engine::Asset* ContentConfigResources::Load(const std::string& path) {
+    auto provided = _provided.find(path);
+    if (provided != _provided.end()) return provided->second;
+    return LoadDefinition(path);
+}
+
+std::vector<engine::Asset*> ContentConfigResources::LoadAll(const std::string& folder) {
+    std::vector<engine::Asset*> found;
+    for (const std::string& file : _resources.Files().List(folder, true)) {
+        if (file.size() <= 5 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
+        if (engine::Asset* asset = LoadDefinition(file.substr(0, file.size() - 5))) found.push_back(asset);
+    }
+    return found;
+}
+
+engine::Asset* ContentConfigResources::LoadDefinition(const std::string& path) {
+    auto owned = _owned.find(path);
+    if (owned != _owned.end()) return owned->second.get();
+    engine::TextAsset* text = _resources.LoadText(path);
+    if (text == nullptr) return nullptr;
+    nlohmann::json root = nlohmann::json::parse(text->Text(), nullptr, false);
+    const std::string type = root.is_object() ? root.value("type", std::string()) : std::string();
+    if (type != "CurrencyData") return nullptr;
+    auto currency = std::make_unique<game::CurrencyData>();
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    currency->SetIdentity(path, name);
+    std::vector<std::string> errors;
+    if (!currency->ReadJson(text->Text(), path + ".json", errors)) {
+        for (const std::string& error : errors) engine::Log::Error(kOwner, error);
+        return nullptr;
+    }
+    engine::Asset* asset = currency.get();
+    _owned.emplace(path, std::move(currency));
+    return asset;
+}
+
+std::optional<std::string> ContentConfigResources::LoadText(const std::string& path) {
+    engine::TextAsset* text = _resources.LoadText(path);
+    if (text == nullptr) return std::nullopt;
+    return text->Text();
+}
+
+std::vector<game::CharacterTemplateInfo> ContentConfigResources::LoadCharacterTemplates(const std::string&) {
+    return {};
+}
+
+std::vector<game::NamedSprite> ContentConfigResources::LoadSprites(const std::string&) { return {}; }
+
+engine::SceneObject* ContentConfigResources::Instantiate(const engine::Template* prefab) {
+    return prefab != nullptr ? _scenes.Instantiate(*prefab) : nullptr;
+}
+
+} // namespace app
