@@ -1,6 +1,7 @@
 #include "platform/SdlWindow.h"
 
 #include "engine/kernel/Log.h"
+#include "platform/SdlInput.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -69,9 +70,11 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::PumpEvents() {
+    if (_input != nullptr) _input->BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
+        if (_input != nullptr) _input->HandleEvent(event);
         if (event.type == SDL_QUIT) _quitRequested = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) _quitRequested = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) _quitRequested = true;
@@ -107,14 +110,22 @@ void SdlWindow::EndFrame() {
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(_window); }
 
-bool SdlWindow::SaveScreenshot(const std::string& path) {
+std::vector<uint8_t> SdlWindow::ReadFrame() const {
     const int w = DrawableWidth();
     const int h = DrawableHeight();
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     // Called before Present: the back buffer holds the finished frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& path) {
+    const int w = DrawableWidth();
+    const int h = DrawableHeight();
+    std::vector<uint8_t> pixels = ReadFrame();
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     stbi_flip_vertically_on_write(1);
     if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {

@@ -1,7 +1,7 @@
 #include "engine/camera/Camera.h"
 
 #include "engine/camera/RenderTexture.h"
-#include "engine/camera/Screen.h"
+#include "engine/ui/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -29,11 +29,11 @@ void Camera::SetFieldOfView(float degrees) {
 }
 
 int Camera::PixelWidth() const {
-    return _targetTexture != nullptr ? std::max(_targetTexture->width, 1) : Screen::Width();
+    return _targetTexture != nullptr ? std::max(_targetTexture->width, 1) : static_cast<int>(Screen::Width());
 }
 
 int Camera::PixelHeight() const {
-    return _targetTexture != nullptr ? std::max(_targetTexture->height, 1) : Screen::Height();
+    return _targetTexture != nullptr ? std::max(_targetTexture->height, 1) : static_cast<int>(Screen::Height());
 }
 
 float Camera::Aspect() const {

@@ -1,7 +1,7 @@
 #include "engine/reactive/Subscription.h"
 
 #include "engine/reactive/CompositeDisposable.h"
-#include "engine/reactive/LifetimeToken.h"
+#include "engine/kernel/Lifetime.h"
 
 namespace engine {
 namespace {
@@ -40,8 +40,8 @@ Subscription Subscription::AddTo(CompositeDisposable &bag) const {
     return *this;
 }
 
-Subscription Subscription::AddTo(LifetimeToken &token) const {
-    token.Add(*this);
+Subscription Subscription::AddTo(const LifetimeToken &token) const {
+    token.Add(std::make_shared<Subscription>(*this));
     return *this;
 }
 

@@ -30,7 +30,7 @@ public:
     // Hands the target to a bag or a token, which releases it when it is
     // disposed or ends; returns a handle to the same target.
     Subscription AddTo(CompositeDisposable &bag) const;
-    Subscription AddTo(LifetimeToken &token) const;
+    Subscription AddTo(const LifetimeToken &token) const;
 
 private:
     std::shared_ptr<IDisposable> _target;

@@ -34,8 +34,9 @@ struct World {
         scenes->LateUpdate(dt);
         scenes->EndOfFrame();
     }
+    // With dt 0 (time stopped) it runs as many frames as a second at 60 fps would.
     void Run(float seconds, float dt) {
-        int frames = static_cast<int>(seconds / dt + 0.5f);
+        int frames = dt > 0.0f ? static_cast<int>(seconds / dt + 0.5f) : static_cast<int>(seconds * 60.0f);
         for (int i = 0; i < frames; ++i)
             Frame(dt);
     }

@@ -1,7 +1,7 @@
 #include "CameraTestWorld.h"
 
 #include "engine/camera/RenderTexture.h"
-#include "engine/camera/Screen.h"
+#include "engine/ui/Screen.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

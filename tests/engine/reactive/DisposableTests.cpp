@@ -1,5 +1,5 @@
 #include "engine/reactive/CompositeDisposable.h"
-#include "engine/reactive/LifetimeToken.h"
+#include "engine/kernel/Lifetime.h"
 #include "engine/reactive/Subject.h"
 #include "engine/reactive/Subscription.h"
 
@@ -82,10 +82,10 @@ TEST(CompositeDisposable, DestructionDisposesTheContents) {
 // it, the sanitizer build would report a use after free.
 struct Listener {
     explicit Listener(Subject<int> &source) {
-        source.Subscribe([this](int v) { seen.push_back(v); }).AddTo(lifetime);
+        source.Subscribe([this](int v) { seen.push_back(v); }).AddTo(lifetime.Token());
     }
     std::vector<int> seen;
-    LifetimeToken lifetime;
+    Lifetime lifetime;
 };
 
 TEST(LifetimeToken, SubscriptionsEndWithTheOwner) {
@@ -100,12 +100,12 @@ TEST(LifetimeToken, SubscriptionsEndWithTheOwner) {
 
 TEST(LifetimeToken, EndedEarlyDisposesLaterTiesAtOnce) {
     Subject<int> source;
-    LifetimeToken token;
-    token.End();
+    Lifetime lifetime;
+    lifetime.End();
     int calls = 0;
-    source.Subscribe([&](int) { ++calls; }).AddTo(token);
+    source.Subscribe([&](int) { ++calls; }).AddTo(lifetime.Token());
     source.OnNext(1);
-    EXPECT_TRUE(token.IsEnded());
+    EXPECT_FALSE(lifetime.IsAlive());
     EXPECT_EQ(calls, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "game/core/providers/CameraProvider.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/camera/Screen.h"
+#include "engine/ui/Screen.h"
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/kernel/Log.h"
 #include "engine/scene/Resources.h"

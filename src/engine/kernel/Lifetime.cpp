@@ -1,4 +1,4 @@
-#include "engine/scene/Lifetime.h"
+#include "engine/kernel/Lifetime.h"
 
 namespace engine {
 

@@ -1,0 +1,68 @@
+#pragma once
+// The root of a UI tree. Screen-space canvases (overlay, or camera with a
+// world camera and a plane distance) fill the screen: the canvas sizes its
+// own rectangle to the screen in canvas units and places its transform so
+// that world x, y of everything below are screen pixels (origin bottom-left).
+// A world-space canvas keeps the rectangle and transform its content gives.
+// Canvases draw in ascending sort order, equal orders in scene order; a
+// canvas below another canvas is part of that canvas's tree. Canvases are
+// found by the tag of their object ("CanvasUI", "CanvasFx", "CanvasDynamic",
+// "CanvasDebug").
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectRef.h"
+
+#include <glm/glm.hpp>
+
+#include <string_view>
+
+namespace engine {
+
+class RectTransform;
+class SceneManager;
+class TypeRegistry;
+
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+namespace CanvasTags {
+inline constexpr std::string_view kUi = "CanvasUI";
+inline constexpr std::string_view kFx = "CanvasFx";
+inline constexpr std::string_view kDynamic = "CanvasDynamic";
+inline constexpr std::string_view kDebug = "CanvasDebug";
+} // namespace CanvasTags
+
+class Canvas : public Component {
+public:
+    static void RegisterFields(TypeRegistry &registry);
+
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    // The camera's scene object for camera and world-space canvases.
+    ObjectRef<SceneObject> worldCamera;
+    float planeDistance = 100.0f;
+    int sortingOrder = 0;
+
+    bool IsScreenSpace() const { return renderMode != CanvasRenderMode::WorldSpace; }
+    // Canvas units to screen pixels (the scaler's factor; 1 without one).
+    float ScaleFactor() const;
+    // The nearest canvas above, or this one when it is the tree's root.
+    Canvas &RootCanvas();
+
+    // Sizes and places a screen-space root canvas for the current screen and
+    // re-places every rectangle below it. The UI system calls it each frame.
+    void Refresh();
+    // A world point of this canvas's tree in screen pixels (screen space only).
+    glm::vec2 WorldToScreen(const glm::vec3 &world) const;
+    glm::vec3 ScreenToWorld(glm::vec2 screen) const;
+
+    // The active object with `tag` and its canvas; a missing one is logged
+    // ("Canvas <tag> not found") and gives nullptr.
+    static Canvas *FindByTag(const SceneManager &scenes, std::string_view tag);
+
+protected:
+    void OnEnable() override { Refresh(); }
+
+private:
+    bool _hasReportedNoRect = false; // one line per canvas, not one per frame
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The small motion the renderer gives an animated model in place of real
+// animation: a looping clip (idle, walk) bobs the model up and down twice
+// per loop; a clip that plays once (attack, hit) squashes it and lets it
+// spring back. The matrix applies in the animator's own space.
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Animator;
+}
+
+namespace platform {
+
+// Identity when the animator is not running or plays no clip.
+glm::mat4 ProceduralMotion(const engine::Animator &animator);
+
+} // namespace platform
