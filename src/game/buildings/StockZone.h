@@ -1,0 +1,15 @@
+#pragma once
+// A zone of a building where loot lies piled up. Only what the currency
+// service reads exists so far.
+
+#include <string>
+
+namespace game {
+
+class StockZone {
+public:
+    // Guid of the owning building: the key of its saved piles.
+    std::string GuidBuildingOwner;
+};
+
+} // namespace game
