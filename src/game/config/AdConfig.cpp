@@ -1,7 +1,11 @@
 #include "game/config/AdConfig.h"
 
+#include "game/config/ConfigExport.h"
+#include "game/config/GameConfig.h"
 #include "game/config/SettingsJson.h"
 #include "game/config/quorvel/RowList.h"
+
+#include "engine/kernel/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +22,15 @@ std::vector<const quorvel::RowListField*> AdConfig::RowLists() const {
     static const quorvel::RowList<AdConfig, ConfigScheme> rows("AdConfigTableData", "1205963870",
                                                                 &AdConfig::AdConfigTableData, ConfigScheme::Fields());
     return {&rows};
+}
+
+void AdConfig::ExportToJson() { ConfigExport::GetExportData(AdConfigTableData, GameConfig::PathJsonAdsData, true); }
+
+void AdConfig::ImportDataComplete() {
+    GameConfig::ConfigSchemeClearEmptyData(AdConfigTableData);
+    GameConfig::ConfigSchemeApplyData(*this, AdConfigTableData);
+    ExportToJson();
+    engine::Log::Info("AdConfig", "Import AdConfig data complete, save to json");
 }
 
 const quorvel::FieldTable<AdConfig>& AdConfig::Settings() {

@@ -36,6 +36,9 @@ public:
     int32_t UnitUpgradeRwLevelMax() const { return unitupgrade_rw_level_max; }
 
     std::vector<const quorvel::RowListField*> RowLists() const override;
+    void ExportToJson();
+    // Drops rows without a key, applies the rows to itself and exports them.
+    void ImportDataComplete() override;
     // The settings of simple kinds, by field name (the key/value rows).
     static const quorvel::FieldTable<AdConfig>& Settings();
 

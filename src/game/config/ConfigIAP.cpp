@@ -1,6 +1,10 @@
 #include "game/config/ConfigIAP.h"
 
+#include "game/config/ConfigExport.h"
+#include "game/config/GameConfig.h"
 #include "game/config/quorvel/RowList.h"
+
+#include "engine/kernel/Log.h"
 
 namespace game {
 
@@ -29,6 +33,28 @@ std::vector<const quorvel::RowListField*> ConfigIAP::RowLists() const {
                                                                     &ConfigIAP::ConfigIAPTableData,
                                                                     ConfigIAPScheme::Fields());
     return {&rows};
+}
+
+std::vector<ConfigScheme> ConfigIAP::GetConfigScheme(const std::vector<ConfigIAPScheme>& rows) {
+    std::vector<ConfigScheme> pairs;
+    for (const ConfigIAPScheme& row : rows) {
+        if (!row.Key.empty() && !row.Value.empty()) pairs.push_back({row.Key, row.Value});
+    }
+    return pairs;
+}
+
+void ConfigIAP::ApplyData() { ApplyData(ETableTextOrigin::Local); }
+
+void ConfigIAP::ApplyData(ETableTextOrigin origin) {
+    GameConfig::ConfigSchemeApplyData(*this, GetConfigScheme(ConfigIAPTableData), origin);
+}
+
+void ConfigIAP::ExportToJson() { ConfigExport::GetExportData(ConfigIAPTableData, GameConfig::PathJsonIapData, true); }
+
+void ConfigIAP::ImportDataComplete() {
+    ApplyData();
+    ExportToJson();
+    engine::Log::Info("ConfigIAP", "Import ConfigIAP data complete, save to json");
 }
 
 const quorvel::FieldTable<ConfigIAP>& ConfigIAP::Settings() {

@@ -1,6 +1,7 @@
 #pragma once
 // Settings of purchases and the no-ads popup, with the shop rows.
 
+#include "game/config/ConfigScheme.h"
 #include "game/config/quorvel/DataContainerBase.h"
 #include "game/config/quorvel/FieldTable.h"
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace game {
+
+enum class ETableTextOrigin;
 
 // A row carries a settings pair, a shop item, or both.
 struct ConfigIAPScheme {
@@ -41,6 +44,14 @@ public:
 
     std::vector<const quorvel::RowListField*> RowLists() const override;
     static const quorvel::FieldTable<ConfigIAP>& Settings();
+
+    // The pairs of rows whose Key and Value are both set, in row order.
+    static std::vector<ConfigScheme> GetConfigScheme(const std::vector<ConfigIAPScheme>& rows);
+    // The key/value pairs of ConfigIAPTableData applied to this record.
+    void ApplyData();
+    void ApplyData(ETableTextOrigin origin);
+    void ExportToJson();
+    void ImportDataComplete() override;
 
 private:
     bool noads_enabled = false;

@@ -1,5 +1,7 @@
 #include "game/config/ConfigOffers.h"
 
+#include "game/config/ConfigExport.h"
+#include "game/config/GameConfig.h"
 #include "game/config/quorvel/RowList.h"
 #include "game/config/quorvel/Utilities.h"
 
@@ -58,6 +60,15 @@ const OfferKeyValueData& ConfigOffers::GetOfferKeyValueData(const std::string& o
     _offerKeyValueData.Noads = !ConfigOffersData.empty() && quorvel::Utilities::ParseBool(ConfigOffersData[0].*column);
     _offerKeyValueData.Tickets = ConfigOffersData.size() > 1 ? quorvel::Utilities::ParseInt(ConfigOffersData[1].*column) : 0;
     return _offerKeyValueData;
+}
+
+void ConfigOffers::ExportToJson() {
+    ConfigExport::GetExportData(ConfigOffersData, GameConfig::PathJsonOffersData, true);
+}
+
+void ConfigOffers::ImportDataComplete() {
+    ExportToJson();
+    engine::Log::Info("ConfigOffers", "Import ConfigOffers data complete, save to json");
 }
 
 std::vector<const quorvel::RowListField*> ConfigOffers::RowLists() const {

@@ -47,6 +47,8 @@ public:
     const OfferKeyValueData& GetOfferKeyValueData(const std::string& offerId);
 
     std::vector<const quorvel::RowListField*> RowLists() const override;
+    void ExportToJson();
+    void ImportDataComplete() override;
 
 private:
     OfferKeyValueData _offerKeyValueData;

@@ -31,21 +31,9 @@ const quorvel::EnumType& ShowHealthBarsEnum() {
     return type;
 }
 
-// Rows of a table that has a JSON text, filled when the asset first loads.
+// Tables that resolve definitions through the hub they were loaded by.
 template <class T>
-void FillRows(T& table, IConfigResources& resources, const char* jsonPath) {
-    std::optional<std::string> text = resources.LoadText(jsonPath);
-    if (!text) {
-        engine::Log::Error(kOwner, std::string("missing table text ") + jsonPath + "; the table keeps its rows");
-        return;
-    }
-    std::vector<std::string> errors;
-    if (!ReadTableRowsJson(*text, std::string(jsonPath) + ".json", table, errors)) {
-        for (const auto& error : errors) engine::Log::Error(kOwner, error);
-        return;
-    }
-    if constexpr (std::is_same_v<T, LevelsConfig>) table.ApplyData();
-}
+concept BindsConfig = requires(T table, GameConfig& config) { table.BindConfig(config); };
 
 } // namespace
 
@@ -153,35 +141,36 @@ std::vector<const quorvel::RowListField*> GameConfig::RowLists() const {
     return {&rows};
 }
 
+// The rows come from the start-up load (ApplyLocalTables), not from here.
 template <class T>
-T* GameConfig::LoadTable(T*& slot, const char* path, const char* jsonPath) {
+T* GameConfig::LoadTable(T*& slot, const char* path) {
     if (_resources == nullptr) return slot;
     if (slot != nullptr && _resources->IsAlive(slot)) return slot;
     slot = dynamic_cast<T*>(_resources->Load(path));
-    if constexpr (std::is_base_of_v<quorvel::DataContainerBase, T>) {
-        if (slot != nullptr && jsonPath != nullptr) FillRows(*slot, *_resources, jsonPath);
+    if constexpr (BindsConfig<T>) {
+        if (slot != nullptr) slot->BindConfig(*this);
     }
     return slot;
 }
 
-MissionsData* GameConfig::GetMissionsData() { return LoadTable(_missionsData, PathMissionsData, nullptr); }
-RwChestsData* GameConfig::GetRwChestData() { return LoadTable(_rwChestsData, PathRwChestData, nullptr); }
-RwUiOfferData* GameConfig::GetRwUiOfferData() { return LoadTable(_rwUiOfferData, PathRwUiOfferData, nullptr); }
-AdConfig* GameConfig::GetAdConfigData() { return LoadTable(_adConfig, PathAdsData, PathJsonAdsData); }
-ConfigIAP* GameConfig::GetConfigIAPData() { return LoadTable(_configIAP, PathIapData, PathJsonIapData); }
-ConfigOffers* GameConfig::GetConfigOffersData() { return LoadTable(_configOffers, PathOffersData, PathJsonOffersData); }
-MarketsData* GameConfig::GetMarketsData() { return LoadTable(_marketsData, PathMarketsData, nullptr); }
-BallistaData* GameConfig::GetBallistaData() { return LoadTable(_ballistaData, PathBallistaData, nullptr); }
-LevelsConfig* GameConfig::GetLevelsConfigData() { return LoadTable(_levelsConfig, PathLevelsData, PathJsonLevelsData); }
+MissionsData* GameConfig::GetMissionsData() { return LoadTable(_missionsData, PathMissionsData); }
+RwChestsData* GameConfig::GetRwChestData() { return LoadTable(_rwChestsData, PathRwChestData); }
+RwUiOfferData* GameConfig::GetRwUiOfferData() { return LoadTable(_rwUiOfferData, PathRwUiOfferData); }
+AdConfig* GameConfig::GetAdConfigData() { return LoadTable(_adConfig, PathAdsData); }
+ConfigIAP* GameConfig::GetConfigIAPData() { return LoadTable(_configIAP, PathIapData); }
+ConfigOffers* GameConfig::GetConfigOffersData() { return LoadTable(_configOffers, PathOffersData); }
+MarketsData* GameConfig::GetMarketsData() { return LoadTable(_marketsData, PathMarketsData); }
+BallistaData* GameConfig::GetBallistaData() { return LoadTable(_ballistaData, PathBallistaData); }
+LevelsConfig* GameConfig::GetLevelsConfigData() { return LoadTable(_levelsConfig, PathLevelsData); }
 BuildingsTableData* GameConfig::GetBuildingsTableData() {
-    return LoadTable(_buildingsTableData, PathBuildingsData, nullptr);
+    return LoadTable(_buildingsTableData, PathBuildingsData);
 }
-IslandsData* GameConfig::GetIslandsTableData() { return LoadTable(_islandsTableData, PathIslandsData, nullptr); }
-MapData* GameConfig::GetMapTableData() { return LoadTable(_mapTableData, PathMapData, nullptr); }
-CharactersData* GameConfig::GetCharactersTableData() { return LoadTable(_charactersData, PathCharactersData, nullptr); }
-KeepsData* GameConfig::GetKeepsTableData() { return LoadTable(_keepsData, PathKeepsData, nullptr); }
-HousesData* GameConfig::GetHousesTableData() { return LoadTable(_housesData, PathHousesData, nullptr); }
-ConvertersData* GameConfig::GetConvertersTableData() { return LoadTable(_convertersData, PathConvertersData, nullptr); }
+IslandsData* GameConfig::GetIslandsTableData() { return LoadTable(_islandsTableData, PathIslandsData); }
+MapData* GameConfig::GetMapTableData() { return LoadTable(_mapTableData, PathMapData); }
+CharactersData* GameConfig::GetCharactersTableData() { return LoadTable(_charactersData, PathCharactersData); }
+KeepsData* GameConfig::GetKeepsTableData() { return LoadTable(_keepsData, PathKeepsData); }
+HousesData* GameConfig::GetHousesTableData() { return LoadTable(_housesData, PathHousesData); }
+ConvertersData* GameConfig::GetConvertersTableData() { return LoadTable(_convertersData, PathConvertersData); }
 
 const std::map<std::string, const game::CurrencyData*>& GameConfig::CurrencyData() {
     if (!_currencyData) {
@@ -193,10 +182,17 @@ const std::map<std::string, const game::CurrencyData*>& GameConfig::CurrencyData
             if (!_currencyData->emplace(currency->Id(), currency).second) {
                 engine::Log::Error(kOwner, "duplicate currency id " + currency->Id() + " at " + currency->Path() +
                                                "; the first definition stays");
+                continue;
             }
+            _currencyDataInLoadOrder.push_back(currency);
         }
     }
     return *_currencyData;
+}
+
+const std::vector<const game::CurrencyData*>& GameConfig::CurrencyDataInLoadOrder() {
+    CurrencyData();
+    return _currencyDataInLoadOrder;
 }
 
 const std::map<std::string, const game::BuildingData*>& GameConfig::BuildingData() {
@@ -207,19 +203,19 @@ const std::map<std::string, const game::BuildingData*>& GameConfig::BuildingData
     return *_buildingData;
 }
 
-const std::vector<const game::BuildingData*>& GameConfig::GetBuildingData() {
+const std::vector<game::BuildingData*>& GameConfig::GetBuildingData() {
     if (_buildingDataCache.empty() && _resources != nullptr) {
         for (engine::Asset* asset : _resources->LoadAll(FolderBuildings)) {
-            if (auto* building = dynamic_cast<const game::BuildingData*>(asset)) _buildingDataCache.push_back(building);
+            if (auto* building = dynamic_cast<game::BuildingData*>(asset)) _buildingDataCache.push_back(building);
         }
     }
     return _buildingDataCache;
 }
 
-const std::vector<const UpgradeBuildingData*>& GameConfig::GetUpgradeBuildingData() {
+const std::vector<UpgradeBuildingData*>& GameConfig::GetUpgradeBuildingData() {
     if (_upgradeBuildingDataCache.empty() && _resources != nullptr) {
         for (engine::Asset* asset : _resources->LoadAll(FolderBuildings)) {
-            if (auto* upgrade = dynamic_cast<const UpgradeBuildingData*>(asset)) _upgradeBuildingDataCache.push_back(upgrade);
+            if (auto* upgrade = dynamic_cast<UpgradeBuildingData*>(asset)) _upgradeBuildingDataCache.push_back(upgrade);
         }
     }
     return _upgradeBuildingDataCache;
@@ -237,10 +233,10 @@ const game::BuildingData* GameConfig::GetBuildingData(const std::string& id) {
     return found != buildings.end() ? found->second : nullptr;
 }
 
-const CharacterData* GameConfig::GetCharacterDataById(const std::string& id) {
+CharacterData* GameConfig::GetCharacterDataById(const std::string& id) {
     if (_charactersDataCache.empty() && _resources != nullptr) {
         for (engine::Asset* asset : _resources->LoadAll(FolderCharacters)) {
-            if (auto* character = dynamic_cast<const CharacterData*>(asset)) {
+            if (auto* character = dynamic_cast<CharacterData*>(asset)) {
                 _charactersDataCache.emplace(character->Id(), character);
             }
         }

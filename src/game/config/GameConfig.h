@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace sdk {
+struct VexoltGameConfig;
+} // namespace sdk
+
 namespace engine {
 class SceneObject;
 class Sprite;
@@ -29,6 +33,8 @@ class AdConfig;
 class BallistaData;
 class BuildingData;
 class BuildingsTableData;
+struct BuildingDataJson;
+struct BuildingUpgradeDataJsonImport;
 class CharacterData;
 class CharactersData;
 class ConfigIAP;
@@ -37,6 +43,7 @@ class ConvertersData;
 class CurrencyData;
 class HousesData;
 class IConfigResources;
+class IRemoteGameConfigSource;
 class IslandsData;
 class KeepsData;
 class LevelsConfig;
@@ -48,9 +55,14 @@ class RwChestsData;
 class RwUiOfferData;
 class UpgradeBuildingData;
 struct PoolItem;
+struct ConfigScheme;
 
 enum class EBuildType : int32_t { Debug = 0, Release = 1 };
 enum class EShowHealthBars : int32_t { Always = 0, Never = 1, HealthNotFull = 2 };
+
+// Where a table text comes from. Rows of a remote text may set only the
+// settings that are meant to be tuned remotely.
+enum class ETableTextOrigin { Local, Remote };
 
 // A row of the game settings table: a key/value pair, a language, or both.
 struct GameConfigScheme {
@@ -129,10 +141,23 @@ public:
     bool UiOutlineEnabled() const { return uiOutlineEnabled; }
     int32_t DefaultCameraPreset() const { return defaultCameraPreset; }
     bool GameMapEnable() const { return gameMapEnable; }
-    // The remote rule arrives with the remote-config overlay; until then the
-    // local fields decide.
-    bool UiHintArrowEnable() const { return uiHintArrowEnable; }
-    bool MissionsEnabled() const { return missionsEnabled; }
+    // Switches that remote configuration can change, read at each use: with
+    // useRemoteConfig on, on exactly when the SDK's field is 1; otherwise the
+    // local field decides.
+    bool UiHintArrowEnable() const;
+    bool MissionsEnabled() const;
+    bool IsGameMapEnabled() const;
+    bool IsBallistaPromoButtonEnabled() const;
+    bool IsCurrencyOffersEnabled() const;
+    // The one rule behind every switch above.
+    bool IsRemoteSwitchOn(int32_t sdk::VexoltGameConfig::*remoteField, bool localValue) const;
+    // The SDK's camera_preset with remote configuration on, else the local one.
+    int32_t CameraPreset() const;
+    // Only with remote configuration on, rateus_enabled 1 and a building set.
+    bool IsRateUsEnabled() const;
+    // The SDK's record as it is now; the SDK itself unless a source is set.
+    const sdk::VexoltGameConfig& RemoteGameConfig() const;
+    void SetRemoteConfigSource(const IRemoteGameConfigSource* source) { _remoteSource = source; }
     int32_t ButtonSmartShowSeconds() const { return buttonSmartShowSeconds; }
     const engine::Color& PlayerColor() const { return playerColor; }
     float RespawnMainPlayerDelay() const { return respawnMainPlayerDelay; }
@@ -191,6 +216,8 @@ public:
     void SetLeaderSquadFormations(std::vector<const engine::Template*> formations) {
         leaderSquadFormations = std::move(formations);
     }
+    // The effect pools, bound by the resource loader; the entries are not owned.
+    void SetPoolItems(std::vector<const PoolItem*> items) { _poolItems = std::move(items); }
 
     std::vector<const quorvel::RowListField*> RowLists() const override;
 
@@ -216,12 +243,14 @@ public:
     // Built once on first use and kept, even when empty.
     const std::map<std::string, const game::CurrencyData*>& CurrencyData();
     const std::map<std::string, const game::BuildingData*>& BuildingData();
+    // The currency definitions of CurrencyData() in the order they loaded.
+    const std::vector<const game::CurrencyData*>& CurrencyDataInLoadOrder();
     // Reloaded while empty.
-    const std::vector<const game::BuildingData*>& GetBuildingData();
-    const std::vector<const UpgradeBuildingData*>& GetUpgradeBuildingData();
+    const std::vector<game::BuildingData*>& GetBuildingData();
+    const std::vector<UpgradeBuildingData*>& GetUpgradeBuildingData();
     const game::CurrencyData* GetCurrencyData(const std::string& id);
     const game::BuildingData* GetBuildingData(const std::string& id);
-    const CharacterData* GetCharacterDataById(const std::string& id);
+    CharacterData* GetCharacterDataById(const std::string& id);
     const engine::Sprite* GetIcon(const std::string& id);
     const engine::Template* GetCharactersPrefabById(const std::string& id);
     const engine::Template* GetCharacterPrefabMainPlayer() const { return _mainPlayerCharacterPrefab; }
@@ -248,9 +277,77 @@ public:
     // Drops the caption cache so it rebuilds from a replaced missions table.
     void ResetMissionCaptions() { _missionCaptionTemplate.clear(); }
 
+    // --- Key/value settings rows ---
+    // Sets the target's field named by each row's Key from its Value. Unknown
+    // keys, fields of other kinds and values naming no enumeration value log
+    // a warning and leave the field; rows of a remote text that name a
+    // setting not tunable remotely are rejected the same way.
+    template <class T>
+    static void ConfigSchemeApplyData(T& target, const std::vector<ConfigScheme>& rows,
+                                      ETableTextOrigin origin = ETableTextOrigin::Local);
+    // The pairs of rows whose Key and Value are both set, in row order.
+    static std::vector<ConfigScheme> GetConfigScheme(const std::vector<GameConfigScheme>& rows);
+    // Removes rows without a key, in place.
+    static void ConfigSchemeClearEmptyData(std::vector<ConfigScheme>& rows);
+    // The key/value pairs of ConfigTableData applied to this asset.
+    void ApplyData(ETableTextOrigin origin = ETableTextOrigin::Local);
+    // False for the settings that only the shipped asset may set.
+    static bool IsRemoteTunable(const std::string& key);
+
+    // --- Table texts and the remote-config overlay ---
+    // The text asset at that path; "" with an error when there is none.
+    std::string LoadTxt(const std::string& path);
+    // The eighteen apply operations, each taking the JSON text of its table.
+    // The whole text is parsed before anything changes: false, with the
+    // problem logged by file and JSON path, leaves the table as it was.
+    bool ApplyBuildingsData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyBuildingsUpgradeData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyMissionsData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyMarketsData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyRwChestData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyAdConfigData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyConfigIAPData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyConfigOffers(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyGameConfigData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyUiOfferData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyBallistaData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyLevelsConfig(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyIslandsData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyMapData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyCharactersData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyKeepsData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyHousesData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    bool ApplyConvertersData(std::string_view json, ETableTextOrigin origin = ETableTextOrigin::Local);
+    // One definition and its JSON entry; amounts of unknown currencies dropped.
+    void ApplyBuildingData(game::BuildingData& building, const BuildingDataJson& entry);
+    void ApplyBuildingUpgradeData(UpgradeBuildingData& upgrade, const BuildingUpgradeDataJsonImport& entry);
+
+    // One table of the overlay, in overlay order.
+    struct OverlayTable {
+        const char* remoteKey;
+        std::string sdk::VexoltGameConfig::*remoteText;
+        const char* localPath;
+        const char* operation;
+        bool (GameConfig::*apply)(std::string_view, ETableTextOrigin);
+    };
+    static const std::vector<OverlayTable>& OverlayTables();
+    // The remote text when it is not empty; when it is empty or fails, the
+    // local text. A failing local text leaves the table as it was.
+    bool ApplyOverlayTable(const OverlayTable& table, const std::string& remoteText);
+    // The start-up load: every table from its local text, in overlay order.
+    void ApplyLocalTables();
+    // Every table from the record's texts, in overlay order.
+    void ApplyRemoteTables(const sdk::VexoltGameConfig& remote);
+
+    // --- Authoring exports ---
+    std::string GetExportBuildingsData(bool shouldSave);
+    std::string GetExportBuildingsUpgradeData(bool shouldSave);
+    void ExportToJson();
+    void ImportDataComplete() override;
+
 private:
     template <class T>
-    T* LoadTable(T*& slot, const char* path, const char* jsonPath);
+    T* LoadTable(T*& slot, const char* path);
     void InitCharactersPrefabs();
 
     EBuildType buildType = EBuildType::Debug;
@@ -313,9 +410,10 @@ private:
     IConfigResources* _resources = nullptr;
     // Caches, never stored.
     std::unique_ptr<std::map<std::string, const game::CurrencyData*>> _currencyData;
+    std::vector<const game::CurrencyData*> _currencyDataInLoadOrder;
     std::unique_ptr<std::map<std::string, const game::BuildingData*>> _buildingData;
-    std::vector<const UpgradeBuildingData*> _upgradeBuildingDataCache;
-    std::vector<const game::BuildingData*> _buildingDataCache;
+    std::vector<UpgradeBuildingData*> _upgradeBuildingDataCache;
+    std::vector<game::BuildingData*> _buildingDataCache;
     std::vector<CurrencyAmountPtr> _currencyAmountsCache;
     MissionsData* _missionsData = nullptr;
     RwChestsData* _rwChestsData = nullptr;
@@ -337,7 +435,8 @@ private:
     std::unordered_map<std::string, const engine::Sprite*> _icons;
     std::unique_ptr<std::unordered_map<std::string, const engine::Template*>> _characterPrefabsByIdCache;
     const engine::Template* _mainPlayerCharacterPrefab = nullptr;
-    std::unordered_map<std::string, const CharacterData*> _charactersDataCache;
+    std::unordered_map<std::string, CharacterData*> _charactersDataCache;
+    const IRemoteGameConfigSource* _remoteSource = nullptr;
 };
 
 } // namespace game

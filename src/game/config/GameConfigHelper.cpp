@@ -17,14 +17,8 @@ game::GameConfig* GameConfigHelper::GameConfig() {
     _gameConfig = dynamic_cast<game::GameConfig*>(_resources->Load(game::GameConfig::PathGameData));
     if (_gameConfig == nullptr) return nullptr;
     _gameConfig->SetResources(_resources);
-    if (auto text = _resources->LoadText(game::GameConfig::PathJsonGameData)) {
-        std::vector<std::string> errors;
-        if (!ReadTableRowsJson(*text, std::string(game::GameConfig::PathJsonGameData) + ".json", *_gameConfig, errors)) {
-            for (const auto& error : errors) engine::Log::Error("GameConfigHelper", error);
-        }
-    } else {
-        engine::Log::Error("GameConfigHelper", std::string("missing table text ") + game::GameConfig::PathJsonGameData);
-    }
+    // Loading the settings asset includes its tables' shipped rows.
+    _gameConfig->ApplyLocalTables();
     return _gameConfig;
 }
 

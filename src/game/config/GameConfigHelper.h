@@ -10,7 +10,7 @@ class IConfigResources;
 class GameConfigHelper {
 public:
     // Loads "Game/ConfigsData/GameData" on first use, or when the held asset
-    // is gone, and fills its rows from "Json/GameData".
+    // is gone, and applies the local texts of all eighteen tables to it.
     static game::GameConfig* GameConfig();
 
     // Where the asset is loaded from; set by the composition root.

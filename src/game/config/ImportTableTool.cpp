@@ -1,6 +1,16 @@
 #include "game/config/ImportTableTool.h"
 
 #include "game/config/AdConfig.h"
+#include "game/config/BallistaData.h"
+#include "game/config/CharactersData.h"
+#include "game/config/ConfigExport.h"
+#include "game/config/ConvertersData.h"
+#include "game/config/HousesData.h"
+#include "game/config/IslandsData.h"
+#include "game/config/KeepsData.h"
+#include "game/config/MapData.h"
+#include "game/config/RwChestsData.h"
+#include "game/config/RwUiOfferData.h"
 #include "game/config/ConfigIAP.h"
 #include "game/config/ConfigOffers.h"
 #include "game/config/GameConfig.h"
@@ -36,6 +46,15 @@ const std::vector<ContainerKind>& Kinds() {
         {"ConfigIAP", GameConfig::PathIapData, [] { return std::make_unique<ConfigIAP>(); }},
         {"ConfigOffers", GameConfig::PathOffersData, [] { return std::make_unique<ConfigOffers>(); }},
         {"LevelsConfig", GameConfig::PathLevelsData, [] { return std::make_unique<LevelsConfig>(); }},
+        {"RwChestsData", GameConfig::PathRwChestData, [] { return std::make_unique<RwChestsData>(); }},
+        {"RwUiOfferData", GameConfig::PathRwUiOfferData, [] { return std::make_unique<RwUiOfferData>(); }},
+        {"BallistaData", GameConfig::PathBallistaData, [] { return std::make_unique<BallistaData>(); }},
+        {"IslandsData", GameConfig::PathIslandsData, [] { return std::make_unique<IslandsData>(); }},
+        {"MapData", GameConfig::PathMapData, [] { return std::make_unique<MapData>(); }},
+        {"CharactersData", GameConfig::PathCharactersData, [] { return std::make_unique<CharactersData>(); }},
+        {"KeepsData", GameConfig::PathKeepsData, [] { return std::make_unique<KeepsData>(); }},
+        {"HousesData", GameConfig::PathHousesData, [] { return std::make_unique<HousesData>(); }},
+        {"ConvertersData", GameConfig::PathConvertersData, [] { return std::make_unique<ConvertersData>(); }},
     };
     return kinds;
 }
@@ -110,6 +129,8 @@ bool ImportTableTool::Run(const ImportTableRequest& request, std::unique_ptr<quo
     container = kind->make();
     container->SetIdentity(kind->assetPath, fs::path(kind->assetPath).filename().string());
     container->SetDocumentId(DocumentIdOf(asset));
+    // The import hooks write their JSON texts beside the asset file.
+    ConfigExport::SetContentRoot(request.contentDir);
     quorvel::ImportQueue queue(*container, container->RowLists());
     bool completed = false;
     queue.onComplete = [&](quorvel::DataContainerBase& filled) {

@@ -1,6 +1,10 @@
 #include "game/config/LevelsConfig.h"
 
+#include "game/config/ConfigExport.h"
+#include "game/config/GameConfig.h"
 #include "game/config/quorvel/RowList.h"
+
+#include "engine/kernel/Log.h"
 
 #include <charconv>
 
@@ -40,6 +44,16 @@ const std::vector<LevelsConfigScheme>& LevelsConfig::GetDataByLevel(int32_t leve
         if (row.LevelUpgrades == level) _dataByLevel.push_back(row);
     }
     return _dataByLevel;
+}
+
+void LevelsConfig::ExportToJson() {
+    ConfigExport::GetExportData(LevelsConfigData, GameConfig::PathJsonLevelsData, true);
+}
+
+void LevelsConfig::ImportDataComplete() {
+    ApplyData();
+    ExportToJson();
+    engine::Log::Info("LevelsConfig", "Import LevelsConfig data complete, save to json");
 }
 
 std::vector<const quorvel::RowListField*> LevelsConfig::RowLists() const {

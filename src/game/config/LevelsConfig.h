@@ -31,6 +31,8 @@ public:
     const std::vector<LevelsConfigScheme>& GetDataByLevel(int32_t level);
 
     std::vector<const quorvel::RowListField*> RowLists() const override;
+    void ExportToJson();
+    void ImportDataComplete() override;
 
 private:
     std::vector<LevelsConfigScheme> _dataByLevel;

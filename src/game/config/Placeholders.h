@@ -1,52 +1,51 @@
 #pragma once
-// Stand-ins, without logic, for the definitions and table assets that other
-// subsystems own. The settings hub only loads and hands them out; their
-// owners replace these with the real classes.
+// Stand-ins, without logic, for the definitions that other subsystems own:
+// the building upgrade tables and the character definitions. The settings
+// hub loads them and the tables write into them; their owners replace these
+// with the real classes. The real table assets are included here for the
+// code that still reaches them through this header.
 
-#include "game/config/quorvel/DataContainerBase.h"
+#include "game/config/BallistaData.h"
+#include "game/config/BuildingData.h"
+#include "game/config/BuildingsJson.h"
+#include "game/config/BuildingsTableData.h"
+#include "game/config/CharactersData.h"
+#include "game/config/ConvertersData.h"
+#include "game/config/HousesData.h"
+#include "game/config/IslandsData.h"
+#include "game/config/KeepsData.h"
+#include "game/config/MapData.h"
+#include "game/config/MarketsData.h"
+#include "game/config/MissionsData.h"
+#include "game/config/RwChestsData.h"
+#include "game/config/RwUiOfferData.h"
 
 #include "engine/scene/Asset.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace game {
 
-class BuildingData : public engine::Asset {
-public:
-    const std::string& Id() const { return Name(); }
-};
-
+// A building's upgrade steps by the level the building has before each.
+// Holds the JSON steps it is handed as they are.
 class UpgradeBuildingData : public engine::Asset {
 public:
-    const std::string& Id() const { return Name(); }
+    const std::string &Id() const { return Name(); }
+    virtual void SetResourceLevels(const std::map<int32_t, UpgradeBuildingJson> &levels) { _resourceLevels = levels; }
+    const std::map<int32_t, UpgradeBuildingJson> &ResourceLevels() const { return _resourceLevels; }
+    bool HasDataForLevel(int32_t level) const { return _resourceLevels.count(level) != 0; }
+
+private:
+    std::map<int32_t, UpgradeBuildingJson> _resourceLevels;
 };
 
+// A character definition; the characters' owner takes the table row's values.
 class CharacterData : public engine::Asset {
 public:
-    const std::string& Id() const { return Name(); }
+    const std::string &Id() const { return Name(); }
+    virtual void SetData(const CharacterScheme &row) { (void)row; }
 };
-
-struct MissionTypeInfo {
-    std::string AllowedMissionTypes;
-    std::string CaptionTemplate;
-};
-
-class MissionsData : public quorvel::DataContainerBase {
-public:
-    std::vector<MissionTypeInfo> MissionTypeInfos;
-};
-
-class MarketsData : public quorvel::DataContainerBase {};
-class RwChestsData : public quorvel::DataContainerBase {};
-class RwUiOfferData : public quorvel::DataContainerBase {};
-class MapData : public quorvel::DataContainerBase {};
-class BallistaData : public quorvel::DataContainerBase {};
-class BuildingsTableData : public quorvel::DataContainerBase {};
-class IslandsData : public quorvel::DataContainerBase {};
-class CharactersData : public quorvel::DataContainerBase {};
-class KeepsData : public quorvel::DataContainerBase {};
-class HousesData : public quorvel::DataContainerBase {};
-class ConvertersData : public quorvel::DataContainerBase {};
 
 } // namespace game

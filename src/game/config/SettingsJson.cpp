@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace game {
@@ -55,6 +56,45 @@ bool ReadSettingsJson(std::string_view text, std::string_view file, const quorve
     Collect(problems, errors);
     if (ok && document) *documentId = *document;
     return ok;
+}
+
+bool ReadTableAssetJson(std::string_view text, std::string_view file, std::string_view typeName,
+                        quorvel::DataContainerBase& container, std::vector<std::string>& errors) {
+    auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    const nlohmann::json* object = AssetFields(root, typeName, file, errors);
+    if (object == nullptr) return false;
+    std::string documentId = container.DocumentId();
+    if (auto id = object->find("documentID"); id != object->end()) {
+        if (!id->is_string()) {
+            errors.push_back(std::string(file) + " /fields/documentID: expected string, got " + id->dump());
+            return false;
+        }
+        documentId = id->get<std::string>();
+    }
+    // Read into buffers first so that a later list's problem changes nothing.
+    std::vector<std::unique_ptr<quorvel::RowBuffer>> filled;
+    std::vector<quorvel::ReadProblem> problems;
+    for (const quorvel::RowListField* list : container.RowLists()) {
+        auto rows = object->find(list->Name());
+        if (rows == object->end()) continue;
+        const quorvel::FieldTableBase* fields = list->Fields();
+        std::string path = "/fields/" + list->Name();
+        if (fields == nullptr || !rows->is_array()) {
+            problems.push_back(
+                {std::string(file), path, "expected array of " + list->Name() + " rows, got " + rows->dump()});
+            continue;
+        }
+        auto buffer = list->NewRows();
+        for (size_t i = 0; i < rows->size(); ++i) {
+            quorvel::ReadRecord((*rows)[i], *fields, buffer->Append(), file, path + "/" + std::to_string(i), problems);
+        }
+        filled.push_back(std::move(buffer));
+    }
+    Collect(problems, errors);
+    if (!problems.empty()) return false;
+    for (auto& buffer : filled) buffer->MoveInto(container);
+    container.SetDocumentId(documentId);
+    return true;
 }
 
 bool ReadTableRowsJson(std::string_view text, std::string_view file, quorvel::DataContainerBase& container,

@@ -22,6 +22,12 @@ bool ReadSettingsJson(std::string_view text, std::string_view file, const quorve
 const nlohmann::json* AssetFields(const nlohmann::json& root, std::string_view typeName, std::string_view file,
                                   std::vector<std::string>& errors);
 
+// Reads a table asset file, {"type": <type name>, "fields": {...}}: the
+// document id and every row list the file names, by the list's name (the
+// rows that have no JSON text of their own). All or nothing.
+bool ReadTableAssetJson(std::string_view text, std::string_view file, std::string_view typeName,
+                        quorvel::DataContainerBase& container, std::vector<std::string>& errors);
+
 // Reads the rows of the container's first row list from a JSON text.
 bool ReadTableRowsJson(std::string_view text, std::string_view file, quorvel::DataContainerBase& container,
                        std::vector<std::string>& errors);

@@ -58,12 +58,13 @@ TEST_F(GameConfigTest, WrongTypedAssetAtPathReadsAsAbsent) {
     EXPECT_EQ(config.GetAdConfigData(), nullptr);
 }
 
-TEST_F(GameConfigTest, TablesWithTextFillRowsOnFirstLoad) {
+TEST_F(GameConfigTest, StartUpLoadFillsRowsOnceAndAccessorsDoNotReread) {
     game::LevelsConfig levels;
     resources.assets[GameConfig::PathLevelsData] = &levels;
     resources.texts[GameConfig::PathJsonLevelsData] =
         R"([{"XPLevels": "100", "LevelUpgrades": 1}, {"XPLevels": "250", "LevelUpgrades": 2}])";
 
+    config.ApplyLocalTables();
     ASSERT_EQ(config.GetLevelsConfigData(), &levels);
     EXPECT_EQ(levels.LevelsConfigData.size(), 2u);
     EXPECT_EQ(levels.XpLevels, (std::vector<int32_t>{0, 100, 250}));
@@ -79,16 +80,14 @@ TEST_F(GameConfigTest, BadOrMissingTableTextLogsAndKeepsRows) {
     ads.AdConfigTableData = {{"kept", "1"}};
     resources.assets[GameConfig::PathAdsData] = &ads;
     resources.texts[GameConfig::PathJsonAdsData] = R"([{"Key": 5}])";
+    game::ConfigIAP iap;
+    resources.assets[GameConfig::PathIapData] = &iap;
 
-    EXPECT_EQ(config.GetAdConfigData(), &ads);
+    config.ApplyLocalTables();
     EXPECT_TRUE(log.Contains("Json/AdsData.json /0/Key: expected string or null")) << "the error names file and path";
     ASSERT_EQ(ads.AdConfigTableData.size(), 1u);
     EXPECT_EQ(ads.AdConfigTableData[0].Key, "kept");
-
-    game::ConfigIAP iap;
-    resources.assets[GameConfig::PathIapData] = &iap;
-    EXPECT_EQ(config.GetConfigIAPData(), &iap);
-    EXPECT_TRUE(log.Contains("missing table text Json/IapData"));
+    EXPECT_TRUE(log.Contains("LoadTxt error not found text asset Json/IapData"));
 }
 
 TEST_F(GameConfigTest, CurrencyDictionaryIsBuiltOnceEvenWhenEmpty) {
