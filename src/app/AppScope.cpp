@@ -7,6 +7,7 @@
 #include "game/config/UiSettings.h"
 #include "game/core/composition/AppScopeTypes.h"
 #include "game/core/services/INetworkReachability.h"
+#include "game/ui_framework/UiFrameworkTypes.h"
 
 #include "engine/di/Scope.h"
 #include "engine/anim/AnimTypes.h"
@@ -54,6 +55,7 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     engine::GraphOwner::RegisterTypes(*services.types);
     engine::RegisterUiTypes(*services.types);
     engine::AudioSource::RegisterType(*services.types);
+    game::RegisterUiFrameworkTypes(*services.types);
     game::RegisterAppScopeTypes(*services.types);
     services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);
     services.resources = std::make_unique<engine::Resources>(*services.content, *services.types);

@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/ProjectContext.h"
 #include "app/SystemNetworkReachability.h"
+#include "app/WindowStateEvents.h"
 #include "game/core/composition/UIDevelopSceneInstaller.h"
 #include "game/core/composition/VexoltApp.h"
 #include "sdk/vexolt/Vexolt.h"
@@ -153,6 +154,8 @@ int GameApp::Run() {
             return 1;
         }
     }
+    std::unique_ptr<WindowStateEvents> windowState;
+    if (window) windowState = std::make_unique<WindowStateEvents>(kernel);
     engine::ScopeTicker ticker(kernel, appScope);
 
     engine::SceneManager& scenes = *services.scenes;

@@ -1,0 +1,34 @@
+#include "game/core/composition/AppScopeTypes.h"
+
+#include "game/core/composition/ProjectContextInstaller.h"
+#include "game/core/composition/ProjectModalUiInstaller.h"
+#include "game/core/composition/UIDevelopSceneInstaller.h"
+#include "game/core/services/MusicTrackData.h"
+#include "game/core/services/Rotate.h"
+#include "game/core/services/SoundFxData.h"
+#include "game/core/services/UiNotificationOk.h"
+#include "game/screens/UiDebugResourcesView.h"
+#include "game/screens/UiLoadingClouds.h"
+#include "game/screens/UiLoadingFast.h"
+#include "game/screens/UiLoadingView.h"
+
+#include "sdk/vexolt/VexoltUI.h"
+
+namespace game {
+
+void RegisterAppScopeTypes(engine::TypeRegistry& registry) {
+    ProjectContextInstaller::RegisterType(registry);
+    ProjectModalUiInstaller::RegisterType(registry);
+    UIDevelopSceneInstaller::RegisterType(registry);
+    SoundFxData::RegisterType(registry);
+    MusicTrackData::RegisterType(registry);
+    Rotate::RegisterType(registry);
+    UiNotificationOk::RegisterType(registry);
+    UiLoadingView::RegisterType(registry);
+    UiLoadingClouds::RegisterType(registry);
+    UiLoadingFast::RegisterType(registry);
+    UiDebugResourcesView::RegisterType(registry);
+    sdk::VexoltUI::RegisterType(registry);
+}
+
+} // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// Placeholder: the top bar's level and experience bar, with what flying
+// experience uses. The screens subsystem replaces it.
+
+#include "game/screens/UiHelper.h"
+
+#include "engine/scene/ObjectRef.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+
+class UiCastleProgressView {
+public:
+    virtual ~UiCastleProgressView() = default;
+
+    // On the overlay canvas: its position is in screen pixels.
+    engine::ObjectRef<engine::Transform> CollectPoint;
+    // The part punched when experience arrives.
+    engine::ObjectRef<engine::Transform> punchScaleTransform;
+    UiHelper* punchScaleUiHelper = nullptr;
+};
+
+} // namespace game
