@@ -29,6 +29,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/prefs/IPreferences.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace app {
@@ -54,12 +55,14 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     engine::RegisterCameraTypes(*services.types);
     engine::GraphOwner::RegisterTypes(*services.types);
     engine::RegisterUiTypes(*services.types);
+    engine::RegisterRenderTypes(*services.types);
     engine::AudioSource::RegisterType(*services.types);
     game::RegisterUiFrameworkTypes(*services.types);
     game::RegisterAppScopeTypes(*services.types);
     services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);
     services.resources = std::make_unique<engine::Resources>(*services.content, *services.types);
     engine::AddAudioLoaders(*services.resources);
+    engine::AddUiLoaders(*services.resources);
     // Game code registers its leaf tasks here before any character template loads.
     services.behaviourTasks = std::make_unique<engine::TaskRegistry>();
     services.behaviours = std::make_unique<engine::GraphLibrary>(*services.resources, *services.behaviourTasks);

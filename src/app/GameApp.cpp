@@ -21,8 +21,20 @@
 #include "engine/prefs/FilePreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiEventSystem.h"
+#include "platform/CanvasPainter.h"
+#include "platform/SceneRenderer.h"
 #include "platform/SdlAudioService.h"
+#include "platform/SdlInput.h"
 #include "platform/SdlWindow.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <imgui.h>
 
@@ -84,6 +96,29 @@ public:
     explicit DefaultAudioGuard(engine::IAudioService* service) { engine::AudioSource::SetDefaultService(service); }
     ~DefaultAudioGuard() { engine::AudioSource::SetDefaultService(nullptr); }
 };
+
+// The scripted joystick and taps of --input; a missing or broken file is
+// logged and the run goes on without input.
+std::unique_ptr<engine::InputScriptPlayer> LoadInputScript(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error(kOwner, "cannot read input script " + path);
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto script = engine::InputScript::Parse(text.str());
+    if (!script) {
+        engine::Log::Error(kOwner, "input script " + path + " is not usable; running without it");
+        return nullptr;
+    }
+    return std::make_unique<engine::InputScriptPlayer>(std::move(*script));
+}
+
+engine::Joystick* FindJoystick(engine::SceneManager& scenes) {
+    return scenes.FindObjectOfType<engine::Joystick>();
+}
 
 void DrawFrameCounter(const engine::Kernel& kernel) {
     ImGui::SetNextWindowPos(ImVec2(8, 8));
@@ -155,7 +190,26 @@ int GameApp::Run() {
         }
     }
     std::unique_ptr<WindowStateEvents> windowState;
-    if (window) windowState = std::make_unique<WindowStateEvents>(kernel);
+    std::unique_ptr<platform::SdlInput> sdlInput;
+    std::unique_ptr<platform::SceneRenderer> renderer;
+    std::unique_ptr<platform::CanvasPainter> painter;
+    if (window) {
+        windowState = std::make_unique<WindowStateEvents>(kernel);
+        sdlInput = std::make_unique<platform::SdlInput>(window->Handle());
+        window->SetInput(sdlInput.get());
+        renderer = platform::SceneRenderer::Create(error);
+        if (!renderer) {
+            engine::Log::Error(kOwner, "cannot start: " + error);
+            appScope.Dispose();
+            return 1;
+        }
+        painter = std::make_unique<platform::CanvasPainter>(*services.content, *renderer);
+        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+    }
+    // Headless runs read the scripted input; windowed runs the player's.
+    engine::ScriptedInput scriptedInput;
+    std::unique_ptr<engine::InputScriptPlayer> inputScript = LoadInputScript(_options.inputScript);
+    const engine::IInput* input = sdlInput ? static_cast<const engine::IInput*>(sdlInput.get()) : &scriptedInput;
     engine::ScopeTicker ticker(kernel, appScope);
 
     engine::SceneManager& scenes = *services.scenes;
@@ -178,6 +232,20 @@ int GameApp::Run() {
         kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
                                 [&] { scenes.EndOfFrame(); }),
     };
+
+    // Pointer events reach the canvases before the scene's components update.
+    engine::UiEventSystem uiEvents(scenes, input);
+    auto uiPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene - 1, "UiEventSystem",
+                                           [&] {
+                                               if (inputScript) {
+                                                   scriptedInput.NextFrame();
+                                                   engine::Joystick* stick = FindJoystick(scenes);
+                                                   inputScript->ApplyFrame(static_cast<int>(time.FrameCount()),
+                                                                           scriptedInput,
+                                                                           stick ? stick->Geometry() : std::nullopt);
+                                               }
+                                               uiEvents.Update();
+                                           });
 
     auto sdkPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "Vexolt",
                                             [] { sdk::Vexolt::Offline().OnFrame(); });
@@ -207,8 +275,16 @@ int GameApp::Run() {
         kernel.RunFrame();
         ++frames;
         if (window) {
+            const int width = window->DrawableWidth();
+            const int height = window->DrawableHeight();
+            if (engine::Screen::Width() != width || engine::Screen::Height() != height)
+                engine::Screen::SetSize(width, height);
+            auto items = engine::UiDrawList::Build(uiEvents.Canvases());
+            painter->PrepareFonts(items); // the font atlas is locked inside the frame
             window->BeginFrame();
-            DrawFrameCounter(kernel);
+            renderer->Render(scenes, width, height, time.DeltaTime());
+            painter->Paint(items, scenes, width, height);
+            if (_options.verbose) DrawFrameCounter(kernel);
             window->EndFrame();
             const bool isLast = _options.frames && frames >= *_options.frames;
             if (isLast && !_options.screenshot.empty()) window->SaveScreenshot(_options.screenshot);

@@ -6,10 +6,14 @@
 
 namespace game {
 
+class StockFormation;
+
 class StockZone {
 public:
     // Guid of the owning building: the key of its saved piles.
     std::string GuidBuildingOwner;
+    // Its slot layout; none for a zone without slots.
+    StockFormation* stockFormation = nullptr;
 };
 
 } // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// Placeholder: the character registry, with the operations the level
+// services use. The characters' owner replaces it.
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class CharacterView;
+
+class ICharactersController {
+public:
+    virtual ~ICharactersController() = default;
+
+    // The leader, or null while there is none.
+    virtual CharacterView *PlayerMain() const = 0;
+    // Where the leader stands; a character view carries no transform of its own yet.
+    virtual engine::Transform *PlayerMainTransform() const = 0;
+    // Puts the leader back onto the navigation mesh.
+    virtual void ReapplyMainPlayerNavmeshPosition() = 0;
+    // Removes the character when the saved game lists it as dead, else brings it into play.
+    virtual void SpawnCharacterFromSaveData(CharacterView &character) = 0;
+};
+
+} // namespace game
