@@ -2,6 +2,7 @@
 
 #include "game/ui_framework/ILocalizationProvider.h"
 
+#include "engine/di/Injectors.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@ namespace game {
 void LocalizationHelper::RegisterType(engine::TypeRegistry& registry) {
     registry.Type<LocalizationHelper>("LocalizationHelper")
         .Field("localizationFields", &LocalizationHelper::localizationFields);
+    engine::Injectors::Shared().Register<LocalizationHelper>();
 }
 
 void LocalizationHelper::Construct(ILocalizationProvider& localizationProvider) {

@@ -2,9 +2,8 @@
 // Localises the text elements of a scene object that is not a view: once
 // when injected, and again on every language change while the object lives.
 
+#include "game/core/scenes/SceneObjectInjected.h"
 #include "game/ui_framework/LocalizationItem.h"
-
-#include "engine/scene/Component.h"
 
 #include <vector>
 
@@ -16,8 +15,9 @@ namespace game {
 
 class ILocalizationProvider;
 
-class LocalizationHelper : public engine::Component {
+class LocalizationHelper : public SceneObjectInjected {
 public:
+    // The content fields, and the injector the level's scene injection uses.
     static void RegisterType(engine::TypeRegistry& registry);
 
     std::vector<LocalizationItem> localizationFields;

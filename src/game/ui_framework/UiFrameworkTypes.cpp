@@ -1,3 +1,4 @@
+#include "game/ui_framework/LocalizationHelper.h"
 #include "game/ui_framework/UiFrameworkTypes.h"
 
 #include "game/ui_framework/AdjustGridLayoutCellSize.h"
@@ -22,6 +23,7 @@ void RegisterUiFrameworkTypes(engine::TypeRegistry& registry) {
     CanvasMatcher::RegisterType(registry);
     ToggleState::RegisterType(registry);
     AdjustGridLayoutCellSize::RegisterType(registry);
+    LocalizationHelper::RegisterType(registry);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "LocalizationFixture.h"
 
+#include "game/ui_framework/CompositeFormat.h"
 #include "game/ui_framework/LocalizationProviderVexolt.h"
 
 #include "engine/kernel/Log.h"
@@ -230,6 +231,43 @@ TEST_F(LocalizationProviderVexoltTest, DisposingDropsTheWaitForRemoteConfigurati
     provider->Dispose();
     remote.BecomeReady();
     EXPECT_TRUE(announced.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CompositeFormat, FormatsPlaceholdersAndRefusesMalformedPatterns) {
+    struct Row {
+        const char* pattern;
+        std::vector<std::string> args;
+        std::optional<std::string> expected; // none: FormatError
+    };
+    const Row rows[] = {
+        {"{1} before {0}", {"a", "b"}, "b before a"},
+        {"{0}{0}", {"x"}, "xx"},
+        {"[{0,4}]", {"ab"}, "[  ab]"},
+        {"[{0,-4}]", {"ab"}, "[ab  ]"},
+        {"[{0,1}]", {"abc"}, "[abc]"},
+        {"{0:D2} left as text", {"7"}, "7 left as text"},
+        {"{{}} and {{{0}}}", {"v"}, "{} and {v}"},
+        {"no placeholders", {"unused"}, "no placeholders"},
+        {"{1}", {"only one"}, std::nullopt},
+        {"{0", {"x"}, std::nullopt},
+        {"close } alone", {"x"}, std::nullopt},
+        {"{x}", {"x"}, std::nullopt},
+        {"{-1}", {"x"}, std::nullopt},
+        {"{}", {"x"}, std::nullopt},
+        {"{99999999999999999999}", {"x"}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        if (row.expected) {
+            EXPECT_EQ(game::CompositeFormat(row.pattern, row.args), *row.expected);
+        } else {
+            EXPECT_THROW(game::CompositeFormat(row.pattern, row.args), game::FormatError);
+        }
+    }
 }
 
 } // namespace

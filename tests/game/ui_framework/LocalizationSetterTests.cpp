@@ -5,6 +5,8 @@
 #include "game/ui_framework/LocalizationProviderVexolt.h"
 #include "game/ui_framework/LocalizationSetter.h"
 
+#include "engine/di/Injectors.h"
+#include "engine/di/Scope.h"
 #include "engine/kernel/Log.h"
 #include "engine/ui/FontAsset.h"
 #include "engine/ui/Text.h"
@@ -257,6 +259,22 @@ TEST(LocalizationHelper, WritesItsTextsWhenInjectedAndOnEveryChangeWhileItLives)
     provider.gets = 0;
     provider.ChangeLanguage("English");
     EXPECT_EQ(provider.gets, 0) << "the subscription ends with the object";
+}
+
+TEST(LocalizationHelper, IsInjectedFromTheScopeLikeEverySceneObject) {
+    HeadlessScene tree;
+    FakeProvider provider;
+    game::LocalizationHelper::RegisterType(tree.types);
+    engine::Time time;
+    engine::Scope scope("level", time);
+    scope.Bind<game::ILocalizationProvider>().FromInstance(&provider);
+    ASSERT_TRUE(scope.Build());
+    auto& helper = tree.Object("Sign").AddComponent<game::LocalizationHelper>();
+    engine::Text& text = tree.Object("SignText").AddComponent<engine::Text>();
+    helper.localizationFields.push_back({engine::ObjectRef<engine::Text>(text), "sign"});
+    EXPECT_EQ(engine::Injectors::Shared().Inject<engine::Component>(scope, helper), engine::InjectResult::Injected);
+    EXPECT_EQ(text.GetText(), "sign@English");
+    scope.Dispose();
 }
 
 // The two services together, as the application scope starts them: the
