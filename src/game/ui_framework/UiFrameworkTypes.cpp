@@ -1,9 +1,9 @@
-#include "game/ui_framework/LocalizationHelper.h"
 #include "game/ui_framework/UiFrameworkTypes.h"
 
 #include "game/ui_framework/AdjustGridLayoutCellSize.h"
 #include "game/ui_framework/CanvasMatcher.h"
 #include "game/ui_framework/FlipRoot.h"
+#include "game/ui_framework/LocalizationHelper.h"
 #include "game/ui_framework/LocalizationItem.h"
 #include "game/ui_framework/ToggleState.h"
 #include "game/ui_framework/UiNotUniformCollection.h"
