@@ -1,0 +1,259 @@
+#pragma once
+// The game's boot and level loading run headless over the shipped scenes:
+// a kernel on a fixed step, the scene runtime over content/, the
+// application scope's scene and save services over a data folder on disk,
+// and a stand-in for the scene container of "game" that builds the boot
+// scope or a level scope (with recording neighbours) whenever "game" loads.
+
+#include "game/core/scenes/SceneFixture.h"
+
+#include "game/buildings/IInputProvider.h"
+#include "game/core/scenes/DataLoadController.h"
+#include "game/core/scenes/GameDataController.h"
+#include "game/core/scenes/GameDataLoadController.h"
+#include "game/core/scenes/ISceneDataLoad.h"
+#include "game/core/scenes/ISetLoadedData.h"
+#include "game/core/scenes/SceneController.h"
+#include "game/core/scenes/SceneLoadedDto.h"
+#include "game/core/scenes/SceneTypes.h"
+#include "game/core/signals/AppSignals.h"
+#include "game/core/signals/LevelSignals.h"
+
+#include "engine/camera/CameraTypes.h"
+#include "engine/di/Scope.h"
+#include "engine/di/ScopeTicker.h"
+#include "engine/files/DirectoryContentFiles.h"
+#include "engine/files/DiskFileSystem.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/ui/UiTypes.h"
+
+#include <functional>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using scenes_test::Journal;
+
+class JournalInput final : public game::IInputProvider {
+public:
+    explicit JournalInput(Journal& journal) : _journal(journal) {}
+    void ShowInput(bool isShown) override { _journal.push_back(isShown ? "show input" : "hide input"); }
+
+private:
+    Journal& _journal;
+};
+
+class JournalSceneData final : public game::ISceneDataLoad {
+public:
+    JournalSceneData(Journal& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    void SetSceneData(game::SceneLoadedDto& data) override {
+        _journal.push_back(_name + " inventory: cameras " + std::to_string(data.VirtualCameras.size()) + ", surfaces " +
+                           std::to_string(data.NavMeshSurfaces.size()));
+    }
+
+private:
+    Journal& _journal;
+    std::string _name;
+};
+
+class JournalSetter final : public game::ISetLoadedData {
+public:
+    JournalSetter(Journal& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    void SetLoadedData(const std::shared_ptr<game::GameDataVo>&, bool useDefaultData) override {
+        _journal.push_back(_name + (useDefaultData ? " save: new profile" : " save: loaded"));
+    }
+
+private:
+    Journal& _journal;
+    std::string _name;
+};
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(std::string dataDir, std::vector<std::string> sceneOrder = {"island_1"})
+        : _dataDir(std::move(dataDir)) {
+        engine::Collider::RegisterTypes(types);
+        engine::NavSurface::RegisterTypes(types);
+        engine::RegisterAnimTypes(types);
+        engine::RegisterCameraTypes(types);
+        engine::RegisterRenderTypes(types);
+        engine::RegisterUiTypes(types);
+        game::RegisterSceneTypes(types);
+        physics = std::make_unique<engine::PhysicsSystem>(scenes);
+        navigation = std::make_unique<engine::NavSystem>(scenes);
+        scenes.LoadBuildList();
+        islands.SetOrder(std::move(sceneOrder));
+        game::DeclareAppSignals(bus);
+        game::DeclareLevelSignals(bus);
+        Compose();
+        // Subscribed before the application services: the scope of "game" is built and
+        // started before anyone else hears of the load, as the scene container does it.
+        _loadedId = scenes.SceneLoaded().Subscribe([this](engine::Scene& scene, engine::LoadSceneMode) {
+            if (scene.Name() == "game") BuildSceneScope();
+        });
+        _unloadedId = scenes.SceneUnloaded().Subscribe([this](engine::Scene& scene) {
+            if (scene.Name() == "game" && sceneScope) {
+                sceneScope->Dispose();
+                sceneScope.reset();
+            }
+        });
+        appScope.Build();
+        _scenePhases[0] = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene, "scenes",
+                                                  [this] { scenes.Update(kernel.GetTime().DeltaTime()); });
+        _scenePhases[1] = kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "scenes",
+                                                  [this] { scenes.LateUpdate(kernel.GetTime().DeltaTime()); });
+        _scenePhases[2] = kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "scenes",
+                                                  [this] { scenes.EndOfFrame(); });
+        _ticker = std::make_unique<engine::ScopeTicker>(kernel, appScope);
+        _latePhase = kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kHooks + 1, "writes",
+                                             [this] { lateFrames.push_back(Frame()); });
+    }
+
+    ~HeadlessGame() {
+        application.Quit();
+        scenes.SceneLoaded().Unsubscribe(_loadedId);
+        scenes.SceneUnloaded().Unsubscribe(_unloadedId);
+        _ticker.reset();
+        if (sceneScope) sceneScope->Dispose();
+        appScope.Dispose();
+    }
+
+    // The first scene of the run.
+    void Boot() { scenes.LoadScene("game"); }
+
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) kernel.RunFrame();
+    }
+    bool RunUntil(const std::function<bool()>& done, int limit = 300) {
+        for (int i = 0; i < limit && !done(); ++i) kernel.RunFrame();
+        return done();
+    }
+    int64_t Frame() const { return kernel.GetTime().FrameCount(); }
+    std::string ActiveName() const { return scenes.ActiveScene() != nullptr ? scenes.ActiveScene()->Name() : ""; }
+    std::string SavePath() const { return _dataDir + "/gamedata"; }
+
+    game::SceneController& SceneController() { return appScope.Resolve<game::SceneController>(); }
+    game::GameDataLoadController& Loader() { return appScope.Resolve<game::GameDataLoadController>(); }
+
+    engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
+                          std::make_unique<engine::ManualUtcClock>()};
+    engine::TypeRegistry types;
+    engine::DirectoryContentFiles content{CASTLE_CONTENT_DIR};
+    engine::Resources resources{content, types};
+    // Made over the scenes and ended after them, as the app shell does.
+    std::unique_ptr<engine::PhysicsSystem> physics;
+    std::unique_ptr<engine::NavSystem> navigation;
+    engine::SceneManager scenes{resources};
+    scenes_test::IslandsConfig islands;
+    scenes_test::LoadingViews views{0.5f};
+    scenes_test::FakeApplicationState application;
+    engine::DiskFileSystem files;
+    engine::SignalBus bus;
+    Journal journal;
+    Journal scopes;                  // "boot" or "level <scene>", per scope built
+    std::vector<int64_t> lateFrames; // every late phase run, for the write's timing
+    scenes_test::RecordingCurrencyController currency;
+    scenes_test::NullNavMesh navMesh;
+    scenes_test::NullCharacters characters;
+    scenes_test::JournalSound sound{journal};
+    JournalInput input{journal};
+    JournalSceneData navReceiver{journal, "nav mesh"};
+    JournalSceneData cameraReceiver{journal, "camera"};
+    JournalSetter currencySetter{journal, "currencies"};
+    JournalSetter buildingsSetter{journal, "buildings"};
+    engine::Scope appScope{"ProjectContext", kernel.RootScheduler()};
+    std::unique_ptr<engine::Scope> sceneScope;
+
+private:
+    using Store = game::LocalStorageDao<game::GameDataVo>;
+
+    void Compose() {
+        using namespace engine;
+        using namespace game;
+        appScope.Bind<Kernel>().FromInstance(&kernel);
+        appScope.Bind<Time>().FromInstance(&kernel.GetTime());
+        appScope.Bind<SceneManager>().FromInstance(&scenes);
+        appScope.Bind<SignalBus>().FromInstance(&bus);
+        appScope.Bind<GameConfig>().FromInstance(&islands.config);
+        appScope.Bind<UiLoadingView>().FromInstance(views.loading);
+        appScope.Bind<UiLoadingClouds>().FromInstance(views.clouds);
+        appScope.Bind<IApplicationState>().FromInstance(&application);
+        appScope.Bind<ISoundController>().FromInstance(&sound);
+        appScope.Bind<game::SceneController>()
+            .As<ISceneController, IReset>()
+            .AsSelf()
+            .WithDeps<SceneManager, Kernel, GameConfig, Optional<UiLoadingView>, Optional<UiLoadingClouds>>();
+        appScope.Bind<Store>().As<ILocalStorageDao<GameDataVo>>().AsSelf().FromMethod([this](Scope&) {
+            return std::make_unique<Store>(
+                files, _dataDir, "/gamedata",
+                std::make_shared<const JsonSerializerSettings>(JsonSerializerSettings::WithCustomResolver()));
+        });
+        appScope.Bind<GameDataLoadController>()
+            .As<IGameDataLoadController>()
+            .AsSelf()
+            .WithDeps<ILocalStorageDao<GameDataVo>, ISceneController, Time>();
+    }
+
+    void BindSaveService(engine::Scope& scope) {
+        using namespace engine;
+        using namespace game;
+        scope.Bind<GameDataController>()
+            .As<IGameDataController>()
+            .AsSelf()
+            .WithDeps<SignalBus, IGameDataLoadController, All<IReset>, All<ISetLoadedData>,
+                      ILocalStorageDao<GameDataVo>, ISceneController, IApplicationState, Time>();
+    }
+
+    void BindDataLoad(engine::Scope& scope, int order) {
+        using namespace engine;
+        using namespace game;
+        scope.Bind<DataLoadController>()
+            .As<IDataLoadController>()
+            .AsSelf()
+            .WithOrder(order)
+            .WithDeps<SignalBus, Scope, IGameDataController, All<ISceneDataLoad>, ISceneController, ISoundController,
+                      GameConfig, Optional<IInputProvider>, SceneManager>();
+    }
+
+    // What the scene container of "game" does when its scene loads.
+    void BuildSceneScope() {
+        using namespace game;
+        sceneScope = appScope.CreateChild("SceneContext");
+        engine::Scope& scope = *sceneScope;
+        if (ActiveName() == "game") {
+            scopes.push_back("boot");
+            BindDataLoad(scope, 0);
+            BindSaveService(scope);
+        } else {
+            scopes.push_back("level " + ActiveName());
+            scope.Bind<ISetLoadedData>().FromInstance(&currencySetter);
+            scope.Bind<ISetLoadedData>().FromInstance(&buildingsSetter);
+            scope.Bind<ISceneDataLoad>().FromInstance(&navReceiver);
+            scope.Bind<ISceneDataLoad>().FromInstance(&cameraReceiver);
+            scope.Bind<IInputProvider>().FromInstance(&input);
+            scope.Bind<ICurrencyController>().FromInstance(&currency);
+            scope.Bind<INavMeshController>().FromInstance(&navMesh);
+            scope.Bind<ICharactersController>().FromInstance(&characters);
+            BindDataLoad(scope, DataLoadController::StartupOrder);
+            BindSaveService(scope);
+        }
+        if (!scope.Build()) scopes.push_back("scope failed");
+    }
+
+    std::string _dataDir;
+    engine::SceneEvent<engine::Scene&, engine::LoadSceneMode>::Id _loadedId = 0;
+    engine::SceneEvent<engine::Scene&>::Id _unloadedId = 0;
+    std::unique_ptr<engine::ScopeTicker> _ticker;
+    engine::PhaseHandle _latePhase;
+    engine::PhaseHandle _scenePhases[3];
+};
+
+} // namespace e2e
