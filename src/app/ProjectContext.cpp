@@ -89,7 +89,9 @@ bool InstallProjectContext(engine::Scope& scope, PlatformServices& services) {
         engine::Log::Error(kOwner, std::string("the application scope's template ") + kTemplatePath + " is missing");
         return false;
     }
+    // The application's objects live for the whole run, across every level load.
     engine::Scene& scene = scenes.CreateScene("ProjectContext");
+    scenes.KeepAcrossLoads(scene);
     scenes.SetActiveScene(scene);
     engine::SceneObject* root = scenes.Instantiate(*prefab);
     auto* installer = root != nullptr ? root->GetComponent<game::ProjectContextInstaller>() : nullptr;

@@ -25,6 +25,9 @@ public:
     // Its index in the build list, -1 when it is not listed.
     int BuildIndex() const { return _buildIndex; }
     SceneManager &Manager() const { return _manager; }
+    // A persistent scene survives single-mode loads (the application's own
+    // objects: loading views, the SDK overlay); see SceneManager::KeepAcrossLoads.
+    bool IsPersistent() const { return _isPersistent; }
 
     // Roots, in order.
     size_t RootCount() const { return _roots.size(); }
@@ -54,6 +57,7 @@ private:
     std::string _path;
     int _buildIndex;
     bool _isActivated = false; // objects get lifecycle calls
+    bool _isPersistent = false;
     std::vector<std::unique_ptr<SceneObject>> _roots;
 };
 

@@ -143,7 +143,7 @@ void SceneManager::StepLoads() {
 
 void SceneManager::ActivateLoaded(SceneLoadOperation &op) {
     if (op._mode == LoadSceneMode::Single)
-        UnloadAll();
+        UnloadLoadedLevels();
     std::unique_ptr<Scene> made(new Scene(*this, op._sceneName, op._path, op._buildIndex));
     Scene &scene = *made;
     std::vector<const SceneObject *> originals;
@@ -172,6 +172,19 @@ void SceneManager::ActivateLoaded(SceneLoadOperation &op) {
 void SceneManager::UnloadAll() {
     while (!_scenes.empty())
         UnloadScene(*_scenes.front());
+}
+
+void SceneManager::UnloadLoadedLevels() {
+    // Collect first: unloading may run game code that changes the list.
+    std::vector<ObjectHandle> levels;
+    for (const auto &scene : _scenes) {
+        if (!scene->IsPersistent())
+            levels.push_back(scene->Handle());
+    }
+    for (ObjectHandle handle : levels) {
+        if (auto *scene = static_cast<Scene *>(Object::Resolve(handle)))
+            UnloadScene(*scene);
+    }
 }
 
 void SceneManager::UnloadScene(Scene &scene) {

@@ -79,6 +79,9 @@ public:
                                                   LoadSceneMode mode = LoadSceneMode::Single);
     // An empty scene, loaded at once (run-time scenes, tests, tools).
     Scene &CreateScene(std::string name);
+    // Single-mode loads leave this scene and its objects in place; only the
+    // manager's own end unloads it.
+    void KeepAcrossLoads(Scene &scene) { scene._isPersistent = true; }
 
     // Loaded scenes, in load order.
     size_t SceneCount() const { return _scenes.size(); }
@@ -138,6 +141,8 @@ private:
     void StepLoads();
     void ActivateLoaded(SceneLoadOperation &op);
     void UnloadAll();
+    // Every scene but the persistent ones, as a single-mode load does.
+    void UnloadLoadedLevels();
     void UnloadScene(Scene &scene);
     void RunPhase(Component::Phase phase, float dt);
     void ProcessDestroys();

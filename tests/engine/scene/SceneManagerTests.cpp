@@ -147,6 +147,20 @@ TEST_F(SceneLoading, SingleLoadEndsOldScenesBeforeNewOnesStart) {
     EXPECT_EQ(journal.back(), "Level.OnLateUpdate");
 }
 
+TEST_F(SceneLoading, PersistentSceneSurvivesSingleLoads) {
+    Scene &app = world.scenes->CreateScene("ProjectContext");
+    world.scenes->KeepAcrossLoads(app);
+    ObjectRef<SceneObject> overlay = &app.CreateObject("Overlay");
+    for (const char *level : {"game_level", "island_01"}) {
+        auto op = world.scenes->LoadScene(level);
+        RunUntilDone(*op);
+        world.Frame();
+        EXPECT_TRUE(overlay) << "gone after loading " << level;
+        EXPECT_EQ(world.scenes->ActiveScene()->Name(), level);
+        EXPECT_EQ(world.scenes->SceneCount(), 2u) << "the level replaced the last one, the persistent scene stayed";
+    }
+}
+
 TEST_F(SceneLoading, DestroyPendingOnAnEndedSceneIsHarmless) {
     auto op = world.scenes->LoadScene("game_level");
     RunUntilDone(*op);
