@@ -4,7 +4,18 @@
 
 #include "game/core/ecs/EntityView.h"
 
+#include "engine/scene/ObjectRef.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Blackboard;
+}
+
 namespace game {
+
+class LootAnimation;
 
 class CharacterView : public EntityView {
 public:
@@ -14,6 +25,21 @@ public:
     void CreateEntity(GameContext& gameContext, engine::Scope& container);
 
     bool IsEnemy = false;
+    bool IsMainPlayer = false; // the leader
+
+    // Placeholders of the carried stack and behaviour state that loot items
+    // use; the characters subsystem fills them in.
+    engine::Blackboard* Blackboard = nullptr; // the behaviour graph's; "CurrentNormalizedSpeed"
+    bool HasDropTriggerZoneActive = false;     // stands in an active loot drop zone
+    engine::ObjectRef<engine::Transform> stackRoot;
+    virtual bool CanStack() const { return false; }
+    virtual glm::vec3 GetStackPosition(float nextElementHeight) const {
+        (void)nextElementHeight;
+        return glm::vec3(0.0f);
+    }
+    virtual void ReserveStackPlace(LootAnimation& item) { (void)item; }
+    virtual void StackLootAnimation(LootAnimation& item) { (void)item; }
+    virtual glm::vec3 GetIndicatorSpawnPoint() const { return glm::vec3(0.0f); }
 };
 
 } // namespace game

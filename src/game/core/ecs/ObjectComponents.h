@@ -4,12 +4,15 @@
 
 #include "game/core/ecs/ObjectComponent.h"
 
+#include "engine/scene/ObjectRef.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace game {
 
+class UiInteractView;
 class UiViewCanvasParent;
 
 // Components whose Init adds a record holding only the component itself:
@@ -114,9 +117,26 @@ protected:
     void Init() override;
 };
 
-// The hold-to-collect process of a collectable.
+// The hold-to-collect process of a collectable. The collectables' module
+// drives its progress view (StartProcess, SetProgress, EndProcess).
 class InteractiveObjectExtendProcess : public ObjectComponent {
 public:
+    // Shows the progress view with an empty bar.
+    void StartProcess();
+    // The bar's fill, 0..1.
+    void SetProgress(float progress);
+    // Hides the progress view.
+    void EndProcess();
+
+    float ProcessDuration() const { return processDuration; }
+    const std::string& StartCharacterTrigger() const { return startCharacterTrigger; }
+    const std::string& StartCharacterAnimationClip() const { return startCharacterAnimationClip; }
+    const std::string& IdleCharacterTrigger() const { return idleCharacterTrigger; }
+    const std::string& IdleCharacterAnimationClip() const { return idleCharacterAnimationClip; }
+    const std::string& EndCharacterTrigger() const { return endCharacterTrigger; }
+    const std::string& EndCharacterAnimationClip() const { return endCharacterAnimationClip; }
+
+    engine::ObjectRef<UiInteractView> uiInteractView;
     float processDuration = 0.0f;
     std::string startCharacterTrigger;
     std::string startCharacterAnimationClip;
