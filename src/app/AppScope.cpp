@@ -5,7 +5,9 @@
 #include "game/config/AdConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/config/UiSettings.h"
+#include "game/config/InteractiveObject.h"
 #include "game/core/composition/AppScopeTypes.h"
+#include "game/core/scenes/SceneTypes.h"
 #include "game/core/services/INetworkReachability.h"
 #include "game/ui_framework/UiFrameworkTypes.h"
 
@@ -59,6 +61,8 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     engine::AudioSource::RegisterType(*services.types);
     game::RegisterUiFrameworkTypes(*services.types);
     game::RegisterAppScopeTypes(*services.types);
+    game::RegisterSceneTypes(*services.types);
+    game::InteractiveObject::RegisterType(*services.types);
     services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);
     services.resources = std::make_unique<engine::Resources>(*services.content, *services.types);
     engine::AddAudioLoaders(*services.resources);
