@@ -6,6 +6,8 @@
 #include "game/config/GameConfig.h"
 #include "game/config/UiSettings.h"
 #include "game/config/InteractiveObject.h"
+#include "game/config/LootAnimation.h"
+#include "game/config/LootData.h"
 #include "game/core/composition/AppScopeTypes.h"
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/services/INetworkReachability.h"
@@ -63,6 +65,8 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     game::RegisterAppScopeTypes(*services.types);
     game::RegisterSceneTypes(*services.types);
     game::InteractiveObject::RegisterType(*services.types);
+    game::LootData::RegisterTypes(*services.types);
+    game::LootAnimation::RegisterType(*services.types);
     services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);
     services.resources = std::make_unique<engine::Resources>(*services.content, *services.types);
     engine::AddAudioLoaders(*services.resources);

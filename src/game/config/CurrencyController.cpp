@@ -71,7 +71,7 @@ CurrencyController::CurrencyController(engine::SignalBus& signalBus, ITimeProvid
         .AddTo(_disposables);
 }
 
-CurrencyController::~CurrencyController() = default;
+CurrencyController::~CurrencyController() { DisposeFlights(); }
 
 // --- Balance changes ---
 
@@ -423,6 +423,9 @@ void CurrencyController::SetLoadedData(const std::shared_ptr<GameDataVo>& gameDa
     }
 }
 
-void CurrencyController::Dispose() { _disposables.Dispose(); }
+void CurrencyController::Dispose() {
+    _disposables.Dispose();
+    DisposeFlights();
+}
 
 } // namespace game

@@ -11,7 +11,10 @@
 #include "engine/di/Hooks.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Subject.h"
+#include "engine/scene/ObjectRef.h"
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -152,6 +155,31 @@ private:
     void SendAnalytics(const CurrencySendAnalyticsEventData& record);
     void FlushAnalytics();
 
+    // Loot flights (CurrencyControllerFlights.cpp).
+    // One resource-panel flight: its waiting pieces in creation order.
+    struct PanelFlight {
+        std::string guid;
+        std::deque<engine::ObjectRef<LootAnimation>> pieces;
+        engine::ObjectRef<engine::Transform> root;
+        std::function<void(LootAnimation&)> flyComplete;
+    };
+    // A pooled piece, or none (logged).
+    LootAnimation* SpawnPiece(const game::CurrencyData& currency, const char* operation);
+    // A new timeline, killed with the service.
+    engine::Sequence NewTimeline();
+    // Pieces of the given units flown to the top bar, each with its pending credit.
+    engine::Sequence FlyToPanel(const CurrencyAmountPtr& amount, engine::Transform* root,
+                                const std::vector<int32_t>& pieceUnits, float spacing,
+                                std::function<void(LootAnimation&)> flyComplete);
+    void StartOnPanel(PanelFlight& flight);
+    void LandOnPanel(const std::string& queueGuid, LootAnimation& piece,
+                     const std::function<void(LootAnimation&)>& flyComplete);
+    void PlayPieceSound(const LootAnimation& piece);
+    // Runs `landing` once on the piece's next arrival, while the service lives.
+    void OnLanding(LootAnimation& piece, std::function<void(LootAnimation&)> landing);
+    // Kills the service's timelines and silences its pending callbacks.
+    void DisposeFlights();
+
     // The stock list of a building in the current level record, created when asked.
     SavedList<std::shared_ptr<CurrencyAmount>>* StockList(const std::string& buildingGuid, bool create,
                                                          const char* operation);
@@ -174,6 +202,10 @@ private:
     // Scratch of the tick: guids of expired pending credits with their records.
     std::vector<std::pair<std::string, std::shared_ptr<CurrencyTransaction>>> _expiredTransactions;
     engine::CompositeDisposable _disposables;
+    // Waiting pieces of each resource-panel flight, under the flight's guid.
+    std::map<std::string, PanelFlight> _lootQueues;
+    // Read by every flight callback: false once the service is disposed.
+    std::shared_ptr<bool> _flightsAlive = std::make_shared<bool>(true);
 };
 
 } // namespace game

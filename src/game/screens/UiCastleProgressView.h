@@ -4,15 +4,15 @@
 
 #include "game/screens/UiHelper.h"
 
+#include "game/ui_framework/UiView.h"
+
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Transform.h"
 
 namespace game {
 
-class UiCastleProgressView {
+class UiCastleProgressView : public UiView {
 public:
-    virtual ~UiCastleProgressView() = default;
-
     // On the overlay canvas: its position is in screen pixels.
     engine::ObjectRef<engine::Transform> CollectPoint;
     // The part punched when experience arrives.

@@ -2,15 +2,15 @@
 // Placeholder: the top bar's resource list, with the point that flying loot
 // aims at. The screens subsystem replaces it.
 
+#include "game/ui_framework/UiView.h"
+
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Transform.h"
 
 namespace game {
 
-class UiPlayerResourcesView {
+class UiPlayerResourcesView : public UiView {
 public:
-    virtual ~UiPlayerResourcesView() = default;
-
     // On the overlay canvas: its position is in screen pixels.
     engine::ObjectRef<engine::Transform> CollectPoint;
 };

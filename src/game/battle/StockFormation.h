@@ -1,0 +1,31 @@
+#pragma once
+// Placeholder: the slot layout of a stock zone, one slot per anchor, with
+// the operations the currency flights use. The battle subsystem replaces it.
+
+#include "engine/scene/ObjectRef.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+
+class LootAnimation;
+
+// One slot of a stock formation.
+class StockData {
+public:
+    engine::ObjectRef<engine::Transform> Indicator;       // the slot's anchor
+    engine::ObjectRef<game::LootAnimation> LootAnimation; // the piece in it, none when free
+};
+
+class StockFormation {
+public:
+    virtual ~StockFormation() = default;
+
+    // The first slot holding no piece, or null when all are taken.
+    virtual StockData* GetFreeItem() { return nullptr; }
+    // Marks the slot as holding the piece.
+    virtual void Add(LootAnimation& piece, StockData& slot) { (void)piece, (void)slot; }
+    // Parents the piece to the slot's anchor, local placement kept.
+    virtual void SetPositionInStock(LootAnimation& piece, StockData& slot) { (void)piece, (void)slot; }
+};
+
+} // namespace game

@@ -1,0 +1,111 @@
+#include "game/config/LootData.h"
+
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A keyed curve in content: its list of keys.
+template <> struct FieldCodec<KeyedCurve> {
+    static void Read(KeyedCurve &curve, const Json &json, FieldContext &context) {
+        std::vector<CurveKey> keys;
+        FieldCodec<std::vector<CurveKey>>::Read(keys, json, context);
+        curve = KeyedCurve(std::move(keys));
+    }
+    static void Copy(const KeyedCurve &from, KeyedCurve &to, CloneContext &) { to = from; }
+};
+
+} // namespace engine
+
+namespace game {
+namespace {
+
+// Eases are shared with other modules; whoever registers first names them.
+void RegisterEases(engine::TypeRegistry &registry) {
+    using engine::Ease;
+    if (registry.FindEnum(typeid(Ease)) != nullptr)
+        return;
+    registry.Enum<Ease>("Ease", {
+                                    {"Linear", Ease::Linear},           {"InSine", Ease::InSine},
+                                    {"OutSine", Ease::OutSine},         {"InOutSine", Ease::InOutSine},
+                                    {"InQuad", Ease::InQuad},           {"OutQuad", Ease::OutQuad},
+                                    {"InOutQuad", Ease::InOutQuad},     {"InCubic", Ease::InCubic},
+                                    {"OutCubic", Ease::OutCubic},       {"InOutCubic", Ease::InOutCubic},
+                                    {"InQuart", Ease::InQuart},         {"OutQuart", Ease::OutQuart},
+                                    {"InOutQuart", Ease::InOutQuart},   {"InQuint", Ease::InQuint},
+                                    {"OutQuint", Ease::OutQuint},       {"InOutQuint", Ease::InOutQuint},
+                                    {"InExpo", Ease::InExpo},           {"OutExpo", Ease::OutExpo},
+                                    {"InOutExpo", Ease::InOutExpo},     {"InCirc", Ease::InCirc},
+                                    {"OutCirc", Ease::OutCirc},         {"InOutCirc", Ease::InOutCirc},
+                                    {"InBack", Ease::InBack},           {"OutBack", Ease::OutBack},
+                                    {"InOutBack", Ease::InOutBack},     {"InElastic", Ease::InElastic},
+                                    {"OutElastic", Ease::OutElastic},   {"InOutElastic", Ease::InOutElastic},
+                                    {"InBounce", Ease::InBounce},       {"OutBounce", Ease::OutBounce},
+                                    {"InOutBounce", Ease::InOutBounce},
+                                });
+}
+
+} // namespace
+
+void LootData::RegisterTypes(engine::TypeRegistry &registry) {
+    RegisterEases(registry);
+    if (registry.Find(typeid(engine::CurveKey)) == nullptr) {
+        registry.Type<engine::CurveKey>("CurveKey")
+            .Field("time", &engine::CurveKey::time)
+            .Field("value", &engine::CurveKey::value)
+            .Field("inTangent", &engine::CurveKey::inTangent)
+            .Field("outTangent", &engine::CurveKey::outTangent);
+    }
+    registry.Type<LootDropData>("LootDropData")
+        .Field("maxLootCount", &LootDropData::maxLootCount)
+        .Field("spawnDelayInSequence", &LootDropData::spawnDelayInSequence)
+        .Field("spendDelayInSequence", &LootDropData::spendDelayInSequence)
+        .Field("durationDrop", &LootDropData::durationDrop)
+        .Field("durationDropRandom", &LootDropData::durationDropRandom)
+        .Field("dropCurveEase", &LootDropData::dropCurveEase)
+        .Field("durationFlyToTarget", &LootDropData::durationFlyToTarget)
+        .Field("dropCurve", &LootDropData::dropCurve)
+        .Field("curveUpMult", &LootDropData::curveUpMult)
+        .Field("curveForwardMult", &LootDropData::curveForwardMult)
+        .Field("randomWidthMultiplier", &LootDropData::randomWidthMultiplier)
+        .Field("scaleCurve", &LootDropData::scaleCurve)
+        .Field("xRotationRandom", &LootDropData::xRotationRandom)
+        .Field("yRotationRandom", &LootDropData::yRotationRandom)
+        .Field("zRotationRandom", &LootDropData::zRotationRandom);
+    registry.Type<LootDropOnGroundData>("LootDropOnGroundData")
+        .Field("lootDropData", &LootDropOnGroundData::lootDropData)
+        .Field("durationFlyToGround", &LootDropOnGroundData::durationFlyToGround)
+        .Field("dropRadius", &LootDropOnGroundData::dropRadius)
+        .Field("minMoveCharacterNormalizeSpeed", &LootDropOnGroundData::minMoveCharacterNormalizeSpeed)
+        .Field("lootStartDelay", &LootDropOnGroundData::lootStartDelay)
+        .Field("lootStartDelayRandom", &LootDropOnGroundData::lootStartDelayRandom)
+        .Field("groundOffsetY", &LootDropOnGroundData::groundOffsetY);
+    registry.Type<LootFlyToResourceData>("LootFlyToResourceData")
+        .Field("dropCurve", &LootFlyToResourceData::dropCurve)
+        .Field("scaleCurve", &LootFlyToResourceData::scaleCurve)
+        .Field("timeScaleCurve", &LootFlyToResourceData::timeScaleCurve)
+        .Field("randomCurveModificator", &LootFlyToResourceData::randomCurveModificator)
+        .Field("durationDrop", &LootFlyToResourceData::durationDrop)
+        .Field("spendDelayInSequence", &LootFlyToResourceData::spendDelayInSequence)
+        .Field("maxSpendDuration", &LootFlyToResourceData::maxSpendDuration)
+        .Field("dropCurveEase", &LootFlyToResourceData::dropCurveEase)
+        .Field("xRotationRandom", &LootFlyToResourceData::xRotationRandom)
+        .Field("yRotationRandom", &LootFlyToResourceData::yRotationRandom)
+        .Field("zRotationRandom", &LootFlyToResourceData::zRotationRandom);
+    registry.Type<LootData>("LootData")
+        .Field("lootDropData", &LootData::lootDropData)
+        .Field("lootDropOnSpendData", &LootData::lootDropOnSpendData)
+        .Field("lootDropOnGroundData", &LootData::lootDropOnGroundData)
+        .Field("lootFlyToResourceData", &LootData::lootFlyToResourceData)
+        .Field("sizeInStack", &LootData::sizeInStack)
+        .Field("fvxDestroyFromStack", &LootData::fvxDestroyFromStack)
+        .Field("shouldRotateInStack", &LootData::shouldRotateInStack)
+        .Field("maxSpendDuration", &LootData::maxSpendDuration)
+        .Field("maxDropDuration", &LootData::maxDropDuration);
+}
+
+} // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// Placeholder: the presenter of a screen. The screens subsystem replaces it.
+
+#include "engine/di/Hooks.h"
+#include "game/screens/UiCharactersIndicatorView.h"
+#include "game/ui_framework/UiPresenter.h"
+
+namespace game {
+
+class UiCharactersIndicatorViewPresenter final : public UiPresenter<UiCharactersIndicatorView>,
+                                                 public engine::ILateTickable {
+public:
+    void LateTick() override {}
+};
+
+} // namespace game
