@@ -37,8 +37,16 @@ Scope::~Scope() {
 
 std::unique_ptr<Scope> Scope::CreateChild(std::string name) {
     std::unique_ptr<Scope> child(new Scope(std::move(name), this));
+    child->_hookTrace = _hookTrace;
     _children.push_back(child.get());
     return child;
+}
+
+std::vector<std::string> Scope::RegistrationNames() const {
+    std::vector<std::string> names;
+    for (const auto &registration : _registrations)
+        names.push_back(registration->name);
+    return names;
 }
 
 detail::Registration &Scope::AddRegistration(std::type_index type, std::string name) {
@@ -183,6 +191,8 @@ void Scope::Start(detail::Registration &registration, detail::Instance &instance
     if (instance.isStarted || !instance.initializable)
         return;
     instance.isStarted = true;
+    if (_hookTrace)
+        _hookTrace("Initialize", registration.name);
     try {
         instance.initializable->Initialize();
     } catch (...) {
@@ -287,6 +297,8 @@ template <class Hook> void Scope::RunHooks(Hook *detail::Instance::*member, void
             Hook *hook = _registrations[r]->instances[i].*member;
             if (!hook)
                 continue;
+            if (_hookTrace)
+                _hookTrace(what, _registrations[r]->name);
             try {
                 (hook->*call)();
             } catch (...) {
@@ -367,6 +379,8 @@ void Scope::Dispose() {
             IDisposable *disposable = _registrations[r]->instances[i].disposable;
             if (!disposable)
                 continue;
+            if (_hookTrace)
+                _hookTrace("Dispose", _registrations[r]->name);
             try {
                 disposable->Dispose();
             } catch (...) {

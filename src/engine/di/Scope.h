@@ -248,6 +248,17 @@ public:
     // Children first; see the header comment. Harmless twice.
     void Dispose();
 
+    // --- Trace ----------------------------------------------------------------
+
+    // Called before every hook this scope runs, with the hook's name
+    // ("Initialize", "Tick", "LateTick", "FixedTick", "Dispose") and the
+    // registered class's short name; for tools and tests that check order.
+    // Children made later take the trace of their parent.
+    using HookTrace = std::function<void(std::string_view hook, const std::string &owner)>;
+    void SetHookTrace(HookTrace trace) { _hookTrace = std::move(trace); }
+    // The registered classes' short names, in registration order.
+    std::vector<std::string> RegistrationNames() const;
+
     const std::string &Name() const { return _name; }
     Scope *Parent() const { return _parent; }
     Scheduler &GetScheduler() { return *_scheduler; }
@@ -306,6 +317,7 @@ private:
     bool _isDisposed = false;
     // Expires with the scope: a loop calling out checks it before going on.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    HookTrace _hookTrace;
 };
 
 // Configures one registration; see Scope's header comment.

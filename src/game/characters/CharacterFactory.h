@@ -5,7 +5,6 @@
 
 namespace game {
 
-class CharacterFactory final : public ICharacterFactory {
-};
+class CharacterFactory final : public ICharacterFactory {};
 
 } // namespace game

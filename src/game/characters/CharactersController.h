@@ -12,14 +12,19 @@ namespace game {
 
 struct SceneLoadedDto;
 struct GameDataVo;
-class CharactersController final : public ICharactersController, public ISceneDataLoad, public ISetLoadedData, public engine::IInitializable, public engine::IDisposable {
+
+class CharactersController final : public ICharactersController,
+                                   public ISceneDataLoad,
+                                   public ISetLoadedData,
+                                   public engine::IInitializable,
+                                   public engine::IDisposable {
 public:
     CharacterView *PlayerMain() const override { return nullptr; }
     engine::Transform *PlayerMainTransform() const override { return nullptr; }
     void ReapplyMainPlayerNavmeshPosition() override {}
     void SpawnCharacterFromSaveData(CharacterView &) override {}
-    void SetSceneData(SceneLoadedDto&) override {}
-    void SetLoadedData(const std::shared_ptr<GameDataVo>&, bool) override {}
+    void SetSceneData(SceneLoadedDto &) override {}
+    void SetLoadedData(const std::shared_ptr<GameDataVo> &, bool) override {}
     void Initialize() override {}
     void Dispose() override {}
 };

@@ -7,7 +7,10 @@
 
 namespace game {
 
-class PurchaseController final : public IPurchaseController, public IStorePurchaseListener, public engine::IInitializable, public engine::IDisposable {
+class PurchaseController final : public IPurchaseController,
+                                 public IStorePurchaseListener,
+                                 public engine::IInitializable,
+                                 public engine::IDisposable {
 public:
     void Initialize() override {}
     void Dispose() override {}

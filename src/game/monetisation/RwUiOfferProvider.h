@@ -5,7 +5,6 @@
 
 namespace game {
 
-class RwUiOfferProvider final : public IRwUiOfferProvider {
-};
+class RwUiOfferProvider final : public IRwUiOfferProvider {};
 
 } // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// Placeholder: the per-frame system of advanced soldier production. Its owner replaces it.
+
+#include "engine/ecs/Systems.h"
+
+namespace game {
+
+class ProductionAdvanceCharacterExecuteSystem final : public engine::IExecuteSystem {
+public:
+    void Execute() override {}
+};
+
+} // namespace game

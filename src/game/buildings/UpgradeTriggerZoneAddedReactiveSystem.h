@@ -1,0 +1,23 @@
+#pragma once
+// Placeholder: the reactive system of upgrade zones. Its owner replaces it.
+
+#include "game/core/scenes/ISetLoadedData.h"
+
+#include "engine/ecs/Systems.h"
+
+#include <memory>
+
+namespace game {
+
+struct GameDataVo;
+
+class UpgradeTriggerZoneAddedReactiveSystem final : public engine::IReactiveSystem, public ISetLoadedData {
+public:
+    void Activate() override {}
+    void Deactivate() override {}
+    void Clear() override {}
+    void Execute() override {}
+    void SetLoadedData(const std::shared_ptr<GameDataVo> &, bool) override {}
+};
+
+} // namespace game

@@ -1,0 +1,376 @@
+#include "game/core/composition/GameSceneInstallers.h"
+
+#include "game/battle/BallistaAddedReactiveSystem.h"
+#include "game/battle/BallistaExecuteSystem.h"
+#include "game/battle/BallistaService.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BuildTargetAddedReactiveSystem.h"
+#include "game/battle/BuildTargetRemovedReactiveSystem.h"
+#include "game/battle/BuildingAttackExecuteSystem.h"
+#include "game/battle/ForgeZoneAddedReactiveSystem.h"
+#include "game/battle/OpenIslandAddedReactiveSystem.h"
+#include "game/battle/ProduceZoneAddedReactiveSystem.h"
+#include "game/battle/ProductionAdvanceCharacterAddedReactiveSystem.h"
+#include "game/battle/ProductionAdvanceCharacterExecuteSystem.h"
+#include "game/battle/ProductionCharacterAddedReactiveSystem.h"
+#include "game/battle/ProductionCharacterExecuteSystem.h"
+#include "game/battle/ProgressBattleController.h"
+#include "game/battle/SquadRepairExecuteSystem.h"
+#include "game/buildings/BuildTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/BuildingActionController.h"
+#include "game/buildings/BuildingArrowNavigationController.h"
+#include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
+#include "game/buildings/BuildingsController.h"
+#include "game/buildings/CameraHighlightController.h"
+#include "game/buildings/CastleLevelUpController.h"
+#include "game/buildings/InputProvider.h"
+#include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
+#include "game/buildings/UpgradeBuildingController.h"
+#include "game/buildings/UpgradeSequenceController.h"
+#include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
+#include "game/characters/CastleMainDestroyController.h"
+#include "game/characters/CharacterFactory.h"
+#include "game/characters/CharactersController.h"
+#include "game/config/CollectedResourceController.h"
+#include "game/config/CurrencyController.h"
+#include "game/config/GameConfig.h"
+#include "game/config/LootAnimationFactory.h"
+#include "game/config/Player.h"
+#include "game/config/PlayerService.h"
+#include "game/config/RemoteConfigOverlay.h"
+#include "game/core/ecs/ContextExtension.h"
+#include "game/core/ecs/Contexts.h"
+#include "game/core/ecs/GameMatcher.h"
+#include "game/core/ecs/MainBootstrap.h"
+#include "game/core/level/FeedbacksController.h"
+#include "game/core/level/NavMeshController.h"
+#include "game/core/level/PoolController.h"
+#include "game/core/level/SceneResourceController.h"
+// Complete before the camera target service, whose inline members read it.
+#include "game/core/level/TargetCameraController.h"
+#include "game/core/level/TimerMainLevelController.h"
+#include "game/core/providers/BuildingsProvider.h"
+#include "game/core/providers/CameraProvider.h"
+#include "game/core/providers/CharacterProvider.h"
+#include "game/core/providers/TargetBuildingProvider.h"
+#include "game/core/providers/UpgradeProvider.h"
+#include "game/core/save/GameDataVo.h"
+#include "game/core/save/IDao.h"
+#include "game/core/save/PrefsKeys.h"
+#include "game/core/scenes/DataLoadController.h"
+#include "game/core/scenes/GameDataController.h"
+#include "game/core/scenes/GameSceneConfig.h"
+#include "game/core/scenes/IGameDataLoadController.h"
+#include "game/core/scenes/IReset.h"
+#include "game/core/scenes/ISceneController.h"
+#include "game/core/services/IApplicationState.h"
+#include "game/core/services/ISoundController.h"
+#include "game/core/services/ITimeProvider.h"
+#include "game/core/signals/LevelSignals.h"
+#include "game/economy/CharacterResourceHarvestBotExecuteSystem.h"
+#include "game/economy/CollectionZoneAddedReactiveSystem.h"
+#include "game/economy/CollectionZoneExecuteSystem.h"
+#include "game/economy/ProductionCurrencyAddedReactiveSystem.h"
+#include "game/economy/ProductionCurrencyExecuteSystem.h"
+#include "game/economy/ProductionResourcesBotAddedReactiveSystem.h"
+#include "game/economy/ProductionSellerBotAddedReactiveSystem.h"
+#include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
+#include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
+#include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
+#include "game/economy/TradeTentAddedReactiveSystem.h"
+#include "game/guidance/IndicatorRenderer.h"
+#include "game/guidance/MissionBuildBuildingX.h"
+#include "game/guidance/MissionGetLevelX.h"
+#include "game/guidance/MissionGetXResOfTypeY.h"
+#include "game/guidance/MissionGetXResOfTypeYFromZ.h"
+#include "game/guidance/MissionSpendXResOfTypeYInZ.h"
+#include "game/guidance/MissionUpgradeBuildingXToLevelY.h"
+#include "game/guidance/MissionWinBattleXTimes.h"
+#include "game/guidance/MissionsController.h"
+#include "game/guidance/TargetCameraFactory.h"
+#include "game/guidance/TargetCameraView.h"
+#include "game/guidance/TargetIndicatorsController.h"
+#include "game/monetisation/IapNoAdsController.h"
+#include "game/monetisation/PurchaseController.h"
+#include "game/monetisation/PurchaseHelper.h"
+#include "game/monetisation/RwUiOfferProvider.h"
+#include "game/monetisation/ShopController.h"
+#include "game/monetisation/VexoltAdController.h"
+#include "game/screens/FrameRateMonitor.h"
+#include "game/ui_framework/ILocalizationProvider.h"
+
+#include "engine/di/Injectors.h"
+#include "engine/kernel/Log.h"
+#include "engine/kernel/Time.h"
+#include "engine/prefs/IPreferences.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Joystick.h"
+
+namespace game {
+namespace {
+
+constexpr const char *kOwner = "GameSceneInstallers";
+
+using engine::All;
+using engine::ICleanupSystem;
+using engine::IExecuteSystem;
+using engine::IInitializeSystem;
+using engine::IReactiveSystem;
+using engine::ISystem;
+using engine::Optional;
+using engine::Scope;
+using engine::SignalBus;
+
+// A scene object of "game" bound as its own type; a missing one is an
+// authoring fault of the scene, logged so it can be fixed.
+template <class T> void BindConfigured(Scope &scope, T *instance, const char *field) {
+    if (instance == nullptr) {
+        engine::Log::Error(kOwner, std::string("the scene does not set ") + field);
+        return;
+    }
+    scope.Bind<T>().FromInstance(instance);
+}
+
+// An entity system: lazy and single, reachable as ISystem, the listed
+// interfaces and itself.
+template <class T, class... Interfaces> void BindSystem(Scope &scope) {
+    scope.Bind<T>().template As<ISystem, Interfaces...>().AsSelf().Lazy();
+}
+
+} // namespace
+
+void GameSceneInstallers::RegisterType(engine::TypeRegistry &registry) {
+    using G = GameSceneInstallers;
+    registry.Type<G>("GameSceneInstallers")
+        .Field("joystick", &G::joystick)
+        .Field("gameSceneConfig", &G::gameSceneConfig)
+        .Field("indicatorRenderer", &G::indicatorRenderer)
+        .Field("frameRateMonitor", &G::frameRateMonitor);
+    engine::Injectors::Shared().Register<G>();
+}
+
+void GameSceneInstallers::Construct(GameConfig &gameConfig, ISceneController &sceneController) {
+    _gameConfig = &gameConfig;
+    _sceneController = &sceneController;
+}
+
+void GameSceneInstallers::InstallBindings(Scope &scope) {
+    engine::Log::Info(kOwner, "InstallBindings");
+    if (IsBootScene()) {
+        engine::Log::Info(kOwner, "skip InstallBindings");
+        BindBoot(scope);
+        return;
+    }
+    BindEcsCore(scope);
+    BindProviders(scope);
+    BindFactory(scope);
+    BindControllers(scope);
+    BindSignals(scope);
+    BindMissions(scope);
+    BindModels(scope);
+    BindEntityFactories(scope);
+    UseRemoteConfig();
+}
+
+std::string GameSceneInstallers::GetActualData(const std::string &json, const std::string &path) const {
+    if (!json.empty())
+        return json;
+    return _gameConfig != nullptr ? _gameConfig->LoadTxt(path) : std::string();
+}
+
+bool GameSceneInstallers::IsBootScene() const {
+    engine::SceneManager *scenes = GameObject().Manager();
+    engine::Scene *active = scenes != nullptr ? scenes->ActiveScene() : nullptr;
+    return active != nullptr && active->Name() == PrefsKeys::GameLogicScenePrefix;
+}
+
+void GameSceneInstallers::BindBoot(Scope &scope) {
+    scope.Bind<DataLoadController>()
+        .As<IDataLoadController>()
+        .AsSelf()
+        .WithDeps<SignalBus, Scope, IGameDataController, All<ISceneDataLoad>, ISceneController, ISoundController,
+                  GameConfig, Optional<IInputProvider>, engine::SceneManager>();
+    scope.Bind<GameDataController>()
+        .As<IGameDataController>()
+        .AsSelf()
+        .WithDeps<SignalBus, IGameDataLoadController, All<IReset>, All<ISetLoadedData>, ILocalStorageDao<GameDataVo>,
+                  ISceneController, IApplicationState, engine::Time>();
+}
+
+void GameSceneInstallers::BindEcsCore(Scope &scope) {
+    engine::Log::Info("GameEcsInstaller", "InstallBindings");
+    Contexts &contexts = Contexts::sharedInstance();
+    scope.Bind<Contexts>().WithId(GameObject().Name()).FromInstance(&contexts);
+    scope.Bind<GameContext>().FromInstance(&contexts.game());
+    BindSystems(scope);
+    ContextExtension::BindDestroyedCleanup<GameContext, GameEntity>(scope, GameMatcher::Destroyed());
+    // Reachable by its interfaces only; the contexts instance reaches it alone.
+    scope.Bind<MainBootstrap>().As<IBootstrap>().WithDeps<Contexts, All<ISystem>, All<IResetable>>().WithArgs(
+        &contexts);
+}
+
+void GameSceneInstallers::BindSystems(Scope &scope) {
+    BindSystem<UpgradeTriggerZoneInitializeSystem, IInitializeSystem>(scope);
+    BindSystem<ProduceZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ForgeZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<BuildTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
+    BindSystem<UpgradeTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
+    BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionAdvanceCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionResourcesBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionTradeBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionSellerBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionTransporterBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ResourceExchangerAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<BuildingCharacterUpgradeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
+    BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
+    BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<ProductionCharacterExecuteSystem, IExecuteSystem>(scope);
+    BindSystem<ProductionAdvanceCharacterExecuteSystem, IExecuteSystem>(scope);
+    BindSystem<ProductionCurrencyExecuteSystem, IExecuteSystem>(scope);
+    BindSystem<BuildingAttackExecuteSystem, IExecuteSystem>(scope);
+    BindSystem<BallistaExecuteSystem, IExecuteSystem>(scope);
+    BindSystem<SquadRepairExecuteSystem, IExecuteSystem, ICleanupSystem>(scope);
+    BindSystem<CollectionZoneExecuteSystem, IExecuteSystem>(scope);
+    BindSystem<CharacterResourceHarvestBotExecuteSystem, IExecuteSystem>(scope);
+    BindSystem<BuildTargetRemovedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+}
+
+void GameSceneInstallers::BindProviders(Scope &scope) {
+    BindConfigured(scope, joystick.Get(), "joystick");
+    BindConfigured(scope, indicatorRenderer.Get(), "indicatorRenderer");
+    BindConfigured(scope, frameRateMonitor.Get(), "frameRateMonitor");
+    scope.Bind<InputProvider>().As<IInputProvider>().AsSelf();
+    scope.Bind<BuildingsProvider>().As<IBuildingsProvider>().AsSelf().WithDeps<GameContext>();
+    scope.Bind<CharacterProvider>().As<ICharacterProvider>().AsSelf().WithDeps<GameContext>();
+    scope.Bind<TargetBuildingProvider>().As<ITargetBuildingProvider>().AsSelf().WithDeps<GameContext>();
+    BindConfigured(scope, gameSceneConfig.Get(), "gameSceneConfig");
+    scope.Bind<CameraProvider>().As<ICameraProvider>().AsSelf().WithDeps<engine::SceneManager>();
+    scope.Bind<UpgradeProvider>().As<IUpgradeProvider>().AsSelf().WithDeps<IBuildingsProvider>();
+    scope.Bind<RwUiOfferProvider>().As<IRwUiOfferProvider>().AsSelf();
+}
+
+void GameSceneInstallers::BindFactory(Scope &scope) {
+    scope.Bind<CharacterFactory>().As<ICharacterFactory>().AsSelf();
+    scope.Bind<TargetCameraFactory>().As<ITargetCameraFactory>().AsSelf();
+    scope.Bind<LootAnimationFactory>().As<ILootAnimationFactory>().AsSelf().WithDeps<LootAnimation::Factory>();
+}
+
+void GameSceneInstallers::BindControllers(Scope &scope) {
+    using engine::SceneManager;
+    using engine::Scheduler;
+    scope.Bind<TimerMainLevelController>()
+        .As<ITimerMainLevelController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ISceneController, IApplicationState, engine::IPreferences, Scheduler>();
+    scope.Bind<DataLoadController>()
+        .As<IDataLoadController>()
+        .AsSelf()
+        .WithOrder(DataLoadController::StartupOrder)
+        .WithDeps<SignalBus, Scope, IGameDataController, All<ISceneDataLoad>, ISceneController, ISoundController,
+                  GameConfig, Optional<IInputProvider>, SceneManager>();
+    scope.Bind<NavMeshController>()
+        .As<INavMeshController, ISceneDataLoad>()
+        .AsSelf()
+        .WithDeps<SignalBus, ICharactersController, Scheduler>();
+    scope.Bind<GameDataController>()
+        .As<IGameDataController>()
+        .AsSelf()
+        .WithDeps<SignalBus, IGameDataLoadController, All<IReset>, All<ISetLoadedData>, ILocalStorageDao<GameDataVo>,
+                  ISceneController, IApplicationState, engine::Time>();
+    scope.Bind<TargetCameraController>()
+        .As<ITargetCameraController, ISceneDataLoad>()
+        .AsSelf()
+        .WithDeps<ICharactersController, ITargetCameraFactory, GameConfig, engine::TweenRunner, Scheduler>()
+        .WithArgs(&engine::TweenRunner::Main());
+    scope.Bind<PoolController>()
+        .AsSelf()
+        .WithDeps<GameSceneConfig, GameConfig, ISceneController, ILootAnimationFactory, SceneManager, Scheduler>();
+    scope.Bind<CurrencyController>()
+        .As<ICurrencyController, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, ITimeProvider, PoolController, ILootAnimationFactory, IApplicationState,
+                  ILocalizationProvider, GameConfig>();
+    scope.Bind<Player>().As<IPlayer>().AsSelf();
+    scope.Bind<PlayerService>()
+        .As<IPlayerService, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, ICurrencyController, IPlayer>();
+    scope.Bind<BallistaService>().As<IBallistaService, ISetLoadedData>().AsSelf();
+    scope.Bind<BattleController>().As<IBattleController>().AsSelf();
+    scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
+    scope.Bind<UpgradeSequenceController>().As<IUpgradeSequenceController, ISetLoadedData>().AsSelf();
+    scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
+    scope.Bind<BuildingsController>().As<IBuildingsController, ISceneDataLoad, ISetLoadedData>().AsSelf();
+    scope.Bind<UpgradeBuildingController>().As<IUpgradeBuildingController>().AsSelf();
+    scope.Bind<CharactersController>().As<ICharactersController, ISceneDataLoad, ISetLoadedData>().AsSelf();
+    scope.Bind<CollectedResourceController>()
+        .As<ICollectedResourceController, ISceneDataLoad, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, SceneManager>();
+    scope.Bind<BuildingActionController>().As<IBuildingBuildActionController>().AsSelf();
+    scope.Bind<CameraHighlightController>().As<ICameraHighlightController>().AsSelf();
+    scope.Bind<CastleMainDestroyController>().AsSelf();
+    scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
+    scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();
+    scope.Bind<CastleLevelUpController>().As<ISetLoadedData>().AsSelf();
+    scope.Bind<SceneResourceController>()
+        .AsSelf()
+        .WithDeps<SignalBus, Scope, IDataLoadController, ICharactersController, IGameDataController,
+                  IBuildingsController, INavMeshController, SceneManager>();
+    scope.Bind<BuildingArrowNavigationController>().AsSelf();
+    scope.Bind<MissionsController>().As<IMissionsController>().AsSelf();
+    scope.Bind<PurchaseController>().As<IPurchaseController, IStorePurchaseListener>().AsSelf();
+    scope.Bind<IapNoAdsController>().As<IIapNoAdsController>().AsSelf();
+    scope.Bind<PurchaseHelper>().AsSelf();
+    scope.Bind<ShopController>().As<IShopController>().AsSelf();
+}
+
+void GameSceneInstallers::BindSignals(Scope &scope) {
+    // The level's own bus: it reaches the application's signals, declares the
+    // level's, and drops every subscription made through it with the scope.
+    scope.Bind<SignalBus>().FromMethod([](Scope &owner) {
+        SignalBus *parent = owner.Parent() != nullptr ? owner.Parent()->TryResolve<SignalBus>() : nullptr;
+        if (parent == nullptr)
+            engine::Log::Error(kOwner, "no application signal bus; the level bus stands alone");
+        auto bus = parent != nullptr ? std::make_unique<SignalBus>(*parent) : std::make_unique<SignalBus>();
+        DeclareLevelSignals(*bus);
+        return bus;
+    });
+}
+
+void GameSceneInstallers::BindMissions(Scope &scope) {
+    scope.Bind<MissionBuildBuildingX>().Transient();
+    scope.Bind<MissionGetXResOfTypeY>().Transient();
+    scope.Bind<MissionGetXResOfTypeYFromZ>().Transient();
+    scope.Bind<MissionSpendXResOfTypeYInZ>().Transient();
+    scope.Bind<MissionUpgradeBuildingXToLevelY>().Transient();
+    scope.Bind<MissionGetLevelX>().Transient();
+    scope.Bind<MissionWinBattleXTimes>().Transient();
+}
+
+void GameSceneInstallers::BindModels(Scope &) {}
+
+void GameSceneInstallers::BindEntityFactories(Scope &) {}
+
+void GameSceneInstallers::UseRemoteConfig() {
+    if (_gameConfig == nullptr || _sceneController == nullptr) {
+        engine::Log::Error(kOwner, "not injected: the remote-config overlay does not run");
+        return;
+    }
+    ISceneController &sceneController = *_sceneController;
+    RemoteConfigOverlay::Run(*_gameConfig, sceneController.IsApplyRemoteData(),
+                             [&sceneController] { sceneController.SetIsApplyRemoteData(true); });
+}
+
+} // namespace game

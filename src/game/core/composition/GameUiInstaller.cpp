@@ -1,0 +1,205 @@
+#include "game/core/composition/GameUiInstaller.h"
+
+#include "game/config/GameConfig.h"
+#include "game/core/composition/SceneScopeKind.h"
+#include "game/core/scenes/ISceneDataLoad.h"
+#include "game/screens/UiBallistaViewPresenter.h"
+#include "game/screens/UiBannerDebugPresenter.h"
+#include "game/screens/UiBarracksUpgradeViewPresenter.h"
+#include "game/screens/UiBattleActivateMapViewPresenter.h"
+#include "game/screens/UiBattleActivateViewPresenter.h"
+#include "game/screens/UiButtonsUpgradeViewPresenter.h"
+#include "game/screens/UiCastleProgressViewPresenter.h"
+#include "game/screens/UiCharUpgradeViewPresenter.h"
+#include "game/screens/UiCharactersIndicatorViewPresenter.h"
+#include "game/screens/UiChestRewardPresenter.h"
+#include "game/screens/UiDebugAdIndicationViewPresenter.h"
+#include "game/screens/UiDebugConsoleViewPresenter.h"
+#include "game/screens/UiFxViewPresenter.h"
+#include "game/screens/UiHintsViewPresenter.h"
+#include "game/screens/UiJoystickTutorialViewPresenter.h"
+#include "game/screens/UiLevelNumberViewPresenter.h"
+#include "game/screens/UiLevelUpViewPresenter.h"
+#include "game/screens/UiMap2DViewPresenter.h"
+#include "game/screens/UiMissionsViewPresenter.h"
+#include "game/screens/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/UiOfferResourcesButtonViewPresenter.h"
+#include "game/screens/UiPlayerResourcesViewPresenter.h"
+#include "game/screens/UiPurchasedNoAdsViewPresenter.h"
+#include "game/screens/UiSchemeMainTop.h"
+#include "game/screens/UiSchemeOfferNoAds.h"
+#include "game/screens/UiSettingsOpenViewPresenter.h"
+#include "game/screens/UiSettingsViewPresenter.h"
+#include "game/screens/UiShopViewPresenter.h"
+#include "game/screens/UiVictoryViewPresenter.h"
+#include "game/ui_framework/CanvasProvider.h"
+#include "game/ui_framework/DiContainerUiExtensions.h"
+#include "game/ui_framework/WindowsController.h"
+
+#include "engine/kernel/Log.h"
+#include "engine/scene/ObjectRef.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/ui/Canvas.h"
+
+#include <string>
+#include <string_view>
+
+namespace game {
+namespace {
+
+constexpr const char *kOwner = "GameUiInstaller";
+
+// The canvas of the first active object with the tag; none, silently, when
+// the scene has no such canvas.
+engine::Canvas *FindCanvas(engine::Scope &scope, std::string_view tag) {
+    auto *scenes = scope.TryResolve<engine::SceneManager>();
+    engine::SceneObject *object = scenes != nullptr ? scenes->FindWithTag(tag) : nullptr;
+    return object != nullptr ? object->GetComponent<engine::Canvas>() : nullptr;
+}
+
+// One screen: a copy of the view's template under the canvas and its
+// presenter, reachable also as `Also`. A template that is missing or holds
+// no view is an authoring fault: logged, and the screen is left out.
+template <class TView, class TPresenter, class... Also>
+void BindPair(engine::Scope &scope, const engine::Template *prefab, engine::Canvas &canvas) {
+    const TView *view = prefab != nullptr ? prefab->Root().GetComponent<TView>() : nullptr;
+    if (view == nullptr) {
+        engine::Log::Error(kOwner, "no view template for " + engine::ShortTypeName<TView>());
+        return;
+    }
+    auto binding = DiContainerUiExtensions::BindViewPresenter<TView, TPresenter>(scope, *view, canvas);
+    if constexpr (sizeof...(Also) > 0)
+        binding.template As<Also...>();
+}
+
+} // namespace
+
+void GameUiInstaller::RegisterType(engine::TypeRegistry &registry) {
+    using U = GameUiInstaller;
+    registry.Type<U>("GameUiInstaller")
+        .Field("gameConfig", &U::gameConfig)
+        .Field("uiBattleActivateView", &U::uiBattleActivateView)
+        .Field("uiPlayerResourcesView", &U::uiPlayerResourcesView)
+        .Field("uiCastleProgressView", &U::uiCastleProgressView)
+        .Field("uiSettingsOpenView", &U::uiSettingsOpenView)
+        .Field("uiHintsView", &U::uiHintsView)
+        .Field("uiCharUpgradeView", &U::uiCharUpgradeView)
+        .Field("uiJoystickTutorialView", &U::uiJoystickTutorialView)
+        .Field("uiButtonsUpgradeView", &U::uiButtonsUpgradeView)
+        .Field("uiBarracksUpgradeView", &U::uiBarracksUpgradeView)
+        .Field("uiSettingsView", &U::uiSettingsView)
+        .Field("uiBallistaView", &U::uiBallistaView)
+        .Field("uiChestReward", &U::uiChestReward)
+        .Field("uiVictoryView", &U::uiVictoryView)
+        .Field("uiLevelNumberView", &U::uiLevelNumberView)
+        .Field("uiBattleActivateMapView", &U::uiBattleActivateMapView)
+        .Field("uiLevelUpView", &U::uiLevelUpView)
+        .Field("uiMissionsView", &U::uiMissionsView)
+        .Field("uiOfferResourcesButtonView", &U::uiOfferResourcesButtonView)
+        .Field("uiOfferNoAdsView", &U::uiOfferNoAdsView)
+        .Field("uiPurchasedNoAdsView", &U::uiPurchasedNoAdsView)
+        .Field("uiShopView", &U::uiShopView)
+        .Field("uiMap2DView", &U::uiMap2DView)
+        .Field("uiFxView", &U::uiFxView)
+        .Field("uiCharactersIndicatorView", &U::uiCharactersIndicatorView)
+        .Field("uiDebugConsoleView", &U::uiDebugConsoleView)
+        .Field("uiDebugAdIndicationView", &U::uiDebugAdIndicationView)
+        .Field("uiBannerDebug", &U::uiBannerDebug);
+}
+
+void GameUiInstaller::InstallBindings(engine::Scope &scope) {
+    engine::Log::Info(kOwner, "InstallBindings");
+    if (IsBootSceneActive(scope)) {
+        engine::Log::Info(kOwner, "skip InstallBindings");
+        return;
+    }
+    if (engine::Canvas *canvas = FindCanvas(scope, CanvasUiTag))
+        BindCanvas(scope, *canvas);
+    if (engine::Canvas *canvas = FindCanvas(scope, CanvasFxTag))
+        BindCanvasFx(scope, *canvas);
+    if (engine::Canvas *canvas = FindCanvas(scope, CanvasDynamicTag))
+        BindCanvasDynamic(scope, *canvas);
+    // Without a configured asset, the application scope's settings asset decides.
+    const GameConfig *config = gameConfig != nullptr ? gameConfig : scope.TryResolve<GameConfig>();
+    if (config != nullptr && config->BuildType() == EBuildType::Debug) {
+        if (engine::Canvas *canvas = FindCanvas(scope, CanvasDebugTag))
+            BindCanvasDebug(scope, *canvas);
+    }
+    BindViewFactory(scope);
+    BindSchemes(scope);
+}
+
+void GameUiInstaller::BindCanvas(engine::Scope &scope, engine::Canvas &canvas) {
+    BindViews(scope, canvas);
+    scope.Bind<CanvasProvider>().As<ICanvasProvider>().AsSelf().WithDeps<engine::ObjectRef<engine::Canvas>>().WithArgs(
+        engine::ObjectRef<engine::Canvas>(&canvas));
+    scope.Bind<WindowsController>()
+        .As<IWindowsController>()
+        .AsSelf()
+        .WithDeps<engine::All<IUiPresenter>, engine::SignalBus>();
+}
+
+void GameUiInstaller::BindCanvasFx(engine::Scope &scope, engine::Canvas &canvas) {
+    BindViewsFx(scope, canvas);
+}
+
+void GameUiInstaller::BindCanvasDynamic(engine::Scope &scope, engine::Canvas &canvas) {
+    BindDynamicUi(scope, canvas);
+}
+
+void GameUiInstaller::BindCanvasDebug(engine::Scope &scope, engine::Canvas &canvas) {
+    BindDebugUi(scope, canvas);
+}
+
+void GameUiInstaller::BindSchemes(engine::Scope &scope) {
+    scope.Bind<UiSchemeMainTop>().AsSelf().WithDeps<engine::Scope>();
+    scope.Bind<UiSchemeOfferNoAds>().AsSelf().WithDeps<engine::Scope>();
+}
+
+void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
+    BindPair<UiBattleActivateView, UiBattleActivateViewPresenter>(scope, uiBattleActivateView, canvas);
+    BindPair<UiPlayerResourcesView, UiPlayerResourcesViewPresenter>(scope, uiPlayerResourcesView, canvas);
+    BindPair<UiCastleProgressView, UiCastleProgressViewPresenter>(scope, uiCastleProgressView, canvas);
+    BindPair<UiSettingsOpenView, UiSettingsOpenViewPresenter>(scope, uiSettingsOpenView, canvas);
+    BindPair<UiHintsView, UiHintsViewPresenter>(scope, uiHintsView, canvas);
+    BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
+    BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad>(scope, uiJoystickTutorialView,
+                                                                                      canvas);
+    BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter>(scope, uiButtonsUpgradeView, canvas);
+    BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter>(scope, uiBarracksUpgradeView, canvas);
+    BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas);
+    BindPair<UiBallistaView, UiBallistaViewPresenter>(scope, uiBallistaView, canvas);
+    BindPair<UiChestReward, UiChestRewardPresenter>(scope, uiChestReward, canvas);
+    BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas);
+    BindPair<UiLevelNumberView, UiLevelNumberViewPresenter>(scope, uiLevelNumberView, canvas);
+    BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter>(scope, uiBattleActivateMapView, canvas);
+    BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas);
+    BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
+    BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
+                                                                              canvas);
+    BindPair<UiOfferNoAdsView, UiOfferNoAdsViewPresenter>(scope, uiOfferNoAdsView, canvas);
+    BindPair<UiPurchasedNoAdsView, UiPurchasedNoAdsViewPresenter>(scope, uiPurchasedNoAdsView, canvas);
+    BindPair<UiShopView, UiShopViewPresenter>(scope, uiShopView, canvas);
+    BindPair<UiMap2DView, UiMap2DViewPresenter>(scope, uiMap2DView, canvas);
+}
+
+void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) {
+    BindPair<UiFxView, UiFxViewPresenter>(scope, uiFxView, canvas);
+}
+
+void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas) {
+    BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter>(scope, uiCharactersIndicatorView, canvas);
+}
+
+void GameUiInstaller::BindDebugUi(engine::Scope &scope, engine::Canvas &canvas) {
+    BindPair<UiDebugConsoleView, UiDebugConsoleViewPresenter>(scope, uiDebugConsoleView, canvas);
+    BindPair<UiDebugAdIndicationView, UiDebugAdIndicationViewPresenter>(scope, uiDebugAdIndicationView, canvas);
+    BindPair<UiBannerDebug, UiBannerDebugPresenter>(scope, uiBannerDebug, canvas);
+}
+
+void GameUiInstaller::BindViewFactory(engine::Scope &) {}
+
+} // namespace game

@@ -1,0 +1,87 @@
+#include "game/core/composition/LevelScopeTypes.h"
+
+#include "game/battle/AttackSquadFormation.h"
+#include "game/battle/PrototypeSquadFormation.h"
+#include "game/core/composition/GamePrefabsInstaller.h"
+#include "game/core/composition/GameSceneInstallers.h"
+#include "game/core/composition/GameUiInstaller.h"
+#include "game/guidance/IndicatorRenderer.h"
+#include "game/guidance/TargetCameraView.h"
+#include "game/guidance/TargetIndicatorUnlockView.h"
+#include "game/guidance/TargetIndicatorView.h"
+#include "game/screens/FrameRateMonitor.h"
+#include "game/screens/UiBallistaView.h"
+#include "game/screens/UiBannerDebug.h"
+#include "game/screens/UiBarracksUpgradeView.h"
+#include "game/screens/UiBattleActivateMapView.h"
+#include "game/screens/UiBattleActivateView.h"
+#include "game/screens/UiButtonsUpgradeView.h"
+#include "game/screens/UiCastleProgressView.h"
+#include "game/screens/UiCharUpgradeView.h"
+#include "game/screens/UiCharactersIndicatorView.h"
+#include "game/screens/UiChestReward.h"
+#include "game/screens/UiDebugAdIndicationView.h"
+#include "game/screens/UiDebugConsoleView.h"
+#include "game/screens/UiFxView.h"
+#include "game/screens/UiHintsView.h"
+#include "game/screens/UiJoystickTutorialView.h"
+#include "game/screens/UiLevelNumberView.h"
+#include "game/screens/UiLevelUpView.h"
+#include "game/screens/UiMap2DView.h"
+#include "game/screens/UiMissionsView.h"
+#include "game/screens/UiOfferNoAdsView.h"
+#include "game/screens/UiOfferResourcesButtonView.h"
+#include "game/screens/UiPlayerResourcesView.h"
+#include "game/screens/UiPurchasedNoAdsView.h"
+#include "game/screens/UiSettingsOpenView.h"
+#include "game/screens/UiSettingsView.h"
+#include "game/screens/UiShopView.h"
+#include "game/screens/UiVictoryView.h"
+
+#include "engine/di/SceneContext.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace game {
+
+void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
+    engine::SceneContext::RegisterType(registry);
+    GameSceneInstallers::RegisterType(registry);
+    GamePrefabsInstaller::RegisterType(registry);
+    GameUiInstaller::RegisterType(registry);
+    registry.Type<TargetCameraView>("TargetCameraView");
+    registry.Type<TargetIndicatorView>("TargetIndicatorView");
+    registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
+    registry.Type<IndicatorRenderer>("IndicatorRenderer");
+    registry.Type<AttackSquadFormation>("AttackSquadFormation");
+    registry.Type<PrototypeSquadFormation>("PrototypeSquadFormation");
+    registry.Type<FrameRateMonitor>("FrameRateMonitor");
+    registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
+    registry.Type<UiPlayerResourcesView>("UiPlayerResourcesView").Base<UiView>();
+    registry.Type<UiCastleProgressView>("UiCastleProgressView").Base<UiView>();
+    registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
+    registry.Type<UiHintsView>("UiHintsView").Base<UiView>();
+    registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
+    registry.Type<UiJoystickTutorialView>("UiJoystickTutorialView").Base<UiView>();
+    registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
+    registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
+    registry.Type<UiSettingsView>("UiSettingsView").Base<UiView>();
+    registry.Type<UiBallistaView>("UiBallistaView").Base<UiView>();
+    registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
+    registry.Type<UiVictoryView>("UiVictoryView").Base<UiView>();
+    registry.Type<UiLevelNumberView>("UiLevelNumberView").Base<UiView>();
+    registry.Type<UiBattleActivateMapView>("UiBattleActivateMapView").Base<UiView>();
+    registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
+    registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
+    registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
+    registry.Type<UiOfferNoAdsView>("UiOfferNoAdsView").Base<UiView>();
+    registry.Type<UiPurchasedNoAdsView>("UiPurchasedNoAdsView").Base<UiView>();
+    registry.Type<UiShopView>("UiShopView").Base<UiView>();
+    registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
+    registry.Type<UiFxView>("UiFxView").Base<UiView>();
+    registry.Type<UiCharactersIndicatorView>("UiCharactersIndicatorView").Base<UiView>();
+    registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
+    registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();
+    registry.Type<UiBannerDebug>("UiBannerDebug").Base<UiView>();
+}
+
+} // namespace game

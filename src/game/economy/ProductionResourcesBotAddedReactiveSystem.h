@@ -1,0 +1,16 @@
+#pragma once
+// Placeholder: the reactive system that spawns harvester bots. Its owner replaces it.
+
+#include "engine/ecs/Systems.h"
+
+namespace game {
+
+class ProductionResourcesBotAddedReactiveSystem final : public engine::IReactiveSystem {
+public:
+    void Activate() override {}
+    void Deactivate() override {}
+    void Clear() override {}
+    void Execute() override {}
+};
+
+} // namespace game

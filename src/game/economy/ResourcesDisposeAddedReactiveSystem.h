@@ -1,0 +1,16 @@
+#pragma once
+// Placeholder: the reactive system of disposal zones. Its owner replaces it.
+
+#include "engine/ecs/Systems.h"
+
+namespace game {
+
+class ResourcesDisposeAddedReactiveSystem final : public engine::IReactiveSystem {
+public:
+    void Activate() override {}
+    void Deactivate() override {}
+    void Clear() override {}
+    void Execute() override {}
+};
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+// Placeholder: the mission to build a building. Its owner replaces it.
+
+namespace game {
+
+class MissionBuildBuildingX final {};
+
+} // namespace game
