@@ -9,6 +9,7 @@
 #include "game/config/LootAnimation.h"
 #include "game/config/LootData.h"
 #include "game/core/composition/AppScopeTypes.h"
+#include "game/core/composition/LevelScopeTypes.h"
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/services/INetworkReachability.h"
 #include "game/ui_framework/UiFrameworkTypes.h"
@@ -63,6 +64,7 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     engine::AudioSource::RegisterType(*services.types);
     game::RegisterUiFrameworkTypes(*services.types);
     game::RegisterAppScopeTypes(*services.types);
+    game::RegisterLevelScopeTypes(*services.types);
     game::RegisterSceneTypes(*services.types);
     game::InteractiveObject::RegisterType(*services.types);
     game::LootData::RegisterTypes(*services.types);

@@ -1,6 +1,8 @@
 #include "app/ContentConfigResources.h"
 
 #include "game/config/CurrencyData.h"
+#include "game/config/LootData.h"
+#include "engine/scene/Template.h"
 
 #include "engine/files/IContentFiles.h"
 #include "engine/kernel/Log.h"
@@ -52,6 +54,10 @@ engine::Asset* ContentConfigResources::LoadDefinition(const std::string& path) {
         for (const std::string& error : errors) engine::Log::Error(kOwner, error);
         return nullptr;
     }
+    // The pieces' motion and model are engine resources; link them now.
+    const auto& refs = currency->Refs();
+    if (!refs.lootData.empty()) currency->SetLootData(_resources.Load<game::LootData>(refs.lootData));
+    if (!refs.model3d.empty()) currency->SetModel3d(_resources.Load<engine::Template>(refs.model3d));
     engine::Asset* asset = currency.get();
     _owned.emplace(path, std::move(currency));
     return asset;

@@ -11,6 +11,7 @@
 #include "sdk/vexolt/VexoltUI.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioService.h"
+#include "engine/di/SceneContext.h"
 #include "engine/di/Scope.h"
 #include "engine/di/ScopeTicker.h"
 #include "engine/kernel/Kernel.h"
@@ -50,6 +51,8 @@ namespace {
 
 constexpr const char* kOwner = "GameApp";
 constexpr double kHeadlessStep = 1.0 / 60.0;
+// The run starts in the boot scene; it loads the main level itself.
+constexpr const char* kBootScene = "game";
 
 std::atomic<bool> gSignalled{false};
 
@@ -253,6 +256,10 @@ int GameApp::Run() {
     // The UI development entry replaces the boot scene; its scope is built once the scene is in.
     std::unique_ptr<engine::Scope> uiDevelopScope;
     std::shared_ptr<engine::SceneLoadOperation> uiDevelopLoad;
+    // Scene containers build their scopes under the application scope.
+    engine::SceneContext::SetParentScope(&appScope);
+    std::shared_ptr<engine::SceneLoadOperation> bootLoad;
+    if (!_options.uiDevelop) bootLoad = scenes.LoadScene(kBootScene, engine::LoadSceneMode::Single);
     if (_options.uiDevelop) {
         uiDevelopLoad = scenes.LoadScene(game::UIDevelopSceneInstaller::SceneName, engine::LoadSceneMode::Additive);
         uiDevelopLoad->Completed().Subscribe([&](engine::SceneLoadOperation&) {
@@ -293,6 +300,7 @@ int GameApp::Run() {
         }
     }
     kernel.RaiseQuit();
+    engine::SceneContext::SetParentScope(nullptr);
     if (uiDevelopScope) uiDevelopScope->Dispose();
     appScope.Dispose();
     std::printf("castle: quit after %lld frames\n", frames);
