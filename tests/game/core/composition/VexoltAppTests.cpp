@@ -22,7 +22,9 @@ protected:
         sdk::OfflineSettings settings;
         settings.initFrames = 3;
         sdk::Vexolt::Reset(settings);
-        _folder = fs::path(::testing::TempDir()) / "castle_vexolt_app";
+        // One folder per test: ctest runs the tests of this suite side by side.
+        _folder = fs::path(::testing::TempDir()) /
+                  (std::string("castle_vexolt_app_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_folder);
         fs::create_directories(_folder);
     }
