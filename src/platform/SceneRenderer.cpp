@@ -409,11 +409,11 @@ void SceneRenderer::FlushQuads(const Frame &frame, std::vector<QuadVertex> &vert
     vertices.clear();
 }
 
-SceneRenderer::Target &SceneRenderer::TargetFor(const RenderTargetSpec &spec) {
-    Target &target = _targets[spec.key];
-    target.name = spec.name;
-    const int width = std::max(spec.width, 1);
-    const int height = std::max(spec.height, 1);
+SceneRenderer::Target &SceneRenderer::TargetFor(const RenderTargetSpec &wanted) {
+    Target &target = _targets[wanted.key];
+    target.name = wanted.name;
+    const int width = std::max(wanted.width, 1);
+    const int height = std::max(wanted.height, 1);
     if (target.framebuffer != 0 && target.width == width && target.height == height)
         return target;
     if (target.framebuffer == 0) {

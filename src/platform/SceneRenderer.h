@@ -71,7 +71,7 @@ private:
     void DrawLines(const engine::SceneManager &scenes, const Frame &frame);
     void DrawParticles(const Frame &frame);
     void FlushQuads(const Frame &frame, std::vector<QuadVertex> &vertices, unsigned texture);
-    Target &TargetFor(const RenderTargetSpec &spec);
+    Target &TargetFor(const RenderTargetSpec &wanted);
     unsigned TextureFor(const engine::Sprite &sprite);
 
     ParticleSimulator _particles;

@@ -110,10 +110,10 @@ protected:
         return BuildServices(game, {});
     }
     // A level: the level scene stays active, "game" is loaded beside it.
-    engine::Scope *BuildLevel(const SceneSpec &spec = {}, const std::string &levelName = "game_level") {
+    engine::Scope *BuildLevel(const SceneSpec &wanted = {}, const std::string &levelName = "game_level") {
         engine::Scene &level = scenes.CreateScene(levelName);
         scenes.SetActiveScene(level);
-        return BuildServices(scenes.CreateScene("game"), spec);
+        return BuildServices(scenes.CreateScene("game"), wanted);
     }
     // Destroys every object of "game", as its unload does.
     void UnloadServices() {
@@ -143,8 +143,8 @@ protected:
     std::vector<std::string> trace;
 
 private:
-    engine::Scope *BuildServices(engine::Scene &game, const SceneSpec &spec) {
-        for (const std::string &tag : spec.canvasTags) {
+    engine::Scope *BuildServices(engine::Scene &game, const SceneSpec &wanted) {
+        for (const std::string &tag : wanted.canvasTags) {
             engine::SceneObject &canvas = game.CreateObject(tag);
             canvas.SetTag(tag);
             canvas.AddComponent<engine::RectTransform>();

@@ -34,12 +34,12 @@ protected:
             formation.Items[static_cast<size_t>(i)].Character = _customer->view.get();
         return formation;
     }
-    TradeTentShell& Tent(const TentSpec& spec, bool spawn = true) {
-        TestBuilding& building = NewBuilding<TradeTentShell>(spec.name, spec.level);
+    TradeTentShell& Tent(const TentSpec& wanted, bool spawn = true) {
+        TestBuilding& building = NewBuilding<TradeTentShell>(wanted.name, wanted.level);
         auto& tent = building.Get<TradeTentShell>();
-        tent.minOrderFormation = &Formation(spec.queued, spec.places, spec.taken);
+        tent.minOrderFormation = &Formation(wanted.queued, wanted.places, wanted.taken);
         tent.availableFormations = {tent.minOrderFormation};
-        for (auto [level, size] : spec.maximumQueueSizeByLevel)
+        for (auto [level, size] : wanted.maximumQueueSizeByLevel)
             tent.levelRows[level].maximumQueueSize = size;
         if (spawn)
             Spawn(building);
