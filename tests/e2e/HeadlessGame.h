@@ -8,6 +8,8 @@
 #include "game/core/scenes/SceneFixture.h"
 
 #include "game/buildings/IInputProvider.h"
+#include "game/guidance/IndicatorRenderer.h"
+#include "game/screens/FrameRateMonitor.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
 #include "game/core/scenes/GameDataLoadController.h"
@@ -30,6 +32,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/signals/SignalBus.h"
+#include "engine/scene/ObjectRef.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
 
 #include <functional>
@@ -76,6 +81,29 @@ private:
     std::string _name;
 };
 
+// The shipped "game" scene names its real container and installers; here
+// BuildSceneScope does their job, so inert stand-ins take their names.
+struct StandInSceneContext final : engine::Component {
+    std::vector<std::string> settingsInstallers; // paths only: the installers are not loaded here
+};
+struct StandInGameSceneInstallers final : engine::Component {
+    engine::ObjectRef<engine::SceneObject> joystick;
+    engine::ObjectRef<engine::SceneObject> gameSceneConfig;
+    engine::ObjectRef<engine::SceneObject> indicatorRenderer;
+    engine::ObjectRef<engine::SceneObject> frameRateMonitor;
+};
+
+inline void RegisterSceneContainerStandIns(engine::TypeRegistry& types) {
+    types.Type<StandInSceneContext>("SceneContext").Field("settingsInstallers", &StandInSceneContext::settingsInstallers);
+    types.Type<StandInGameSceneInstallers>("GameSceneInstallers")
+        .Field("joystick", &StandInGameSceneInstallers::joystick)
+        .Field("gameSceneConfig", &StandInGameSceneInstallers::gameSceneConfig)
+        .Field("indicatorRenderer", &StandInGameSceneInstallers::indicatorRenderer)
+        .Field("frameRateMonitor", &StandInGameSceneInstallers::frameRateMonitor);
+    types.Type<game::IndicatorRenderer>("IndicatorRenderer");
+    types.Type<game::FrameRateMonitor>("FrameRateMonitor");
+}
+
 class HeadlessGame {
 public:
     explicit HeadlessGame(std::string dataDir, std::vector<std::string> sceneOrder = {"island_1"})
@@ -87,6 +115,7 @@ public:
         engine::RegisterRenderTypes(types);
         engine::RegisterUiTypes(types);
         game::RegisterSceneTypes(types);
+        RegisterSceneContainerStandIns(types);
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
         navigation = std::make_unique<engine::NavSystem>(scenes);
         scenes.LoadBuildList();
