@@ -1,5 +1,7 @@
 #include "game/config/LootData.h"
 
+#include "engine/tween/EaseTypes.h"
+
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
@@ -22,37 +24,9 @@ template <> struct FieldCodec<KeyedCurve> {
 } // namespace engine
 
 namespace game {
-namespace {
-
-// Eases are shared with other modules; whoever registers first names them.
-void RegisterEases(engine::TypeRegistry &registry) {
-    using engine::Ease;
-    if (registry.FindEnum(typeid(Ease)) != nullptr)
-        return;
-    registry.Enum<Ease>("Ease", {
-                                    {"Linear", Ease::Linear},           {"InSine", Ease::InSine},
-                                    {"OutSine", Ease::OutSine},         {"InOutSine", Ease::InOutSine},
-                                    {"InQuad", Ease::InQuad},           {"OutQuad", Ease::OutQuad},
-                                    {"InOutQuad", Ease::InOutQuad},     {"InCubic", Ease::InCubic},
-                                    {"OutCubic", Ease::OutCubic},       {"InOutCubic", Ease::InOutCubic},
-                                    {"InQuart", Ease::InQuart},         {"OutQuart", Ease::OutQuart},
-                                    {"InOutQuart", Ease::InOutQuart},   {"InQuint", Ease::InQuint},
-                                    {"OutQuint", Ease::OutQuint},       {"InOutQuint", Ease::InOutQuint},
-                                    {"InExpo", Ease::InExpo},           {"OutExpo", Ease::OutExpo},
-                                    {"InOutExpo", Ease::InOutExpo},     {"InCirc", Ease::InCirc},
-                                    {"OutCirc", Ease::OutCirc},         {"InOutCirc", Ease::InOutCirc},
-                                    {"InBack", Ease::InBack},           {"OutBack", Ease::OutBack},
-                                    {"InOutBack", Ease::InOutBack},     {"InElastic", Ease::InElastic},
-                                    {"OutElastic", Ease::OutElastic},   {"InOutElastic", Ease::InOutElastic},
-                                    {"InBounce", Ease::InBounce},       {"OutBounce", Ease::OutBounce},
-                                    {"InOutBounce", Ease::InOutBounce},
-                                });
-}
-
-} // namespace
 
 void LootData::RegisterTypes(engine::TypeRegistry &registry) {
-    RegisterEases(registry);
+    engine::RegisterEaseType(registry);
     if (registry.Find(typeid(engine::CurveKey)) == nullptr) {
         registry.Type<engine::CurveKey>("CurveKey")
             .Field("time", &engine::CurveKey::time)
