@@ -80,10 +80,6 @@ CanvasPainter::CanvasPainter(engine::IContentFiles &content, const SceneRenderer
     : _content(content), _renderer(renderer) {}
 
 CanvasPainter::~CanvasPainter() {
-    for (auto &[sprite, texture] : _textures) {
-        if (texture != 0)
-            glDeleteTextures(1, &texture);
-    }
 }
 
 std::string CanvasPainter::KeyOf(const engine::FontAsset *font) {
@@ -264,21 +260,8 @@ bool CanvasPainter::ProjectWorldItem(engine::UiDrawItem &item, const engine::Sce
     return isVisible;
 }
 
-unsigned CanvasPainter::TextureFor(const engine::Sprite &sprite) {
-    auto found = _textures.find(&sprite);
-    if (found != _textures.end())
-        return found->second;
-    int width = 0, height = 0;
-    const unsigned texture = UploadEncodedTexture(sprite.EncodedBytes(), width, height);
-    if (texture == 0)
-        engine::Log::ErrorF(kOwner, "sprite \"{0}\" does not decode: drawn as a plain quad",
-                            sprite.Path().empty() ? std::string("(unnamed)") : sprite.Path());
-    _textures.emplace(&sprite, texture);
-    return texture;
-}
-
 void CanvasPainter::PaintImage(const engine::UiDrawItem &item, const Surface &surface) {
-    const unsigned texture = item.sprite != nullptr ? TextureFor(*item.sprite) : 0;
+    const unsigned texture = item.sprite != nullptr ? _spriteTextures.For(*item.sprite) : 0;
     if (item.imageType == engine::ImageType::Filled) {
         PaintFilled(item, surface, texture);
         return;

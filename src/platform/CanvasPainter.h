@@ -7,6 +7,7 @@
 // current texts use; it is rebuilt when a text needs one it lacks (a new
 // language, a new name).
 
+#include "platform/GlTexture.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <glm/glm.hpp>
@@ -63,7 +64,6 @@ private:
     void PaintSliced(const engine::UiDrawItem &item, const Surface &surface, unsigned texture);
     void PaintRawImage(const engine::UiDrawItem &item, const Surface &surface);
     void PaintText(const engine::UiDrawItem &item, const Surface &surface);
-    unsigned TextureFor(const engine::Sprite &sprite);
 
     engine::IContentFiles &_content;
     const SceneRenderer &_renderer;
@@ -72,7 +72,7 @@ private:
     std::map<std::string, std::set<char32_t>> _glyphs;              // what the atlas holds, per font key
     std::map<std::string, ImFont *> _fonts;                         // in the atlas now (null: did not bake)
     std::vector<std::vector<ImWchar>> _ranges;                      // glyph ranges, alive while the atlas builds
-    std::unordered_map<const engine::Sprite *, unsigned> _textures; // 0: undecodable (logged once)
+    SpriteTextures _spriteTextures{"CanvasPainter"};
     std::unordered_set<std::string> _missingTargets;                // logged once each
     int _atlasBuilds = 0;
 };

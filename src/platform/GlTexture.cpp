@@ -1,5 +1,8 @@
 #include "platform/GlTexture.h"
 
+#include "engine/kernel/Log.h"
+#include "engine/ui/Sprite.h"
+
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
@@ -26,6 +29,26 @@ unsigned UploadEncodedTexture(const std::string &encoded, int &width, int &heigh
         return 0;
     const unsigned texture = UploadRgbaTexture(width, height, pixels);
     stbi_image_free(pixels);
+    return texture;
+}
+
+SpriteTextures::~SpriteTextures() {
+    for (auto &[sprite, texture] : _textures) {
+        if (texture != 0)
+            glDeleteTextures(1, &texture);
+    }
+}
+
+unsigned SpriteTextures::For(const engine::Sprite &sprite) {
+    auto found = _textures.find(&sprite);
+    if (found != _textures.end())
+        return found->second;
+    int width = 0, height = 0;
+    const unsigned texture = UploadEncodedTexture(sprite.EncodedBytes(), width, height);
+    if (texture == 0)
+        engine::Log::ErrorF(_owner, "sprite \"{0}\" does not decode: drawn as a plain quad",
+                            sprite.Path().empty() ? std::string("(unnamed)") : sprite.Path());
+    _textures.emplace(&sprite, texture);
     return texture;
 }
 

@@ -198,10 +198,6 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &_quadVbo);
     glDeleteVertexArrays(1, &_quadVao);
     glDeleteTextures(1, &_white);
-    for (auto &[sprite, texture] : _textures) {
-        if (texture != 0)
-            glDeleteTextures(1, &texture);
-    }
     for (auto &[key, target] : _targets) {
         glDeleteFramebuffers(1, &target.framebuffer);
         glDeleteTextures(1, &target.color);
@@ -333,7 +329,7 @@ void SceneRenderer::DrawSprites(const engine::SceneManager &scenes, const Frame 
         corner(-1, -1, 0, 1);
         corner(1, 1, 1, 0);
         corner(-1, 1, 0, 0);
-        unsigned texture = sprite->sprite != nullptr ? TextureFor(*sprite->sprite) : 0;
+        unsigned texture = sprite->sprite != nullptr ? _spriteTextures.For(*sprite->sprite) : 0;
         FlushQuads(frame, vertices, texture != 0 ? texture : _white);
     }
 }
@@ -461,19 +457,6 @@ std::vector<uint8_t> SceneRenderer::ReadTarget(const void *key) const {
     glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return pixels;
-}
-
-unsigned SceneRenderer::TextureFor(const engine::Sprite &sprite) {
-    auto found = _textures.find(&sprite);
-    if (found != _textures.end())
-        return found->second;
-    int width = 0, height = 0;
-    const unsigned texture = UploadEncodedTexture(sprite.EncodedBytes(), width, height);
-    if (texture == 0)
-        engine::Log::ErrorF(kOwner, "sprite \"{0}\" does not decode: drawn as a plain quad",
-                            sprite.Path().empty() ? std::string("(unnamed)") : sprite.Path());
-    _textures.emplace(&sprite, texture);
-    return texture;
 }
 
 } // namespace platform

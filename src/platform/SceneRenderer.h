@@ -4,6 +4,7 @@
 // camera-facing particle quads. It reads the scenes and never changes them;
 // particles are simulated here. Needs the window's GL context to be current.
 
+#include "platform/GlTexture.h"
 #include "platform/ParticleSimulator.h"
 #include "platform/RenderCamera.h"
 
@@ -72,7 +73,6 @@ private:
     void DrawParticles(const Frame &frame);
     void FlushQuads(const Frame &frame, std::vector<QuadVertex> &vertices, unsigned texture);
     Target &TargetFor(const RenderTargetSpec &wanted);
-    unsigned TextureFor(const engine::Sprite &sprite);
 
     ParticleSimulator _particles;
     unsigned _litProgram = 0;
@@ -81,7 +81,7 @@ private:
     unsigned _quadVao = 0;
     unsigned _quadVbo = 0;
     unsigned _white = 0;
-    std::unordered_map<const engine::Sprite *, unsigned> _textures; // 0: could not decode (logged once)
+    SpriteTextures _spriteTextures{"SceneRenderer"};
     std::unordered_map<const void *, Target> _targets;
 };
 
