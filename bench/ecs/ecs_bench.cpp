@@ -12,6 +12,10 @@
 #include <new>
 #include <vector>
 
+// The counting operator new below pairs malloc with free; once inlined, GCC
+// takes the pair for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<long long> gAllocations{0};

@@ -100,15 +100,19 @@ void PhysicsSystem::Deliver(const ContactEvent &event) {
     if (self == nullptr) {
         return;
     }
-    SceneObject &object = self->GameObject();
     const Collider *first = Find(event.other);
-    if (first == nullptr || &first->GameObject() == &object) {
+    if (first == nullptr || &first->GameObject() == &self->GameObject()) {
         return; // an object's own colliders never trigger each other
     }
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        // Every call may destroy either side: look both up again each time.
+    for (size_t i = 0;; ++i) {
+        // Every call may destroy either side, even the receiving object at
+        // once: look both up again before touching the object.
         Collider *other = Find(event.other);
         if (other == nullptr || Find(event.self) != self) {
+            return;
+        }
+        SceneObject &object = self->GameObject();
+        if (i >= object.ComponentCount()) {
             return;
         }
         Component &component = object.ComponentAt(i);

@@ -24,11 +24,14 @@ public:
     std::vector<std::string> *journal = nullptr;
     std::string label;
     bool destroysOther = false;
+    bool destroysSelf = false;
 
     void OnTriggerEnter(Collider &other) override {
         journal->push_back(Name() + label + " enter " + other.Name());
         if (destroysOther) {
             other.GameObject().Manager()->DestroyImmediate(other.GameObject());
+        } else if (destroysSelf) {
+            GameObject().Manager()->DestroyImmediate(GameObject());
         }
     }
     void OnTriggerExit(Collider &other) override { journal->push_back(Name() + label + " exit " + other.Name()); }
@@ -113,6 +116,16 @@ TEST_F(PhysicsSystemFixture, DestroyedObjectGetsNoCallbacks) {
     EXPECT_EQ(journal, std::vector<std::string>{"zone enter ball"});
     journal.clear();
     physics.FixedStep();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PhysicsSystemFixture, AReceiverThatDestroysItsOwnObjectEndsTheDelivery) {
+    zone->GetComponent<ContactJournal>()->destroysSelf = true;
+    Journal(*zone, "#2");
+    MoveBall(0.0f);
+    EXPECT_EQ(journal, std::vector<std::string>{"zone enter ball"}) << "nothing reaches the gone zone or from it";
+    journal.clear();
+    MoveBall(5.0f);
     EXPECT_TRUE(journal.empty());
 }
 
