@@ -57,6 +57,7 @@
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
 #include "game/core/scenes/ISceneController.h"
+#include "game/core/scenes/SceneTypes.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/CharacterResourceHarvestBotExecuteSystem.h"
@@ -223,6 +224,13 @@ const std::vector<std::string> kServicesStarted =
           CastleLevelUpController, SceneResourceController, BuildingArrowNavigationController, MissionsController,
           PurchaseController, IapNoAdsController, PurchaseHelper, ShopController>();
 
+// A level scope with the three release canvases: every table, in registration order.
+const std::vector<std::string> kLevelScope =
+    kTemplateFactories + kCanvasUiPairs + Names<CanvasProvider, WindowsController>() +
+    Names<UiFxView, UiFxViewPresenter, UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter>() +
+    Names<UiSchemeMainTop, UiSchemeOfferNoAds>() + Names<Contexts, GameContext>() + kSystems +
+    Names<Cleaner, MainBootstrap>() + kProviders + kFactories + kServices + Names<engine::SignalBus>() + kMissions;
+
 class LevelScopeTest : public LevelScopeFixture {};
 
 TEST_F(LevelScopeTest, BootScopeHoldsOnlyTheSaveLoadingServices) {
@@ -244,12 +252,7 @@ TEST_F(LevelScopeTest, LevelRegistersEveryTableInOrder) {
     engine::LogCapture log;
     engine::Scope *level = BuildLevel();
     ASSERT_NE(level, nullptr);
-    const std::vector<std::string> expected =
-        kTemplateFactories + kCanvasUiPairs + Names<CanvasProvider, WindowsController>() +
-        Names<UiFxView, UiFxViewPresenter, UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter>() +
-        Names<UiSchemeMainTop, UiSchemeOfferNoAds>() + Names<Contexts, GameContext>() + kSystems +
-        Names<Cleaner, MainBootstrap>() + kProviders + kFactories + kServices + Names<engine::SignalBus>() + kMissions;
-    EXPECT_EQ(Registered(*level), expected);
+    EXPECT_EQ(Registered(*level), kLevelScope);
     for (const char *line : {"[GameSceneInstallers] InstallBindings", "[GameEcsInstaller] InstallBindings",
                              "[GamePrefabsInstaller] InstallBindings", "[GameUiInstaller] InstallBindings"}) {
         EXPECT_TRUE(log.Contains(line)) << line;
@@ -258,6 +261,38 @@ TEST_F(LevelScopeTest, LevelRegistersEveryTableInOrder) {
     auto &bus = level->Resolve<engine::SignalBus>();
     EXPECT_EQ(bus.Declarations().size(), 30u);
     EXPECT_TRUE(bus.IsDeclared<SignalSaveGame>()) << "the level bus reaches the application signals";
+}
+
+// The authored scene and installer assets, not the fixture's stand-ins: every
+// screen's and template factory's template is set, so a level builds all of
+// its registrations and each factory makes its object.
+TEST_F(LevelScopeTest, ShippedServicesSceneBuildsTheFullScopeWithoutErrors) {
+    RegisterSceneTypes(types);
+    LootAnimation::RegisterType(types);
+    engine::LogCapture log;
+    // An empty level: what its own inventory lacks is no concern here.
+    scenes.SetActiveScene(scenes.CreateScene("game_level"));
+    auto load = scenes.LoadScene("game", engine::LoadSceneMode::Additive);
+    for (int frame = 0; frame < 5 && !load->IsDone(); ++frame)
+        RunFrame();
+    ASSERT_TRUE(load->IsDone());
+    auto *context = scenes.FindObjectOfType<engine::SceneContext>();
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(context->Container(), nullptr);
+    engine::Scope &level = *context->Container();
+    EXPECT_EQ(Registered(level), kLevelScope);
+    EXPECT_NE(level.Resolve<TargetCameraView::Factory>().Create(), nullptr);
+    EXPECT_NE(level.Resolve<LootAnimation::Factory>().Create(), nullptr);
+    EXPECT_NE(level.Resolve<TargetIndicatorView::Factory>().Create(), nullptr);
+    EXPECT_NE(level.Resolve<TargetIndicatorUnlockView::Factory>().Create(), nullptr);
+    EXPECT_NE(level.Resolve<AttackSquadFormation::Factory>().Create(), nullptr);
+    EXPECT_NE(level.Resolve<PrototypeSquadFormation::Factory>().Create(), nullptr);
+    for (const engine::LogLine &line : log.Lines()) {
+        const std::string owner = line.text.substr(0, line.text.find(']') + 1);
+        const bool isComposition = owner == "[ContentReport]" || owner == "[Scope]" || owner == "[SceneContext]" ||
+                                   owner.find("Installer") != std::string::npos;
+        EXPECT_FALSE(line.level == engine::LogLevel::Error && isComposition) << line.text;
+    }
 }
 
 // Each row: the class and what else answers with the same object.
@@ -375,6 +410,16 @@ TEST_F(LevelScopeTest, ReceiversAndFrameHooksInRegistrationOrder) {
                      BallistaAddedReactiveSystem, TradeTentAddedReactiveSystem, CurrencyController, PlayerService,
                      BallistaService, UpgradeSequenceController, BuildingsController, CharactersController,
                      CollectedResourceController, CastleLevelUpController>()));
+    // The window service holds every presenter, those registered after it included.
+    for (IUiPresenter *presenter : level->ResolveAll<IUiPresenter>())
+        presenter->Show();
+    auto &windows = level->Resolve<WindowsController>();
+    windows.HideAll(nullptr);
+    std::vector<std::string> hidden;
+    for (IUiPresenter *presenter : windows.Hidden())
+        hidden.push_back(engine::ShortTypeName(typeid(*presenter)));
+    EXPECT_EQ(hidden, (kCanvasUiPresenters + Names<UiFxViewPresenter, UiCharactersIndicatorViewPresenter>()));
+
     trace.clear();
     level->Tick();
     level->LateTick();
@@ -463,6 +508,7 @@ TEST_F(LevelScopeTest, OverlayAppliesTheTablesOnceFromRemoteOrLocalText) {
     std::erase(localWithoutGameData, std::string("Json/GameData"));
     EXPECT_EQ(configResources.textRequests, localWithoutGameData)
         << "every table in overlay order, the one with a remote text from it";
+    EXPECT_EQ(gameConfig.RespawnMainPlayerDelay(), 4.0f) << "the remote text reached its table";
     EXPECT_TRUE(log.Contains("[GameSceneInstallers] UseRemoteConfig = True"));
     EXPECT_TRUE(log.Contains("[GameSceneInstallers] Vexolt gameConfig camera_preset = 3"));
     EXPECT_TRUE(scope.Resolve<ISceneController>().IsApplyRemoteData());
