@@ -154,6 +154,7 @@ TEST(Boot, TravelToTheIslandAndBack) {
     game.RunFrames(5);
     game.bus.Fire(game::SignalLevelPrepareComplete{});
     EXPECT_EQ(game.currency.added.size(), 2u) << "the main level's starting resources";
+    const auto mainRecord = game.Loader().CurrentGameData().GameDataVo->LevelMainVo;
 
     game.kernel.GetTime().SetTimeScale(0.0f);
     const double asked = game.kernel.GetTime().UnscaledTime();
@@ -172,11 +173,19 @@ TEST(Boot, TravelToTheIslandAndBack) {
     game.bus.Fire(game::SignalLevelPrepareComplete{});
     EXPECT_EQ(game.currency.added.size(), 3u) << "the island's record is new on every visit";
 
+    // A save asked for in the island's last moments is written as its scope ends.
+    const auto travelRecord = data->LevelVo;
+    auto lastRequest = game.scenes.SceneUnloaded().Subscribe([&](engine::Scene& scene) {
+        if (scene.Name() == "island_1") game.bus.Fire(game::SignalSaveGame{});
+    });
     game.SceneController().LoadGameLevel();
     ASSERT_TRUE(game.RunUntil([&] { return game.scopes.size() == 4; }));
+    game.scenes.SceneUnloaded().Unsubscribe(lastRequest);
     EXPECT_EQ(game.scopes.back(), "level game_level");
     game.RunFrames(20);
     data = game.Loader().CurrentGameData().GameDataVo;
+    EXPECT_EQ(data->LevelMainVo.get(), mainRecord.get()) << "the island's record never replaces the main level's";
+    EXPECT_NE(data->LevelVo.get(), travelRecord.get());
     EXPECT_EQ(data->LevelVo, data->LevelMainVo);
     game.bus.Fire(game::SignalLevelPrepareComplete{});
     EXPECT_EQ(game.currency.added.size(), 3u) << "the main level's record already got them";

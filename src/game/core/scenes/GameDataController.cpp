@@ -111,7 +111,8 @@ std::shared_ptr<GameDataVo> GameDataController::GetActualGameDataForSave() {
     gameData->UtcTime = DateTime::UtcNow();
     gameData->LastLevelIndex = _sceneController.CurrentLevelIndex();
     // Before a level has applied the save there is no current record to share.
-    if (!_sceneController.IsTravelLevel() && gameData->LevelVo != nullptr) gameData->LevelMainVo = gameData->LevelVo;
+    const bool isTravelLevel = _isTravelLevel.value_or(_sceneController.IsTravelLevel());
+    if (!isTravelLevel && gameData->LevelVo != nullptr) gameData->LevelMainVo = gameData->LevelVo;
     return gameData;
 }
 
@@ -138,7 +139,8 @@ void GameDataController::ApplyGameData() {
         engine::Log::Error(kOwner, "ApplyGameData(): no saved game in memory");
         return;
     }
-    if (_sceneController.IsTravelLevel()) {
+    _isTravelLevel = _sceneController.IsTravelLevel();
+    if (*_isTravelLevel) {
         ShareTravelLevelRecord(*gameData);
     } else {
         gameData->LevelVo = gameData->LevelMainVo;

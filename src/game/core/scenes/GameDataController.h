@@ -18,6 +18,7 @@
 #include "engine/reactive/Subject.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ private:
     bool _isBlockSave = false;
     bool _hasSetSave = false;
     bool _hasQuit = false; // nothing is written after the quit's flush
+    // Whether this scope's level is a travel level, as found when the save
+    // was applied: a flush at dispose runs while the levels are unloaded and
+    // the active scene no longer tells.
+    std::optional<bool> _isTravelLevel;
     bool _isDisposed = false;
 };
 

@@ -166,19 +166,34 @@ std::vector<engine::SceneObject*> LevelSceneConfig::GuidOwners() const {
 }
 
 void LevelSceneConfig::PrepareGuid() {
+    const std::vector<engine::SceneObject*> owners = GuidOwners();
+    // An inactive holder may come before the active one it repeats, so the
+    // active guids are known up front.
     std::vector<std::string> activeGuids;
-    for (engine::SceneObject* object : GuidOwners()) {
+    for (engine::SceneObject* object : owners) {
+        const MapGuid* guid = object->GetComponent<MapGuid>();
+        if (guid != nullptr && object->ActiveInHierarchy()) activeGuids.push_back(guid->Guid);
+    }
+    std::vector<std::string> kept; // guids of active holders already passed
+    for (engine::SceneObject* object : owners) {
         MapGuid* guid = object->GetComponent<MapGuid>();
+        const bool isActive = object->ActiveInHierarchy();
+        bool renew = false;
         if (guid == nullptr) {
             guid = &object->AddComponent<MapGuid>();
-            guid->Guid = engine::NewGuid();
-            engine::Log::Info("", "set guid " + guid->Guid + " for " + object->Name());
-        } else if (guid->Guid.empty() ||
-                   std::find(activeGuids.begin(), activeGuids.end(), guid->Guid) != activeGuids.end()) {
+            renew = true;
+        } else if (guid->Guid.empty()) {
+            renew = true;
+        } else if (isActive) {
+            renew = std::find(kept.begin(), kept.end(), guid->Guid) != kept.end();
+        } else {
+            renew = std::find(activeGuids.begin(), activeGuids.end(), guid->Guid) != activeGuids.end();
+        }
+        if (renew) {
             guid->Guid = engine::NewGuid();
             engine::Log::Info("", "set guid " + guid->Guid + " for " + object->Name());
         }
-        if (object->ActiveInHierarchy()) activeGuids.push_back(guid->Guid);
+        if (isActive) kept.push_back(guid->Guid);
     }
 }
 

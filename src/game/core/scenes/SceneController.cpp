@@ -94,10 +94,11 @@ void SceneController::LoadTravelLevel(int prevLevel) {
     // Below zero is out of range as much as past the end.
     const int index = prevLevel >= 0 && prevLevel < static_cast<int>(order.size()) ? prevLevel : 0;
     const std::string name = engine::SceneManager::SceneNameFromPath(order[static_cast<size_t>(index)]);
-    // The order can come from a remote text: only build scenes are loaded.
-    if (_scenes.BuildIndexOf(name) < 0) {
-        engine::Log::ErrorF(kOwner, "scenesOrder entry \"{0}\" is not a build scene",
-                            order[static_cast<size_t>(index)]);
+    // The order can come from a remote text: only build scenes are loaded,
+    // and never the boot scene, which would start the run over.
+    if (_scenes.BuildIndexOf(name) < 0 || name == PrefsKeys::GameLogicScenePrefix) {
+        engine::Log::ErrorF(kOwner, "scenesOrder entry \"{0}\" is not a {1}", order[static_cast<size_t>(index)],
+                            name == PrefsKeys::GameLogicScenePrefix ? "level" : "build scene");
         LoadNextBuildScene();
         return;
     }

@@ -26,7 +26,7 @@ std::shared_ptr<const game::JsonSerializerSettings> Settings() {
 // Serialize, deflate at the default level, Base64, write to the in-memory twin.
 void EncodeAndWrite(benchmark::State& state) {
     auto profile = game::testing::LateGameProfile();
-    game::engine::MemoryFileSystem files;
+    engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao(files, "/data", "/gamedata", Settings());
     bool ok = true;
     for (auto _ : state) {
@@ -41,7 +41,7 @@ BENCHMARK(EncodeAndWrite)->Unit(benchmark::kMillisecond);
 // Read, Base64, inflate, parse into records.
 void ReadAndDecode(benchmark::State& state) {
     auto profile = game::testing::LateGameProfile();
-    game::engine::MemoryFileSystem files;
+    engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao(files, "/data", "/gamedata", Settings());
     dao.Save(*profile);
     bool ok = true;
@@ -58,7 +58,7 @@ BENCHMARK(ReadAndDecode)->Unit(benchmark::kMillisecond);
 // The deflate step alone, on the profile's JSON text.
 void DeflateOnly(benchmark::State& state) {
     auto profile = game::testing::LateGameProfile();
-    game::engine::MemoryFileSystem files;
+    engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao(files, "/data", "/gamedata", Settings());
     std::string json = dao.GetJson(*profile);
     auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size());
@@ -70,7 +70,7 @@ BENCHMARK(DeflateOnly)->Unit(benchmark::kMillisecond);
 void EncodeAndWriteToDisk(benchmark::State& state) {
     auto profile = game::testing::LateGameProfile();
     auto folder = std::filesystem::temp_directory_path() / ("castle-save-bench-" + std::to_string(::getpid()));
-    game::engine::DiskFileSystem files;
+    engine::DiskFileSystem files;
     LocalStorageDao<GameDataVo> dao(files, folder.string(), "/gamedata", Settings());
     bool ok = true;
     for (auto _ : state) {

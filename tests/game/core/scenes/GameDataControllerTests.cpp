@@ -177,6 +177,43 @@ TEST_F(GameDataControllerTest, TravelLevelRecordSharesTransferredBuildingsAndBal
     EXPECT_EQ(store.ReadBack(), nullptr) << "nothing written yet";
 }
 
+TEST_F(GameDataControllerTest, LevelChangeFlushFromATravelLevelKeepsTheMainLevelRecord) {
+    auto main = Data().LevelMainVo;
+    main->BuildingVo->Set("farm", std::make_shared<game::BuildingVo>()); // stays on the main level
+    scene.isTravelLevel = true;
+    controller->ApplyGameData();
+    auto travel = Data().LevelVo;
+    controller->Save();
+    // The scope ends while the levels are unloaded, when the active scene no
+    // longer is the travel level.
+    scene.isTravelLevel = false;
+    controller->Dispose();
+    ASSERT_EQ(store.writeFrames.size(), 1u);
+    EXPECT_EQ(Data().LevelMainVo, main);
+    EXPECT_EQ(Data().LevelVo, travel);
+    auto written = store.ReadBack();
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->LevelMainVo->BuildingVo->Count(), 1u);
+}
+
+TEST_F(GameDataControllerTest, FailedWriteIsLoggedWithTheStoresCodeAndKeepsThePreviousFile) {
+    controller->Save();
+    controller->Dispose();
+    std::string previous;
+    ASSERT_TRUE(store.files.ReadAllText(RecordingStore::kPath, previous));
+
+    controller = MakeController();
+    store.files.FailWrites(true);
+    engine::LogCapture log;
+    Data().LaunchCount += 1;
+    controller->Save();
+    RunTo(kernel.GetTime().FrameCount() + 12);
+    EXPECT_TRUE(log.Contains("[GameDataController] SaveLocalData() error responseCode = 1"));
+    std::string after;
+    ASSERT_TRUE(store.files.ReadAllText(RecordingStore::kPath, after));
+    EXPECT_EQ(after, previous);
+}
+
 TEST_F(GameDataControllerTest, LastLevelIndexOutsideTheOrderBecomesZero) {
     scene.sceneOrder = {"island_01", "island_02", "island_03"};
     const std::vector<std::pair<int, int>> rows = {{0, 0}, {2, 2}, {3, 0}, {7, 0}, {-1, 0}};

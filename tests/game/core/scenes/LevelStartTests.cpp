@@ -292,6 +292,7 @@ TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakes
         return &object;
     };
     addBuilding("NoGuid", nullptr);
+    addBuilding("HiddenCopy", "same")->SetActive(false); // repeats an active one's guid found after it
     addBuilding("First", "same");
     addBuilding("Copy", "same");
     addBuilding("Hidden", nullptr)->SetActive(false);
@@ -301,7 +302,7 @@ TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakes
     engine::LogCapture log;
     config.PrepareGuid();
     std::vector<std::string> guids;
-    for (const char* name : {"NoGuid", "First", "Copy", "Hidden", "Chest"}) {
+    for (const char* name : {"NoGuid", "HiddenCopy", "First", "Copy", "Hidden", "Chest"}) {
         // Find skips inactive objects, so the roots are walked.
         engine::SceneObject* object = nullptr;
         for (size_t i = 0; i < level.RootCount(); ++i) {
@@ -313,9 +314,10 @@ TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakes
         EXPECT_EQ(std::count(guids.begin(), guids.end(), guid->Guid), 0) << name << " repeats a guid";
         guids.push_back(guid->Guid);
     }
-    EXPECT_EQ(level.RootAt(2).GetComponent<game::MapGuid>()->Guid, "same") << "the first holder keeps its guid";
+    EXPECT_EQ(level.RootAt(3).GetComponent<game::MapGuid>()->Guid, "same") << "the first active holder keeps its guid";
     EXPECT_TRUE(log.Contains("set guid " + guids[0] + " for NoGuid"));
-    EXPECT_TRUE(log.Contains("set guid " + guids[2] + " for Copy"));
+    EXPECT_TRUE(log.Contains("set guid " + guids[1] + " for HiddenCopy"));
+    EXPECT_TRUE(log.Contains("set guid " + guids[3] + " for Copy"));
     EXPECT_EQ(level.Find("Scenery")->GetComponent<game::MapGuid>(), nullptr);
 
     config.Remove();

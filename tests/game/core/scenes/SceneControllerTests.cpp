@@ -60,6 +60,13 @@ TEST_F(SceneControllerTest, TravelLevelIndexRules) {
          "island_01",
          0,
          "[SceneController] scenesOrder entry \"../../save/gamedata\" is not a build scene"},
+        {"boot scene entry",
+         {"island_01", "game"},
+         "game_level",
+         1,
+         "island_01",
+         0,
+         "[SceneController] scenesOrder entry \"game\" is not a level"},
     };
     for (const TravelRow& row : rows) {
         SCOPED_TRACE(row.name);
