@@ -1,7 +1,7 @@
 // Writing and reading a large late-game profile through the save store.
 // The bar, in a Release build: each of encode+write and read+decode under 2 ms.
 
-#include "SaveTestProfiles.h"
+#include "game/core/save/SaveTestProfiles.h"
 
 #include "game/core/save/DataCompressor.h"
 #include "engine/files/DiskFileSystem.h"
