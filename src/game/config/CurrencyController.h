@@ -156,10 +156,11 @@ private:
     void FlushAnalytics();
 
     // Loot flights (CurrencyControllerFlights.cpp).
-    // One resource-panel flight: its waiting pieces in creation order.
+    // One resource-panel flight: the amounts of its waiting pieces in creation order.
     struct PanelFlight {
         std::string guid;
-        std::deque<engine::ObjectRef<LootAnimation>> pieces;
+        const game::CurrencyData* currency = nullptr;
+        std::deque<CurrencyAmountPtr> amounts;
         engine::ObjectRef<engine::Transform> root;
         std::function<void(LootAnimation&)> flyComplete;
     };

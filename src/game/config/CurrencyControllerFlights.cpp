@@ -131,36 +131,35 @@ engine::Sequence CurrencyController::FlyToPanel(const CurrencyAmountPtr &amount,
     std::string guid = engine::NewGuid();
     PanelFlight &flight = _lootQueues[guid];
     flight.guid = std::move(guid);
+    flight.currency = amount->Currency();
     flight.root = root;
     flight.flyComplete = std::move(flyComplete);
-    const game::CurrencyData &currency = *amount->Currency();
     PanelFlight *flightRef = &flight; // the timeline dies with the service, before its flights
     for (size_t i = 0; i < pieceUnits.size(); ++i) {
-        auto pieceAmount = std::make_shared<CurrencyAmount>(&currency, pieceUnits[i]);
+        auto pieceAmount = std::make_shared<CurrencyAmount>(flight.currency, pieceUnits[i]);
         // Recorded now: a piece that never lands is credited by the tick.
         AddCurrencyTransaction(*pieceAmount);
-        LootAnimation *piece = SpawnPiece(currency, "SpendToResourcePanel");
-        if (piece != nullptr) {
-            piece->SetLayer(LootAnimation::kLayerFx);
-            piece->SetCurrencyAmount(std::move(pieceAmount));
-            piece->GameObject().SetActive(false);
-        }
-        flight.pieces.emplace_back(piece);
+        flight.amounts.push_back(std::move(pieceAmount));
         timeline.InsertCallback(spacing * static_cast<float>(i), [this, flightRef] { StartOnPanel(*flightRef); });
     }
     return timeline;
 }
 
 void CurrencyController::StartOnPanel(PanelFlight &flight) {
-    if (flight.pieces.empty())
+    if (flight.amounts.empty())
         return;
-    LootAnimation *next = flight.pieces.front().Get();
-    flight.pieces.pop_front();
+    CurrencyAmountPtr pieceAmount = std::move(flight.amounts.front());
+    flight.amounts.pop_front();
+    // Taken from the pool only now: a piece hidden from the call to its start
+    // would cost two activation walks, and a killed timeline would keep it.
+    LootAnimation *next = SpawnPiece(*flight.currency, "SpendToResourcePanel");
     if (next == nullptr) {
-        if (flight.pieces.empty())
+        if (flight.amounts.empty())
             _lootQueues.erase(flight.guid);
         return;
     }
+    next->SetLayer(LootAnimation::kLayerFx);
+    next->SetCurrencyAmount(std::move(pieceAmount));
     engine::Transform *root = flight.root.Get();
     if (root != nullptr)
         next->GetTransform().SetPosition(root->Position());
@@ -183,7 +182,7 @@ void CurrencyController::LandOnPanel(const std::string &queueGuid, LootAnimation
         flyComplete(piece);
     piece.DestroyFromFlyToPanel();
     auto found = _lootQueues.find(queueGuid);
-    if (found != _lootQueues.end() && found->second.pieces.empty())
+    if (found != _lootQueues.end() && found->second.amounts.empty())
         _lootQueues.erase(found);
 }
 

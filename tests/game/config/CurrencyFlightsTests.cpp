@@ -196,12 +196,17 @@ TEST_F(CurrencyFlights, PlayerMainAddCurrencyWithNoPiecesStillCompletesAfterTheD
 
 TEST_F(CurrencyFlights, KilledPanelFlightIsCreditedSilentlyAndUnconvertedAfterFiveSeconds) {
     game::CurrencyData &gold = Define("Gold");
-    game::CurrencyData &gems = Define("Gems", R"({"itemFlyRate": 5, "convertOnPickup": true, "conversionRate": 0.5})");
+    game::CurrencyData &gems = Define("Gems", R"({"itemFlyRate": 5, "convertOnPickup": true, "conversionRate": 0.5,
+                                                  "poolCount": 3, "poolCreateAtStartCount": 3})");
     gems.SetConvertToCurrency(&gold);
     Make();
+    const size_t madeAtStart = made.size();
     controller->SpendToResourcePanel(Amount(gems, 12), nullptr).Kill();
     sounds = 0;
     Frame();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(pool->SpawnLootAnimation(gems), nullptr);
+    EXPECT_EQ(made.size(), madeAtStart) << "pieces that never start stay in the pool";
     timeProvider.Advance(5.0);
     Frame();
     EXPECT_EQ(Balance("Gems"), 0) << "5.0 s is not yet more than five seconds";
