@@ -1,9 +1,12 @@
 #include "game/ui_framework/AdjustGridLayoutCellSize.h"
 
+#include "engine/kernel/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/LayoutGroups.h"
 #include "engine/ui/RectTransform.h"
+
+#include <string>
 
 namespace game {
 
@@ -39,6 +42,13 @@ void AdjustGridLayoutCellSize::UpdateCellSize() {
     engine::RectTransform* rect = _rect.Get();
     if (grid == nullptr || rect == nullptr)
         return;
+    // A count below one would divide by zero (or flip the sign): keep the authored size.
+    if (grid->constraintCount < 1) {
+        engine::Log::Error("AdjustGridLayoutCellSize",
+                           Name() + ": constraint count " + std::to_string(grid->constraintCount) +
+                               " is below 1; the cell size stays as it is");
+        return;
+    }
     const float count = static_cast<float>(grid->constraintCount);
     const glm::vec2 size = rect->Size();
     const engine::UiPadding& padding = grid->padding;

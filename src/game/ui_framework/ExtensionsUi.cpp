@@ -105,7 +105,8 @@ float ExtensionsUi::NormalizeScrollDistance(engine::ScrollView& scrollRect, int 
     const UiBounds view = RectBounds(viewport);
     const UiBounds content = TransformBoundsTo(scrollRect.content.Get(), viewport.GetTransform());
     const float scrollable = content.size[axis] - view.size[axis];
-    // Content no larger than the viewport along the axis cannot move: no share.
+    // Content exactly as large as the viewport cannot scroll; 0 keeps the
+    // position where the division would give infinity or NaN.
     if (scrollable == 0.0f)
         return 0.0f;
     return distance / scrollable;

@@ -79,7 +79,7 @@ std::string LocalizationProviderVexolt::GetLanguage() {
 }
 
 std::string LocalizationProviderVexolt::GetSystemLanguageName() const {
-    return SystemLanguageName(_systemLanguage->GetSystemLanguage());
+    return sdk::LanguageName(_systemLanguage->GetSystemLanguage());
 }
 
 std::string LocalizationProviderVexolt::Get(const std::string& key, const std::vector<std::string>& args) {

@@ -40,8 +40,8 @@ public:
 
 class FixedSystemLanguage final : public game::ISystemLanguage {
 public:
-    game::SystemLanguage GetSystemLanguage() const override { return language; }
-    game::SystemLanguage language = game::SystemLanguage::English;
+    sdk::VexoltLanguage GetSystemLanguage() const override { return language; }
+    sdk::VexoltLanguage language = sdk::VexoltLanguage::English;
 };
 
 using Texts = std::map<std::string, std::string>;

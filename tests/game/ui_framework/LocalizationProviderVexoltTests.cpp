@@ -42,20 +42,20 @@ TEST_F(LocalizationProviderVexoltTest, ChoosesTheStartLanguage) {
     struct Row {
         const char* name;
         std::optional<std::string> storedBefore; // the first-run mark, none on a first run
-        game::SystemLanguage device;
+        sdk::VexoltLanguage device;
         sdk::VexoltLanguage sdkLanguage;         // what the SDK kept from earlier runs
         std::string expectedStored;
         std::vector<std::string> expectedAnnounced;
         std::vector<std::string> expectedOverrides;
     };
     const Row rows[] = {
-        {"first run, device language not offered", std::nullopt, game::SystemLanguage::German,
+        {"first run, device language not offered", std::nullopt, sdk::VexoltLanguage::German,
          sdk::VexoltLanguage::German, "English", {"English (SDK English)"}, {"English"}},
-        {"first run, device language offered", std::nullopt, game::SystemLanguage::Japanese,
+        {"first run, device language offered", std::nullopt, sdk::VexoltLanguage::Japanese,
          sdk::VexoltLanguage::Japanese, "Japanese", {"Japanese (SDK Japanese)"}, {"Japanese"}},
-        {"later run, SDK language still offered", std::string("English"), game::SystemLanguage::English,
+        {"later run, SDK language still offered", std::string("English"), sdk::VexoltLanguage::English,
          sdk::VexoltLanguage::Japanese, "English", {"Japanese (SDK Japanese)"}, {"Japanese"}},
-        {"later run, SDK language no longer offered", std::string("French"), game::SystemLanguage::French,
+        {"later run, SDK language no longer offered", std::string("French"), sdk::VexoltLanguage::French,
          sdk::VexoltLanguage::French, "French", {"English (SDK English)"}, {"English", "English"}},
     };
     for (const Row& row : rows) {
@@ -78,7 +78,7 @@ TEST_F(LocalizationProviderVexoltTest, ChoosesTheStartLanguage) {
 
 TEST_F(LocalizationProviderVexoltTest, TheFirstRunMarkIsSavedAtOnceAndNotRewrittenLater) {
     StartSdk(sdk::VexoltLanguage::Japanese);
-    device.language = game::SystemLanguage::Japanese;
+    device.language = sdk::VexoltLanguage::Japanese;
     Start();
     EXPECT_EQ(prefs.GetString("Language"), "Japanese");
     EXPECT_GE(prefs.SaveCount(), 1);

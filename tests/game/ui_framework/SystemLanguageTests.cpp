@@ -10,49 +10,53 @@
 
 namespace {
 
-using game::SystemLanguage;
+using sdk::VexoltLanguage;
 
-TEST(SystemLanguage, NamesAndNumbersMatchTheSdksEnumeration) {
-    for (int number = 0; number <= 42; ++number) {
-        const auto language = static_cast<SystemLanguage>(number);
-        const std::string name = game::SystemLanguageName(language);
-        SCOPED_TRACE(name);
-        EXPECT_EQ(name, sdk::LanguageName(static_cast<sdk::VexoltLanguage>(number)));
-        EXPECT_EQ(game::ParseSystemLanguage(name), language);
+TEST(SystemLanguage, NamesAndNumbersOfTheLanguageEnumeration) {
+    struct Row {
+        const char* name;
+        int number;
+    };
+    const Row rows[] = {
+        {"Afrikaans", 0},  {"English", 10},       {"Hugarian", 18},           {"Japanese", 22},
+        {"Vietnamese", 39}, {"ChineseSimplified", 40}, {"ChineseTraditional", 41}, {"Unknown", 42},
+        {"Hindi", 43},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(sdk::LanguageName(static_cast<VexoltLanguage>(row.number)), row.name);
+        EXPECT_EQ(sdk::ParseLanguage(row.name), static_cast<VexoltLanguage>(row.number));
     }
-    EXPECT_EQ(game::SystemLanguageName(SystemLanguage::English), "English");
-    EXPECT_EQ(static_cast<int>(SystemLanguage::English), 10);
-    EXPECT_EQ(game::ParseSystemLanguage("Hungarian"), SystemLanguage::Hugarian);
-    EXPECT_EQ(game::ParseSystemLanguage("Hindi"), std::nullopt) << "Hindi is the SDK's only";
-    EXPECT_EQ(game::ParseSystemLanguage("english"), std::nullopt);
-    EXPECT_EQ(game::SystemLanguageName(static_cast<SystemLanguage>(43)), "Unknown");
-    EXPECT_EQ(game::SystemLanguageName(static_cast<SystemLanguage>(-1)), "Unknown");
+    EXPECT_EQ(sdk::ParseLanguage("Hungarian"), VexoltLanguage::Hugarian);
+    EXPECT_EQ(sdk::ParseLanguage("english"), std::nullopt);
+    EXPECT_EQ(sdk::LanguageName(static_cast<VexoltLanguage>(44)), "Unknown");
+    EXPECT_EQ(sdk::LanguageName(static_cast<VexoltLanguage>(-1)), "Unknown");
 }
 
 TEST(SystemLanguage, MapsLocalesOntoLanguages) {
     struct Row {
         const char* locale;
-        SystemLanguage expected;
+        VexoltLanguage expected;
     };
     const Row rows[] = {
-        {"ja_JP.UTF-8", SystemLanguage::Japanese},
-        {"en_GB", SystemLanguage::English},
-        {"de_DE@euro", SystemLanguage::German},
-        {"pt_BR.UTF-8", SystemLanguage::Portuguese},
-        {"hu", SystemLanguage::Hugarian},
-        {"nb_NO.UTF-8", SystemLanguage::Norwegian},
-        {"sr_RS@latin", SystemLanguage::SerboCroatian},
-        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
-        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
-        {"zh_HK", SystemLanguage::ChineseTraditional},
-        {"zh.UTF-8", SystemLanguage::Chinese},
-        {"JA_jp", SystemLanguage::Japanese},
-        {"C", SystemLanguage::English},
-        {"POSIX", SystemLanguage::English},
-        {"C.UTF-8", SystemLanguage::English},
-        {"", SystemLanguage::English},
-        {"hi_IN", SystemLanguage::English},
-        {"tlh", SystemLanguage::English},
+        {"ja_JP.UTF-8", VexoltLanguage::Japanese},
+        {"en_GB", VexoltLanguage::English},
+        {"de_DE@euro", VexoltLanguage::German},
+        {"pt_BR.UTF-8", VexoltLanguage::Portuguese},
+        {"hu", VexoltLanguage::Hugarian},
+        {"nb_NO.UTF-8", VexoltLanguage::Norwegian},
+        {"sr_RS@latin", VexoltLanguage::SerboCroatian},
+        {"zh_CN.UTF-8", VexoltLanguage::ChineseSimplified},
+        {"zh_TW.UTF-8", VexoltLanguage::ChineseTraditional},
+        {"zh_HK", VexoltLanguage::ChineseTraditional},
+        {"zh.UTF-8", VexoltLanguage::Chinese},
+        {"JA_jp", VexoltLanguage::Japanese},
+        {"C", VexoltLanguage::English},
+        {"POSIX", VexoltLanguage::English},
+        {"C.UTF-8", VexoltLanguage::English},
+        {"", VexoltLanguage::English},
+        {"hi_IN", VexoltLanguage::English}, // a device never reports Hindi
+        {"tlh", VexoltLanguage::English},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -89,13 +93,13 @@ TEST(LocaleSystemLanguage, ReadsTheFirstSetLocaleVariable) {
         const char* all;
         const char* messages;
         const char* lang;
-        SystemLanguage expected;
+        VexoltLanguage expected;
     };
     const Row rows[] = {
-        {"LC_ALL wins", "fr_FR.UTF-8", "de_DE", "ja_JP", SystemLanguage::French},
-        {"then LC_MESSAGES", nullptr, "de_DE", "ja_JP", SystemLanguage::German},
-        {"an empty LC_ALL does not count", "", nullptr, "ja_JP.UTF-8", SystemLanguage::Japanese},
-        {"nothing set", nullptr, nullptr, nullptr, SystemLanguage::English},
+        {"LC_ALL wins", "fr_FR.UTF-8", "de_DE", "ja_JP", VexoltLanguage::French},
+        {"then LC_MESSAGES", nullptr, "de_DE", "ja_JP", VexoltLanguage::German},
+        {"an empty LC_ALL does not count", "", nullptr, "ja_JP.UTF-8", VexoltLanguage::Japanese},
+        {"nothing set", nullptr, nullptr, nullptr, VexoltLanguage::English},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -131,6 +131,17 @@ TEST_F(GridTest, FreeModeKeepsTheOtherSideAndYUsesTheHeight) {
     EXPECT_EQ(grid->cellSize, glm::vec2(75.0f, 50.0f)) << "(200 - 10 - 40) / 3 high, 1.5 times as wide";
 }
 
+TEST_F(GridTest, ACountBelowOneIsLoggedAndKeepsTheCellSize) {
+    Build(AdjustGridLayoutCellSize::Axis::X, AdjustGridLayoutCellSize::RatioMode::Fixed);
+    LogCapture log;
+    for (int count : {0, -2}) {
+        grid->constraintCount = count;
+        sizer->UpdateCellSize();
+        EXPECT_EQ(grid->cellSize, glm::vec2(90.0f, 135.0f)) << count;
+    }
+    EXPECT_TRUE(log.Contains("constraint count 0 is below 1"));
+}
+
 // ---- scrolling ----
 
 class ScrollTest : public UiFrameworkFixture {
