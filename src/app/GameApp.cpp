@@ -134,6 +134,11 @@ void DrawFrameCounter(const engine::Kernel& kernel) {
 
 } // namespace
 
+engine::PhaseHandle DriveSdk(engine::Kernel& kernel) {
+    return kernel.AddPhaseCallback(engine::FramePhase::BeginFrame, 0, "Vexolt",
+                                   [] { sdk::Vexolt::Offline().OnFrame(); });
+}
+
 GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
 
 int GameApp::Run() {
@@ -250,8 +255,7 @@ int GameApp::Run() {
                                                uiEvents.Update();
                                            });
 
-    auto sdkPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "Vexolt",
-                                            [] { sdk::Vexolt::Offline().OnFrame(); });
+    engine::PhaseHandle sdkPhase = DriveSdk(kernel);
 
     // The UI development entry replaces the boot scene; its scope is built once the scene is in.
     std::unique_ptr<engine::Scope> uiDevelopScope;

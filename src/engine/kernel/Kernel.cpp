@@ -89,6 +89,7 @@ void Kernel::RunFixedSteps() {
 
 void Kernel::RunFrame() {
     _time.BeginFrame(_timeSource->Now());
+    RunPhase(FramePhase::BeginFrame);
     RunFixedSteps();
     _scheduler.RunUpdate();
     RunPhase(FramePhase::Update);

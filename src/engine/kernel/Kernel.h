@@ -21,7 +21,9 @@
 
 namespace engine {
 
-enum class FramePhase { FixedUpdate, Update, LateUpdate, EndOfFrame };
+// BeginFrame runs once the clocks have advanced, before the fixed steps: for
+// services outside the game that answer a frame's requests on a later frame.
+enum class FramePhase { BeginFrame, FixedUpdate, Update, LateUpdate, EndOfFrame };
 
 // Well-known orders inside a phase. Scope schedulers run before per-frame
 // hooks; later systems (scene, tweens) take orders after kHooks.
@@ -103,7 +105,7 @@ private:
     Scheduler _scheduler;
     FrameSettings _settings;
     double _fixedAccumulator = 0.0; // scaled seconds not yet covered by fixed steps
-    std::vector<std::shared_ptr<PhaseHandle::Entry>> _callbacks[4];
+    std::vector<std::shared_ptr<PhaseHandle::Entry>> _callbacks[5];
     bool _isPaused = false;
     bool _hasFocus = true;
     bool _isQuitRequested = false;

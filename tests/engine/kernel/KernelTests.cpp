@@ -105,12 +105,15 @@ TEST_F(KernelTest, PhasesRunInFrameOrder) {
     kernel->AddPhaseCallback(FramePhase::Update, PhaseOrder::kScene, "T", note("scene"));
     kernel->AddPhaseCallback(FramePhase::Update, PhaseOrder::kHooks, "T", note("hooks B"));
     kernel->AddPhaseCallback(FramePhase::FixedUpdate, 0, "T", note("fixed"));
+    kernel->AddPhaseCallback(FramePhase::BeginFrame, 0, "T", [&] {
+        order.push_back("begin at frame " + std::to_string(kernel->GetTime().FrameCount()));
+    });
     kernel->RootScheduler().EveryUpdate(note("scheduler"));
     kernel->RootScheduler().EveryLateUpdate(note("scheduler late"));
 
     Frame(0.02);
 
-    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "scheduler", "hooks A", "hooks B", "scene", "tweens",
+    EXPECT_EQ(order, (std::vector<std::string>{"begin at frame 1", "fixed", "scheduler", "hooks A", "hooks B", "scene", "tweens",
                                                "scheduler late", "late", "end"}));
 }
 
