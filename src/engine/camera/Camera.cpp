@@ -116,9 +116,20 @@ ScreenRay Camera::ScreenPointToRay(const glm::vec3 &screen) const {
     return ViewportPointToRay(ScreenToViewportPoint(screen));
 }
 
+std::optional<PointerRay> Camera::PointerRayThrough(glm::vec2 screen) const {
+    if (!IsActiveAndEnabled() || _targetTexture != nullptr)
+        return std::nullopt;
+    ScreenRay ray = ScreenPointToRay({screen, 0.0f});
+    return PointerRay{ray.origin, ray.direction};
+}
+
+bool Camera::IsMainCamera() const {
+    return Enabled() && GameObject().CompareTag(kMainCameraTag);
+}
+
 Camera *Camera::Main(const SceneManager &scenes) {
     for (Camera *camera : scenes.FindObjectsOfType<Camera>()) {
-        if (camera->Enabled() && camera->GameObject().CompareTag(kMainCameraTag))
+        if (camera->IsMainCamera())
             return camera;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/PointerCamera.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -33,7 +34,7 @@ struct ScreenRay {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera final : public Component {
+class Camera final : public Component, public IPointerCamera {
 public:
     // The tag that marks the main camera.
     static constexpr const char *kMainCameraTag = "MainCamera";
@@ -79,6 +80,10 @@ public:
     // From the near plane through the point (z is ignored).
     ScreenRay ScreenPointToRay(const glm::vec3 &screen) const;
     ScreenRay ViewportPointToRay(const glm::vec3 &viewport) const;
+
+    // Pointers into world-space canvases.
+    std::optional<PointerRay> PointerRayThrough(glm::vec2 screen) const override;
+    bool IsMainCamera() const override;
 
     // The first enabled camera on an active object tagged "MainCamera", in
     // scene order; nullptr when there is none.

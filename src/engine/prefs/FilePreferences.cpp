@@ -1,5 +1,6 @@
 #include "engine/prefs/FilePreferences.h"
 
+#include "engine/files/DiskFileSystem.h"
 #include "engine/kernel/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,13 @@ void FilePreferences::Load() {
     if (root.is_discarded() || !root.is_object()) {
         const std::string aside = _path + ".damaged";
         std::filesystem::rename(_path, aside, ec);
+        if (ec) {
+            // Saving would overwrite the only copy; keep it and stay in memory.
+            _isHoldingDamagedFile = true;
+            Log::Error(kOwner, "preferences file " + _path + " is damaged and cannot be moved to " + aside + " (" +
+                                   ec.message() + "); using defaults, not saving");
+            return;
+        }
         Log::Error(kOwner, "preferences file " + _path + " is damaged; moved to " + aside + ", using defaults");
         return;
     }
@@ -65,20 +73,16 @@ void FilePreferences::Load() {
 
 void FilePreferences::Save() {
     MemoryPreferences::Save();
+    if (_isHoldingDamagedFile) {
+        Log::Error(kOwner, "not saving over the damaged preferences file " + _path);
+        return;
+    }
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : _values) root[key] = ToJson(value);
-    const std::string temp = _path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << root.dump(2);
-        if (!out) {
-            Log::Error(kOwner, "cannot write preferences to " + temp);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, _path, ec);
-    if (ec) Log::Error(kOwner, "cannot replace " + _path + ": " + ec.message());
+    // Synced before the rename: a full disk or a crash leaves the old file, never a cut one.
+    DiskFileSystem disk;
+    if (FileResult written = disk.WriteAllTextAtomic(_path, root.dump(2)); !written)
+        Log::Error(kOwner, "cannot save preferences: " + written.message);
 }
 
 } // namespace engine

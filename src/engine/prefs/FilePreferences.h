@@ -17,6 +17,7 @@ public:
 private:
     void Load();
     std::string _path;
+    bool _isHoldingDamagedFile = false; // it could not be moved aside
 };
 
 } // namespace engine

@@ -67,7 +67,9 @@ template <class Handler, class Call> void Send(const ObjectRef<SceneObject> &tar
     }
 }
 
-bool IsHit(Graphic &graphic, glm::vec2 screen, const std::optional<UiRect> &clip) {
+// `ray` is set on world-space canvases: the pointer as seen through their camera.
+bool IsHit(Graphic &graphic, glm::vec2 screen, const std::optional<PointerRay> &ray,
+           const std::optional<UiRect> &clip) {
     if (!graphic.raycastTarget || !graphic.IsActiveAndEnabled())
         return false;
     if (clip && !clip->Contains(screen))
@@ -77,7 +79,7 @@ bool IsHit(Graphic &graphic, glm::vec2 screen, const std::optional<UiRect> &clip
     RectTransform *rect = graphic.Rect();
     if (rect == nullptr)
         return false;
-    std::optional<glm::vec2> local = ui_space::ScreenToLocal(*rect, screen);
+    std::optional<glm::vec2> local = ray ? ui_space::RayToLocal(*rect, *ray) : ui_space::ScreenToLocal(*rect, screen);
     return local && rect->Rect().Contains(*local);
 }
 
@@ -117,13 +119,20 @@ void UiEventSystem::RefreshLayout() {
 
 SceneObject *UiEventSystem::Raycast(glm::vec2 screen) const {
     std::vector<Canvas *> canvases = Canvases();
+    std::optional<const IPointerCamera *> mainCamera; // looked up once, when a world-space canvas asks
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas &canvas = **it;
-        if (!canvas.IsScreenSpace())
-            continue;
+        std::optional<PointerRay> ray;
+        if (!canvas.IsScreenSpace()) {
+            if (!mainCamera)
+                mainCamera = ui_space::MainPointerCamera(_scenes);
+            ray = ui_space::PointerRayInto(canvas, screen, *mainCamera);
+            if (!ray)
+                continue;
+        }
         SceneObject *top = nullptr;
         ui_space::ForEachGraphic(canvas, [&](Graphic &graphic, const std::optional<UiRect> &clip) {
-            if (IsHit(graphic, screen, clip))
+            if (IsHit(graphic, screen, ray, clip))
                 top = &graphic.GameObject(); // later graphics draw over earlier ones
         });
         if (top != nullptr)

@@ -4,12 +4,12 @@
 // events, drives joysticks from the keys and focused input fields from the
 // typed text. Tests drive pointers by hand with the same calls.
 //
-// Hit testing: screen-space canvases from the highest sort order down
-// (equal orders: later in scene order first), in each the graphics from the
-// last drawn back; the first graphic that is a pointer target, contains the
-// point, lies inside its scroll viewports and sits under no canvas group
-// that lets pointers through, takes the pointer. World-space canvases take
-// no pointers.
+// Hit testing: canvases from the highest sort order down (equal orders:
+// later in scene order first), as they are drawn, in each the graphics from
+// the last drawn back; the first graphic that is a pointer target, contains
+// the point, lies inside its scroll viewports and sits under no canvas group
+// that lets pointers through, takes the pointer. On world-space canvases the
+// point is the ray from their camera through the screen point.
 //
 // Events: down goes to the first object from the hit upwards with a down
 // handler, click to the first with a click handler when the pointer lifts

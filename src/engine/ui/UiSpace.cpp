@@ -1,7 +1,9 @@
 #include "engine/ui/UiSpace.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerCamera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 
@@ -19,10 +21,46 @@ Canvas *CanvasOf(const SceneObject &object) {
     return found;
 }
 
+const IPointerCamera *MainPointerCamera(const SceneManager &scenes) {
+    for (const IPointerCamera *camera : scenes.FindObjectsOfType<IPointerCamera>()) {
+        if (camera->IsMainCamera())
+            return camera;
+    }
+    return nullptr;
+}
+
+std::optional<PointerRay> PointerRayInto(const Canvas &canvas, glm::vec2 screen, const IPointerCamera *mainCamera) {
+    const IPointerCamera *camera = mainCamera;
+    if (const SceneObject *eye = canvas.worldCamera.Get()) {
+        if (const auto *own = eye->GetComponent<IPointerCamera>())
+            camera = own;
+    }
+    return camera != nullptr ? camera->PointerRayThrough(screen) : std::nullopt;
+}
+
+std::optional<glm::vec2> RayToLocal(RectTransform &rect, const PointerRay &ray) {
+    rect.WorldCorners(); // brings the transforms above up to date
+    const Transform &transform = rect.GetTransform();
+    const glm::vec3 normal = transform.Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const float along = glm::dot(ray.direction, normal);
+    if (std::fabs(along) < 1e-6f)
+        return std::nullopt;
+    const float distance = glm::dot(transform.Position() - ray.origin, normal) / along;
+    if (distance < 0.0f)
+        return std::nullopt;
+    return glm::vec2(transform.InverseTransformPoint(ray.origin + ray.direction * distance));
+}
+
 std::optional<glm::vec2> ScreenToLocal(RectTransform &rect, glm::vec2 screen) {
     Canvas *canvas = CanvasOf(rect.GameObject());
-    if (canvas == nullptr || !canvas->IsScreenSpace())
+    if (canvas == nullptr)
         return std::nullopt;
+    if (!canvas->IsScreenSpace()) {
+        const SceneManager *scenes = canvas->GameObject().Manager();
+        const IPointerCamera *mainCamera = scenes != nullptr ? MainPointerCamera(*scenes) : nullptr;
+        std::optional<PointerRay> ray = PointerRayInto(*canvas, screen, mainCamera);
+        return ray ? RayToLocal(rect, *ray) : std::nullopt;
+    }
     rect.WorldCorners(); // brings the transforms above up to date
     return glm::vec2(rect.GetTransform().InverseTransformPoint(canvas->ScreenToWorld(screen)));
 }

@@ -76,6 +76,19 @@ TEST_F(FilePreferencesTest, DamagedFileIsMovedAsideAndDefaultsServe) {
     EXPECT_EQ(FilePreferences(PrefsPath()).GetInt("SoundOn"), 1);
 }
 
+TEST_F(FilePreferencesTest, DamagedFileThatCannotBeMovedIsNeverSavedOver) {
+    WriteRaw("{ not json");
+    std::filesystem::create_directories(PrefsPath() + ".damaged/taken"); // the name aside is taken by a folder
+    LogCapture capture;
+    FilePreferences prefs(PrefsPath());
+    EXPECT_TRUE(capture.Contains("cannot be moved"));
+    prefs.SetInt("SoundOn", 1);
+    prefs.Save();
+    EXPECT_EQ(prefs.GetInt("SoundOn"), 1) << "the values still serve this run";
+    std::ifstream in(PrefsPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ not json");
+}
+
 TEST_F(FilePreferencesTest, BadEntryIsSkippedOthersKept) {
     WriteRaw(R"({"SoundOn": {"int": 0}, "Broken": {"int": "x"}, "Odd": 5})");
     LogCapture capture;

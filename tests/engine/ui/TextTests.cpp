@@ -192,7 +192,7 @@ TEST_F(TextLayoutTest, DrawListGivesRunsInScreenPixelsWithGroupAlpha) {
     EXPECT_FLOAT_EQ(items[1].runs[0].color.a, 0.5f);
 }
 
-TEST_F(TextLayoutTest, WorldSpaceCanvasKeepsItsPlacementAndTakesNoPointers) {
+TEST_F(TextLayoutTest, WorldSpaceCanvasKeepsItsPlacementAndIsNoScreenPlane) {
     SceneObject &building = scenes->CreateObject("Building");
     building.GetTransform().SetPosition({10.0f, 0.0f, 5.0f});
     SceneObject &bar = scenes->CreateObject("HealthBar");
