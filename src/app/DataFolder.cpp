@@ -6,10 +6,23 @@
 
 namespace app {
 
+namespace {
+
+// Files are joined as folder + "/" + name, so a folder given as "dir/" must
+// lose its trailing separators (the root "/" stays as it is).
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+} // namespace
+
 std::string ResolveDataFolder(const std::string& overrideDir) {
-    if (!overrideDir.empty()) return overrideDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/castle";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/castle";
+    if (!overrideDir.empty()) return WithoutTrailingSeparators(overrideDir);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return WithoutTrailingSeparators(xdg) + "/castle";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return WithoutTrailingSeparators(home) + "/.local/share/castle";
     return {};
 }
 
