@@ -1,6 +1,9 @@
 #include "app/ContentConfigResources.h"
 
 #include "game/config/CurrencyData.h"
+#include "game/config/GameConfig.h"
+#include "game/config/GameConfigHelper.h"
+#include "game/config/SettingsJson.h"
 #include "game/config/LootData.h"
 #include "engine/scene/Template.h"
 
@@ -45,7 +48,7 @@ engine::Asset* ContentConfigResources::LoadDefinition(const std::string& path) {
     if (text == nullptr) return nullptr;
     nlohmann::json root = nlohmann::json::parse(text->Text(), nullptr, false);
     const std::string type = root.is_object() ? root.value("type", std::string()) : std::string();
-    if (type != "CurrencyData") return nullptr;
+    if (type != "CurrencyData") return LoadConfigAsset(path, text->Text());
     auto currency = std::make_unique<game::CurrencyData>();
     const std::string name = path.substr(path.find_last_of('/') + 1);
     currency->SetIdentity(path, name);
@@ -61,6 +64,20 @@ engine::Asset* ContentConfigResources::LoadDefinition(const std::string& path) {
     engine::Asset* asset = currency.get();
     _owned.emplace(path, std::move(currency));
     return asset;
+}
+
+engine::Asset* ContentConfigResources::LoadConfigAsset(const std::string& path, const std::string& text) {
+    std::vector<std::string> errors;
+    auto resolve = [](const std::string& id, int32_t amount) -> game::CurrencyAmountPtr {
+        game::GameConfig* config = game::GameConfigHelper::GameConfig();
+        return config != nullptr ? config->DeserializeCurrencyAmount(id, amount) : nullptr;
+    };
+    std::unique_ptr<engine::Asset> asset = game::ReadConfigAssetJson(text, path, resolve, errors);
+    for (const std::string& error : errors) engine::Log::Error(kOwner, error);
+    if (asset == nullptr) return nullptr;
+    engine::Asset* loaded = asset.get();
+    _owned.emplace(path, std::move(asset));
+    return loaded;
 }
 
 std::optional<std::string> ContentConfigResources::LoadText(const std::string& path) {

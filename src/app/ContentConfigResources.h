@@ -1,8 +1,9 @@
 #pragma once
 // The settings hub's view of the content folder, over the engine's resource
 // cache: the three settings assets the application scope binds, the JSON
-// texts of the tables and the currency definitions. What the hub asks
-// beyond that (character templates, icons) is not wired yet and answers empty.
+// texts of the tables, the table assets and the currency, building and
+// character definitions. What the hub asks beyond that (character
+// templates, icons) is not wired yet and answers empty.
 
 #include "game/config/IConfigResources.h"
 
@@ -36,6 +37,8 @@ public:
 private:
     // A definition the hub reads itself ({"type": "CurrencyData", ...}), made once per path.
     engine::Asset* LoadDefinition(const std::string& path);
+    // Any other configuration asset: tables, buildings, characters.
+    engine::Asset* LoadConfigAsset(const std::string& path, const std::string& text);
 
     engine::Resources& _resources;
     engine::SceneManager& _scenes;

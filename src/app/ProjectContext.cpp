@@ -80,6 +80,9 @@ void LoadSettingsAssets(PlatformServices& services) {
     }
     services.configResources->Provide(game::GameConfig::PathUiSettings, services.uiSettings.get());
     LogErrors(errors);
+    // Loading the settings asset includes its tables' shipped rows; this
+    // comes before start-up sets the build type.
+    services.gameConfig->ApplyLocalTables();
 }
 
 bool InstallProjectContext(engine::Scope& scope, PlatformServices& services) {

@@ -4,6 +4,11 @@
 #include "app/AppScope.h"
 #include "app/ProjectContext.h"
 
+#include "game/config/AdConfig.h"
+#include "game/config/GameConfig.h"
+#include "game/config/LevelsConfig.h"
+#include "game/config/Placeholders.h"
+
 #include "engine/behaviour/GraphLibrary.h"
 #include "engine/files/IContentFiles.h"
 #include "engine/kernel/Log.h"
@@ -60,4 +65,27 @@ TEST(ShippedContent, EveryFileLoadsWithoutAProblem) {
 
     EXPECT_GT(loaded, 20) << "the content folder looks empty";
     EXPECT_TRUE(resources.Report().IsEmpty()) << resources.Report().ToString();
+}
+
+// Loading the settings asset gives every table its shipped rows and derived
+// data, as stored table assets would hold them.
+TEST(ShippedContent, SettingsLoadFillsEveryTableWithoutAnError) {
+    engine::LogCapture log;
+    app::PlatformServices services;
+    app::CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
+    app::LoadSettingsAssets(services);
+    game::GameConfig& config = *services.gameConfig;
+
+    ASSERT_NE(config.GetIslandsTableData(), nullptr);
+    EXPECT_FALSE(config.GetIslandsTableData()->SceneOrder.empty());
+    ASSERT_NE(config.GetLevelsConfigData(), nullptr);
+    EXPECT_GT(config.GetLevelsConfigData()->XpLevels.size(), 1u);
+    ASSERT_NE(config.GetKeepsTableData(), nullptr);
+    EXPECT_FALSE(config.GetKeepsTableData()->KeepsTableData.empty());
+    ASSERT_NE(config.GetBuildingsTableData(), nullptr);
+    EXPECT_FALSE(config.GetBuildingData().empty());
+    EXPECT_EQ(config.GetAdConfigData(), services.adConfig.get()) << "the bound ads settings are the hub's";
+    for (const engine::LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
 }

@@ -50,6 +50,8 @@ public:
 
     // Where definitions and currencies are found; the settings hub binds itself.
     void BindConfig(GameConfig &config) { _config = &config; }
+    // Back to the static settings asset, for a hub that goes away first.
+    void UnbindConfig() { _config = nullptr; }
 
     // Number of rows of that building; 0 when none.
     int32_t GetMaxLevel(const std::string &id) const;

@@ -2,6 +2,7 @@
 
 #include "game/config/AdConfig.h"
 #include "game/config/BallistaData.h"
+#include "game/config/BuildingsTableData.h"
 #include "game/config/CharactersData.h"
 #include "game/config/ConfigExport.h"
 #include "game/config/ConvertersData.h"
@@ -14,8 +15,12 @@
 #include "game/config/ConfigIAP.h"
 #include "game/config/ConfigOffers.h"
 #include "game/config/GameConfig.h"
+#include "game/config/CurrencyData.h"
+#include "game/config/IConfigResources.h"
 #include "game/config/LevelsConfig.h"
+#include "game/config/SettingsJson.h"
 #include "game/config/quorvel/ImportQueue.h"
+#include "game/config/quorvel/RowsJson.h"
 
 #include "engine/kernel/Log.h"
 
@@ -23,7 +28,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace game {
@@ -37,6 +44,8 @@ struct ContainerKind {
     const char* name;
     const char* assetPath; // resource path of the asset file
     std::function<std::unique_ptr<quorvel::DataContainerBase>()> make;
+    // Its row lists have no JSON text: the asset file keeps them.
+    bool rowsInAsset = false;
 };
 
 const std::vector<ContainerKind>& Kinds() {
@@ -46,6 +55,8 @@ const std::vector<ContainerKind>& Kinds() {
         {"ConfigIAP", GameConfig::PathIapData, [] { return std::make_unique<ConfigIAP>(); }},
         {"ConfigOffers", GameConfig::PathOffersData, [] { return std::make_unique<ConfigOffers>(); }},
         {"LevelsConfig", GameConfig::PathLevelsData, [] { return std::make_unique<LevelsConfig>(); }},
+        {"BuildingsTableData", GameConfig::PathBuildingsData, [] { return std::make_unique<BuildingsTableData>(); },
+         true},
         {"RwChestsData", GameConfig::PathRwChestData, [] { return std::make_unique<RwChestsData>(); }},
         {"RwUiOfferData", GameConfig::PathRwUiOfferData, [] { return std::make_unique<RwUiOfferData>(); }},
         {"BallistaData", GameConfig::PathBallistaData, [] { return std::make_unique<BallistaData>(); }},
@@ -86,6 +97,67 @@ bool WriteText(const fs::path& path, const std::string& text) {
     fs::rename(temporary, path, error);
     return !error;
 }
+
+// The definitions and texts of a content folder, read from their files, for
+// the import hooks that write into definitions (the buildings table).
+class ContentFolderResources final : public IConfigResources {
+public:
+    explicit ContentFolderResources(fs::path root) : _root(std::move(root)) {}
+
+    void Bind(GameConfig& config) { _config = &config; }
+
+    engine::Asset* Load(const std::string& path) override {
+        auto held = _assets.find(path);
+        if (held != _assets.end()) return held->second.get();
+        std::optional<std::string> text = ReadText(_root / (path + ".json"));
+        if (!text) return nullptr;
+        std::vector<std::string> errors;
+        std::unique_ptr<engine::Asset> asset;
+        if (path.rfind(std::string(GameConfig::FolderCurrency) + "/", 0) == 0) {
+            auto currency = std::make_unique<CurrencyData>();
+            currency->SetIdentity(path, fs::path(path).filename().string());
+            if (currency->ReadJson(*text, path + ".json", errors)) asset = std::move(currency);
+        } else {
+            asset = ReadConfigAssetJson(
+                *text, path,
+                [this](const std::string& id, int32_t amount) {
+                    return _config != nullptr ? _config->DeserializeCurrencyAmount(id, amount) : nullptr;
+                },
+                errors);
+        }
+        for (const std::string& error : errors) engine::Log::Error(kOwner, error);
+        engine::Asset* loaded = asset.get();
+        _assets[path] = std::move(asset);
+        return loaded;
+    }
+
+    // In file-name order.
+    std::vector<engine::Asset*> LoadAll(const std::string& folder) override {
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(_root / folder, error), end; !error && it != end; it.increment(error)) {
+            if (it->path().extension() != ".json") continue;
+            paths.push_back(fs::relative(it->path(), _root).replace_extension().generic_string());
+        }
+        std::sort(paths.begin(), paths.end());
+        std::vector<engine::Asset*> assets;
+        for (const std::string& path : paths) {
+            if (engine::Asset* asset = Load(path)) assets.push_back(asset);
+        }
+        return assets;
+    }
+
+    bool IsAlive(const engine::Asset* asset) const override { return asset != nullptr; }
+    std::optional<std::string> LoadText(const std::string& path) override { return ReadText(_root / (path + ".json")); }
+    std::vector<CharacterTemplateInfo> LoadCharacterTemplates(const std::string&) override { return {}; }
+    std::vector<NamedSprite> LoadSprites(const std::string&) override { return {}; }
+    engine::SceneObject* Instantiate(const engine::Template*) override { return nullptr; }
+
+private:
+    fs::path _root;
+    GameConfig* _config = nullptr;
+    std::map<std::string, std::unique_ptr<engine::Asset>> _assets;
+};
 
 // The document id the asset file names, or "" when it names none.
 std::string DocumentIdOf(const nlohmann::ordered_json& asset) {
@@ -131,6 +203,19 @@ bool ImportTableTool::Run(const ImportTableRequest& request, std::unique_ptr<quo
     container->SetDocumentId(DocumentIdOf(asset));
     // The import hooks write their JSON texts beside the asset file.
     ConfigExport::SetContentRoot(request.contentDir);
+    // A hook that writes into definitions starts from them as the game loads
+    // them: their files with the shipped texts applied.
+    ContentFolderResources resources(request.contentDir);
+    GameConfig hub;
+    hub.SetResources(&resources);
+    resources.Bind(hub);
+    if (auto* buildings = dynamic_cast<BuildingsTableData*>(container.get())) {
+        buildings->BindConfig(hub);
+        if (auto text = resources.LoadText(GameConfig::PathJsonBuildingsData)) hub.ApplyBuildingsData(*text);
+        if (auto text = resources.LoadText(GameConfig::PathJsonBuildingsUpgradeData)) {
+            hub.ApplyBuildingsUpgradeData(*text);
+        }
+    }
     quorvel::ImportQueue queue(*container, container->RowLists());
     bool completed = false;
     queue.onComplete = [&](quorvel::DataContainerBase& filled) {
@@ -140,13 +225,20 @@ bool ImportTableTool::Run(const ImportTableRequest& request, std::unique_ptr<quo
     queue.onOutputChanged = [&] { engine::Log::Info(kOwner, queue.Output()); };
     quorvel::FolderPageSource pages(request.pagesFolder);
     quorvel::ImportResult result = queue.Run(pages);
+    if (auto* buildings = dynamic_cast<BuildingsTableData*>(container.get())) buildings->UnbindConfig();
     if (!result.ok || !completed) {
         engine::Log::Error(kOwner, "import of " + request.container + " failed: " + result.error);
         return false;
     }
 
-    // Every row list of these containers has a JSON text of its own, which
-    // their import hooks write; the asset file keeps its own fields.
+    // The import hooks write the row lists that have a JSON text; the asset
+    // file keeps its own fields and the lists without one.
+    if (kind->rowsInAsset) {
+        if (!asset.contains("fields") || !asset["fields"].is_object()) asset["fields"] = nlohmann::ordered_json::object();
+        for (const quorvel::RowListField* list : container->RowLists()) {
+            asset["fields"][list->Name()] = quorvel::WriteRows(*list, *container);
+        }
+    }
     if (!WriteText(assetFile, asset.dump(4) + "\n")) {
         engine::Log::Error(kOwner, "could not write " + assetFile.string());
         return false;

@@ -1,5 +1,12 @@
 #include "game/config/SettingsJson.h"
 
+#include "game/config/AdConfig.h"
+#include "game/config/ConfigIAP.h"
+#include "game/config/ConfigOffers.h"
+#include "game/config/GameConfig.h"
+#include "game/config/LevelsConfig.h"
+#include "game/config/Placeholders.h"
+#include "game/config/UiSettings.h"
 #include "game/config/quorvel/DataContainerBase.h"
 #include "game/config/quorvel/FieldTable.h"
 
@@ -105,6 +112,82 @@ bool ReadTableRowsJson(std::string_view text, std::string_view file, quorvel::Da
     bool ok = quorvel::ReadRowsText(text, *lists.front(), container, file, problems);
     Collect(problems, errors);
     return ok;
+}
+
+namespace {
+
+template <class T>
+std::unique_ptr<engine::Asset> ReadTable(std::string_view text, std::string_view file, std::string_view type,
+                                         std::vector<std::string>& errors) {
+    auto table = std::make_unique<T>();
+    ReadTableAssetJson(text, file, type, *table, errors);
+    return table;
+}
+
+template <class T>
+std::unique_ptr<engine::Asset> ReadSettings(std::string_view text, std::string_view file,
+                                            const quorvel::FieldTable<T>& fields, std::vector<std::string>& errors) {
+    auto asset = std::make_unique<T>();
+    ReadSettingsJson(text, file, fields, asset.get(), errors);
+    return asset;
+}
+
+} // namespace
+
+std::unique_ptr<engine::Asset> ReadConfigAssetJson(
+    std::string_view text, const std::string& path,
+    const std::function<CurrencyAmountPtr(const std::string&, int32_t)>& resolve, std::vector<std::string>& errors) {
+    const std::string file = path + ".json";
+    auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    auto typeMember = root.is_object() ? root.find("type") : root.end();
+    if (!root.is_object() || typeMember == root.end() || !typeMember->is_string()) {
+        errors.push_back(file + " /type: expected the name of an asset type");
+        return nullptr;
+    }
+    const std::string type = typeMember->get<std::string>();
+    std::unique_ptr<engine::Asset> asset;
+    if (type == "GameConfig") {
+        auto config = std::make_unique<GameConfig>();
+        config->ReadJson(text, file, errors);
+        asset = std::move(config);
+    } else if (type == "AdConfig") {
+        auto ads = std::make_unique<AdConfig>();
+        ads->ReadJson(text, file, resolve, errors);
+        asset = std::move(ads);
+    } else if (type == "ConfigIAP") {
+        asset = ReadSettings(text, file, ConfigIAP::Settings(), errors);
+    } else if (type == "UiSettings") {
+        asset = ReadSettings(text, file, UiSettings::Settings(), errors);
+    } else if (type == "BuildingData") {
+        auto building = std::make_unique<BuildingData>();
+        building->ReadJson(text, file, errors);
+        asset = std::move(building);
+    } else if (type == "UpgradeBuildingData") {
+        asset = ReadSettings(text, file, quorvel::FieldTable<UpgradeBuildingData>(type), errors);
+    } else if (type == "CharacterData") {
+        asset = ReadSettings(text, file, quorvel::FieldTable<CharacterData>(type), errors);
+    } else {
+        using Reader = std::unique_ptr<engine::Asset> (*)(std::string_view, std::string_view, std::string_view,
+                                                          std::vector<std::string>&);
+        static const std::pair<const char*, Reader> tables[] = {
+            {"ConfigOffers", &ReadTable<ConfigOffers>},     {"LevelsConfig", &ReadTable<LevelsConfig>},
+            {"BuildingsTableData", &ReadTable<BuildingsTableData>}, {"MissionsData", &ReadTable<MissionsData>},
+            {"MarketsData", &ReadTable<MarketsData>},       {"RwChestsData", &ReadTable<RwChestsData>},
+            {"RwUiOfferData", &ReadTable<RwUiOfferData>},   {"BallistaData", &ReadTable<BallistaData>},
+            {"IslandsData", &ReadTable<IslandsData>},       {"MapData", &ReadTable<MapData>},
+            {"CharactersData", &ReadTable<CharactersData>}, {"KeepsData", &ReadTable<KeepsData>},
+            {"HousesData", &ReadTable<HousesData>},         {"ConvertersData", &ReadTable<ConvertersData>},
+        };
+        for (const auto& [name, read] : tables) {
+            if (type == name) asset = read(text, file, type, errors);
+        }
+    }
+    if (asset == nullptr) {
+        errors.push_back(file + " /type: no configuration asset type " + type);
+        return nullptr;
+    }
+    asset->SetIdentity(path, path.substr(path.find_last_of('/') + 1));
+    return asset;
 }
 
 } // namespace game

@@ -75,4 +75,39 @@ TEST_F(ImportTableToolTest, FailuresLeaveTheAssetFileAlone) {
     EXPECT_TRUE(log.Contains("Bad URL"));
 }
 
+// The buildings table writes into the definitions: the tool reads them from
+// the content folder and stores the table's rows in its asset file.
+TEST_F(ImportTableToolTest, BuildingsTableWritesDefinitionTextsAndKeepsItsRowsInTheAsset) {
+    const fs::path buildingPages = fs::path(__FILE__).parent_path() / "fixtures" / "buildings_pages";
+    fs::create_directories(content / "Game/Currency");
+    fs::create_directories(content / "Game/Buildings");
+    for (const char* currency : {"Wood", "Xp"}) {
+        std::ofstream(content / "Game/Currency" / (std::string(currency) + ".json")) << R"({"type": "CurrencyData"})";
+    }
+    std::ofstream(content / "Game/Buildings/Castle.json") << R"({"type": "BuildingData", "fields": {}})";
+    std::ofstream(content / "Game/Buildings/CastleUpgradeData.json") << R"({"type": "UpgradeBuildingData"})";
+    const fs::path tableFile = content / "Game/ConfigsData/BuildingsData.json";
+    std::ofstream(tableFile) << R"({"type": "BuildingsTableData", "fields": {"documentID": "buildings-sheet"}})";
+    std::unique_ptr<quorvel::DataContainerBase> container;
+
+    ASSERT_TRUE(game::ImportTableTool::Run({"BuildingsTableData", buildingPages.string(), content.string()}, container));
+
+    auto stored = nlohmann::json::parse(ReadFile(tableFile));
+    EXPECT_EQ(stored["fields"]["documentID"], "buildings-sheet");
+    ASSERT_EQ(stored["fields"]["BuildingTable"].size(), 2u) << "the row without a building is dropped";
+    EXPECT_EQ(stored["fields"]["BuildingTable"][1]["PriceValue1"], 60);
+
+    auto buildings = nlohmann::json::parse(ReadFile(content / "Json/BuildingsData.json"));
+    ASSERT_EQ(buildings.size(), 1u);
+    EXPECT_EQ(buildings[0]["Id"], "Castle");
+    EXPECT_EQ(buildings[0]["MaxLevel"], 2);
+    EXPECT_EQ(buildings[0]["PricesBuild"], nlohmann::json::parse(R"([{"Id": "Wood", "Amount": 10}])"));
+    EXPECT_EQ(buildings[0]["AddCurrencyOnBuild"], nlohmann::json::parse(R"([{"Id": "Xp", "Amount": 20}])"));
+    auto upgrades = nlohmann::json::parse(ReadFile(content / "Json/BuildingsUpgradeData.json"));
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(upgrades[0]["ResourceLevels"]["1"]["UpgradePrices"],
+              nlohmann::json::parse(R"([{"Id": "Wood", "Amount": 60}])"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
 } // namespace

@@ -35,15 +35,10 @@ public:
             currency->ReadJson(text, file, errors);
             return currency;
         });
-        ReadFolder(GameConfig::FolderBuildings,
-                   [this](const std::string &text, const std::string &file) { return ReadDefinition(text, file); });
-        ReadFolder(GameConfig::FolderCharacters, [this](const std::string &text, const std::string &file) {
-            auto character = std::make_unique<CharacterData>();
-            ReadSettingsJson(text, file, quorvel::FieldTable<CharacterData>("CharacterData"), character.get(), errors);
-            return character;
-        });
-        ReadFolder("Game/ConfigsData",
-                   [this](const std::string &text, const std::string &file) { return ReadTableAsset(text, file); });
+        // The game's own reader of configuration assets.
+        for (const char *folder : {GameConfig::FolderBuildings, GameConfig::FolderCharacters, "Game/ConfigsData"}) {
+            ReadFolder(folder, [this](const std::string &text, const std::string &file) { return ReadAsset(text, file); });
+        }
         for (const auto &entry : std::filesystem::directory_iterator(_root / "Json")) {
             if (entry.path().extension() != ".json")
                 continue;
@@ -107,90 +102,15 @@ private:
         }
     }
 
-    static std::string TypeOf(const std::string &text) {
-        auto at = text.find("\"type\"");
-        if (at == std::string::npos)
-            return {};
-        auto open = text.find('"', text.find(':', at));
-        auto close = text.find('"', open + 1);
-        return text.substr(open + 1, close - open - 1);
-    }
-
-    std::unique_ptr<engine::Asset> ReadDefinition(const std::string &text, const std::string &file) {
-        if (TypeOf(text) == "UpgradeBuildingData") {
-            auto upgrade = std::make_unique<UpgradeBuildingData>();
-            ReadSettingsJson(text, file, quorvel::FieldTable<UpgradeBuildingData>("UpgradeBuildingData"), upgrade.get(),
-                             errors);
-            return upgrade;
-        }
-        auto building = std::make_unique<BuildingData>();
-        building->ReadJson(text, file, errors);
-        return building;
-    }
-
-    template <class T>
-    std::unique_ptr<engine::Asset> Table(const std::string &text, const std::string &file, const char *type) {
-        auto table = std::make_unique<T>();
-        ReadTableAssetJson(text, file, type, *table, errors);
-        return table;
-    }
-
-    std::unique_ptr<engine::Asset> ReadTableAsset(const std::string &text, const std::string &file) {
-        const std::string type = TypeOf(text);
-        if (type == "GameConfig") {
-            auto config = std::make_unique<GameConfig>();
-            config->ReadJson(text, file, errors);
-            return config;
-        }
-        if (type == "AdConfig") {
-            auto ads = std::make_unique<AdConfig>();
-            ads->ReadJson(
-                text, file,
-                [this](const std::string &id, int32_t amount) -> CurrencyAmountPtr {
-                    auto *currency =
-                        dynamic_cast<CurrencyData *>(Find(std::string(GameConfig::FolderCurrency) + "/" + id));
-                    return currency != nullptr ? std::make_shared<CurrencyAmount>(currency, amount) : nullptr;
-                },
-                errors);
-            return ads;
-        }
-        if (type == "ConfigIAP") {
-            auto iap = std::make_unique<ConfigIAP>();
-            ReadSettingsJson(text, file, ConfigIAP::Settings(), iap.get(), errors);
-            return iap;
-        }
-        if (type == "UiSettings")
-            return nullptr; // not reached through the hub
-        if (type == "ConfigOffers")
-            return Table<ConfigOffers>(text, file, "ConfigOffers");
-        if (type == "LevelsConfig")
-            return Table<LevelsConfig>(text, file, "LevelsConfig");
-        if (type == "BuildingsTableData")
-            return Table<BuildingsTableData>(text, file, "BuildingsTableData");
-        if (type == "MissionsData")
-            return Table<MissionsData>(text, file, "MissionsData");
-        if (type == "MarketsData")
-            return Table<MarketsData>(text, file, "MarketsData");
-        if (type == "RwChestsData")
-            return Table<RwChestsData>(text, file, "RwChestsData");
-        if (type == "RwUiOfferData")
-            return Table<RwUiOfferData>(text, file, "RwUiOfferData");
-        if (type == "BallistaData")
-            return Table<BallistaData>(text, file, "BallistaData");
-        if (type == "IslandsData")
-            return Table<IslandsData>(text, file, "IslandsData");
-        if (type == "MapData")
-            return Table<MapData>(text, file, "MapData");
-        if (type == "CharactersData")
-            return Table<CharactersData>(text, file, "CharactersData");
-        if (type == "KeepsData")
-            return Table<KeepsData>(text, file, "KeepsData");
-        if (type == "HousesData")
-            return Table<HousesData>(text, file, "HousesData");
-        if (type == "ConvertersData")
-            return Table<ConvertersData>(text, file, "ConvertersData");
-        errors.push_back(file + " /type: no table asset type " + type);
-        return nullptr;
+    std::unique_ptr<engine::Asset> ReadAsset(const std::string &text, const std::string &file) {
+        const std::string path = file.substr(0, file.size() - 5);
+        return ReadConfigAssetJson(
+            text, path,
+            [this](const std::string &id, int32_t amount) -> CurrencyAmountPtr {
+                auto *currency = dynamic_cast<CurrencyData *>(Find(std::string(GameConfig::FolderCurrency) + "/" + id));
+                return currency != nullptr ? std::make_shared<CurrencyAmount>(currency, amount) : nullptr;
+            },
+            errors);
     }
 
     std::filesystem::path _root;
