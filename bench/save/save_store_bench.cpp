@@ -4,7 +4,7 @@
 #include "game/core/save/SaveTestProfiles.h"
 
 #include "game/core/save/DataCompressor.h"
-#include "engine/files/DiskFileSystem.h"
+#include "platform/DiskFileSystem.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
 #include "engine/files/MemoryFileSystem.h"

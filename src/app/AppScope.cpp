@@ -23,7 +23,7 @@
 #include "engine/behaviour/GraphOwner.h"
 #include "engine/behaviour/TaskRegistry.h"
 #include "engine/camera/CameraTypes.h"
-#include "engine/files/DirectoryContentFiles.h"
+#include "platform/DirectoryContentFiles.h"
 #include "engine/files/IFileSystem.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"

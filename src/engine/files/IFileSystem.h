@@ -1,7 +1,7 @@
 #pragma once
 // File access for game data (the save file, state files): whole-file reads, durable
 // replacement through a temporary file and a rename, and moving a file aside.
-// The disk form is DiskFileSystem; tests use MemoryFileSystem.
+// The disk form is platform/DiskFileSystem; tests use MemoryFileSystem.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/files/DirectoryContentFiles.h"
+#include "platform/DirectoryContentFiles.h"
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/kernel/Log.h"
 

@@ -1,5 +1,5 @@
 #include "engine/kernel/Log.h"
-#include "engine/prefs/FilePreferences.h"
+#include "platform/FilePreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SceneTestTypes.h"
 
-#include "engine/files/DirectoryContentFiles.h"
+#include "platform/DirectoryContentFiles.h"
 #include "engine/kernel/Log.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/files/DirectoryContentFiles.h"
+#include "platform/DirectoryContentFiles.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Resources.h"

@@ -5,7 +5,7 @@
 #include "game/ui_framework/UiViewExtensions.h"
 
 #include "engine/di/Scope.h"
-#include "engine/files/DirectoryContentFiles.h"
+#include "platform/DirectoryContentFiles.h"
 #include "engine/kernel/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"

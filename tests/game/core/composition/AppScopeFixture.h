@@ -19,7 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioService.h"
 #include "engine/di/Scope.h"
-#include "engine/files/DirectoryContentFiles.h"
+#include "platform/DirectoryContentFiles.h"
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/files/MemoryFileSystem.h"
 #include "engine/kernel/Kernel.h"

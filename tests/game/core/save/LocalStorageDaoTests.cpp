@@ -6,7 +6,7 @@
 #include "game/core/save/Base64.h"
 #include "game/core/save/CollectionExtensions.h"
 #include "game/core/save/DataCompressor.h"
-#include "engine/files/DiskFileSystem.h"
+#include "platform/DiskFileSystem.h"
 #include "game/core/save/FileHandling.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"

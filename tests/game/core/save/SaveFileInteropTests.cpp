@@ -3,7 +3,7 @@
 
 #include "SaveTestProfiles.h"
 
-#include "engine/files/DiskFileSystem.h"
+#include "platform/DiskFileSystem.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
 

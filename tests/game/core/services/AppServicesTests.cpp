@@ -10,7 +10,7 @@
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
-#include "engine/prefs/FilePreferences.h"
+#include "platform/FilePreferences.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"

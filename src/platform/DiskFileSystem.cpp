@@ -1,4 +1,4 @@
-#include "engine/files/DiskFileSystem.h"
+#include "platform/DiskFileSystem.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "engine/prefs/FilePreferences.h"
+#include "platform/FilePreferences.h"
 
-#include "engine/files/DiskFileSystem.h"
+#include "platform/DiskFileSystem.h"
 #include "engine/kernel/Log.h"
 
 #include <nlohmann/json.hpp>
