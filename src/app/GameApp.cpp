@@ -143,6 +143,7 @@ GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
 
 int GameApp::Run() {
     engine::Log::SetFilter(_options.verbose ? engine::LogFilter::Verbose : engine::LogFilter::Release);
+    engine::Log::SetVerboseOverride(_options.verbose);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

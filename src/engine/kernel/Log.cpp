@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 std::atomic<LogFilter> gFilter{LogFilter::Verbose};
+std::atomic<bool> gVerboseOverride{false};
 
 std::mutex& CapturesMutex() {
     static std::mutex m;
@@ -66,9 +67,10 @@ void Log::Write(LogLevel level, std::string_view owner, std::string_view message
 
 void Log::SetFilter(LogFilter filter) { gFilter = filter; }
 LogFilter Log::GetFilter() { return gFilter; }
+void Log::SetVerboseOverride(bool on) { gVerboseOverride = on; }
 
 bool Log::Passes(LogLevel level) {
-    if (gFilter.load() == LogFilter::Verbose) return true;
+    if (gVerboseOverride.load() || gFilter.load() == LogFilter::Verbose) return true;
     return level == LogLevel::Error || level == LogLevel::Assert || level == LogLevel::Exception;
 }
 

@@ -70,6 +70,9 @@ public:
 
     static void SetFilter(LogFilter filter);
     static LogFilter GetFilter();
+    // While on, every level reaches the output whatever the filter says: the
+    // command line's --verbose outlasts the build type's own filter.
+    static void SetVerboseOverride(bool on);
     static bool Passes(LogLevel level);
 
     // Formats one line as it is written: "[Owner] message", or the message alone.

@@ -7,8 +7,22 @@ namespace {
 
 class LogFilterTest : public ::testing::Test {
 protected:
-    void TearDown() override { Log::SetFilter(LogFilter::Verbose); }
+    void TearDown() override {
+        Log::SetVerboseOverride(false);
+        Log::SetFilter(LogFilter::Verbose);
+    }
 };
+
+TEST_F(LogFilterTest, VerboseOverrideOutlastsALaterReleaseFilter) {
+    Log::SetVerboseOverride(true);
+    Log::SetFilter(LogFilter::Release);
+    EXPECT_TRUE(Log::Passes(LogLevel::Info));
+    EXPECT_TRUE(Log::Passes(LogLevel::Warning));
+
+    Log::SetVerboseOverride(false);
+    EXPECT_FALSE(Log::Passes(LogLevel::Info));
+    EXPECT_TRUE(Log::Passes(LogLevel::Error));
+}
 
 TEST_F(LogFilterTest, CaptureSeesInfoThatReleaseFilterKeepsOffTheOutput) {
     Log::SetFilter(LogFilter::Release);
