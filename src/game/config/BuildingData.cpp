@@ -61,9 +61,18 @@ void BuildingData::ImportFromJson() {
 }
 
 bool BuildingData::ReadJson(std::string_view text, std::string_view file, std::vector<std::string> &errors) {
+    BuildingDataJson data;
+    data.Id = Id();
+    std::vector<quorvel::ReadProblem> problems;
+    if (!ReadBuildingAssetData(text, file, data, problems)) {
+        for (const auto &problem : problems)
+            errors.push_back(problem.Text());
+        return false;
+    }
     BuildingFields fields{shouldTransfer, _refs.soundNewBuilding, _refs.icon};
     if (!ReadSettingsJson(text, file, BuildingFields::Table(), &fields, errors))
         return false;
+    _refs.data = std::move(data);
     shouldTransfer = fields.shouldTransfer;
     _refs.soundNewBuilding = fields.soundNewBuilding;
     _refs.icon = fields.icon;

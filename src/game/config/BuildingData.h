@@ -4,6 +4,7 @@
 // currencies credited when it is built, the buildings that must stand first,
 // and how it looks and sounds. Its id is its asset name.
 
+#include "game/config/BuildingsJson.h"
 #include "game/config/CurrencyAmount.h"
 #include "game/config/RequiredBuildingData.h"
 
@@ -25,10 +26,13 @@ class SoundFxData;
 
 class BuildingData : public engine::Asset {
 public:
-    // What the asset names by reference; the loader resolves them.
+    // What the asset names by reference; the loader resolves them. `data`
+    // holds the level, prices and requirements as the file names them, with
+    // currency and building ids.
     struct References {
         std::string soundNewBuilding;
         std::string icon;
+        BuildingDataJson data;
     };
 
     const std::string &Id() const { return Name(); }
@@ -48,6 +52,8 @@ public:
     // New records whose building is looked up again by each item's id
     // (absent when no definition has it); the ids are not kept.
     void SetRequiredBuildings(const std::vector<RequiredBuildingData> &items, GameConfig &config);
+    // Requirements whose buildings are already resolved, kept as given.
+    void SetRequiredBuildings(std::vector<RequiredBuildingData> items) { requiredBuildings = std::move(items); }
     void SetMaxLevel(int32_t value) { maxLevel = value; }
 
     // Authoring: rewrite "Json/BuildingsData" from every definition, or apply
@@ -55,7 +61,8 @@ public:
     void ExportToJson();
     void ImportFromJson();
 
-    // The asset file, {"type": "BuildingData", "fields": {...}}. All or nothing.
+    // The asset file, {"type": "BuildingData", "fields": {...}}; the level,
+    // prices and requirements wait in Refs().data for the loader. All or nothing.
     bool ReadJson(std::string_view text, std::string_view file, std::vector<std::string> &errors);
     const References &Refs() const { return _refs; }
     void SetSoundNewBuilding(const SoundFxData *sound) { soundNewBuilding = sound; }

@@ -185,6 +185,27 @@ bool ReadBuildingsJson(std::string_view text, std::string_view file, std::vector
     return true;
 }
 
+bool ReadBuildingAssetData(std::string_view text, std::string_view file, BuildingDataJson &entry,
+                           std::vector<quorvel::ReadProblem> &problems) {
+    Reader reader(file, problems);
+    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    const json *fields = root.is_object() && root.contains("fields") ? &root["fields"] : nullptr;
+    if (fields == nullptr || fields->is_null())
+        return true;
+    if (!fields->is_object())
+        return reader.Fail("/fields", "expected object, got " + fields->dump());
+    BuildingDataJson read;
+    read.Id = entry.Id;
+    bool ok = reader.Int(*fields, "maxLevel", "/fields", read.MaxLevel);
+    ok = reader.Amounts(*fields, "pricesBuild", "/fields", read.PricesBuild) && ok;
+    ok = reader.Amounts(*fields, "addCurrencyOnBuild", "/fields", read.AddCurrencyOnBuild) && ok;
+    ok = reader.Requirements(*fields, "requiredBuildings", "/fields", read.RequiredBuildings) && ok;
+    if (!ok)
+        return false;
+    entry = std::move(read);
+    return true;
+}
+
 bool ReadBuildingsUpgradeJson(std::string_view text, std::string_view file,
                               std::vector<BuildingUpgradeDataJsonImport> &entries,
                               std::vector<quorvel::ReadProblem> &problems) {

@@ -46,6 +46,12 @@ bool ReadBuildingsUpgradeJson(std::string_view text, std::string_view file,
                               std::vector<BuildingUpgradeDataJsonImport> &entries,
                               std::vector<quorvel::ReadProblem> &problems);
 
+// A definition's own data in its asset file: the "fields" members
+// "maxLevel", "pricesBuild", "addCurrencyOnBuild" and "requiredBuildings",
+// in the forms above. `entry.Id` stays as it was. All or nothing.
+bool ReadBuildingAssetData(std::string_view text, std::string_view file, BuildingDataJson &entry,
+                           std::vector<quorvel::ReadProblem> &problems);
+
 // Indented JSON arrays, members in declaration order; level keys as decimal text.
 std::string WriteBuildingsJson(const std::vector<BuildingDataJson> &entries);
 std::string WriteBuildingsUpgradeJson(const std::vector<BuildingUpgradeDataJsonImport> &entries);

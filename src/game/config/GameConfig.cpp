@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <type_traits>
 
 namespace game {
@@ -30,6 +31,81 @@ const quorvel::EnumType& ShowHealthBarsEnum() {
     static const quorvel::EnumType type{"EShowHealthBars", {{"Always", 0}, {"Never", 1}, {"HealthNotFull", 2}}};
     return type;
 }
+
+// Reads the reference and list members of the asset file; a member of the
+// wrong type adds "<file> /fields/<key>: <problem>" and fails the lot.
+class ReferenceReader {
+public:
+    ReferenceReader(const nlohmann::json& object, std::string_view file, std::vector<std::string>& errors)
+        : _object(object), _file(file), _errors(errors) {}
+
+    // A resource path; null or "" is none.
+    void Path(const char* key, std::string& out) {
+        const nlohmann::json* value = Member(key);
+        if (value != nullptr) Path(*value, key, out);
+    }
+
+    // A list of texts: resource paths or, for the languages, names.
+    void Paths(const char* key, std::vector<std::string>& out) {
+        const nlohmann::json* value = Member(key);
+        if (value == nullptr) return;
+        if (!value->is_array()) return Problem(key, "expected a list of strings", *value);
+        std::vector<std::string> read(value->size());
+        for (size_t i = 0; i < read.size(); ++i) Path((*value)[i], std::string(key) + "/" + std::to_string(i), read[i]);
+        out = std::move(read);
+    }
+
+    // Effect pools: [{"PoolItemGameObject": path, "Count": integer}, ...].
+    void PoolItems(const char* key, std::vector<GameConfig::PoolItemRef>& out) {
+        const nlohmann::json* value = Member(key);
+        if (value == nullptr) return;
+        if (!value->is_array()) return Problem(key, "expected a list of pool items", *value);
+        std::vector<GameConfig::PoolItemRef> read(value->size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            const nlohmann::json& item = (*value)[i];
+            const std::string at = std::string(key) + "/" + std::to_string(i);
+            if (!item.is_object()) {
+                Problem(at, "expected {\"PoolItemGameObject\": string, \"Count\": integer}", item);
+                continue;
+            }
+            if (auto prefab = item.find("PoolItemGameObject"); prefab != item.end()) {
+                Path(*prefab, at + "/PoolItemGameObject", read[i].prefab);
+            }
+            if (auto count = item.find("Count"); count != item.end() && !count->is_null()) {
+                if (count->is_number_integer() && count->get<int64_t>() >= 0 && count->get<int64_t>() <= INT32_MAX) {
+                    read[i].count = static_cast<int32_t>(count->get<int64_t>());
+                } else {
+                    Problem(at + "/Count", "expected a count", *count);
+                }
+            }
+        }
+        out = std::move(read);
+    }
+
+    bool Ok() const { return _ok; }
+
+private:
+    const nlohmann::json* Member(const char* key) const {
+        auto value = _object.find(key);
+        return value == _object.end() || value->is_null() ? nullptr : &*value;
+    }
+
+    void Path(const nlohmann::json& value, const std::string& at, std::string& out) {
+        if (value.is_null()) return out.clear();
+        if (!value.is_string()) return Problem(at, "expected string", value);
+        out = value.get<std::string>();
+    }
+
+    void Problem(const std::string& at, const char* expected, const nlohmann::json& value) {
+        _errors.push_back(std::string(_file) + " /fields/" + at + ": " + expected + ", got " + value.dump());
+        _ok = false;
+    }
+
+    const nlohmann::json& _object;
+    std::string_view _file;
+    std::vector<std::string>& _errors;
+    bool _ok = true;
+};
 
 // Tables that resolve definitions through the hub they were loaded by.
 template <class T>
@@ -128,11 +204,32 @@ bool GameConfig::ReadJson(std::string_view text, std::string_view file, std::vec
         read.emplace_back(member, *colour);
     }
     if (!ok) return false;
+    References refs;
+    refs.file = std::string(file);
+    std::vector<std::string> languages = _availableLanguages;
+    ReferenceReader reader(*object, file, errors);
+    reader.Paths("_availableLanguages", languages);
+    reader.Path("fxRewardCurrencyFlyToResourcePanel", refs.fxRewardCurrencyFlyToResourcePanel);
+    reader.Paths("leaderSquadFormations", refs.leaderSquadFormations);
+    reader.Path("mainTheme", refs.mainTheme);
+    reader.Path("buildingBuildIdRateUs", refs.buildingBuildIdRateUs);
+    reader.Paths("analyticsBuildingsForLevelComplete", refs.analyticsBuildingsForLevelComplete);
+    reader.Path("vfxPrefabCharacterUpgrade", refs.vfxPrefabCharacterUpgrade);
+    reader.PoolItems("_poolItems", refs.poolItems);
+    if (!reader.Ok()) return false;
     std::string documentId = DocumentId();
     if (!ReadSettingsJson(text, file, Settings(), this, errors, &documentId)) return false;
     for (auto [member, colour] : read) this->*member = colour;
+    _availableLanguages = std::move(languages);
+    _refs = std::move(refs);
     SetDocumentId(documentId);
     return true;
+}
+
+void GameConfig::SetOwnedPoolItems(std::vector<PoolItem> items) {
+    _ownedPoolItems = std::move(items);
+    _poolItems.clear();
+    for (const PoolItem& item : _ownedPoolItems) _poolItems.push_back(&item);
 }
 
 std::vector<const quorvel::RowListField*> GameConfig::RowLists() const {

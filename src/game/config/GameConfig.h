@@ -5,6 +5,7 @@
 // templates and the icons, each loaded on first use and kept for the run.
 
 #include "game/config/CurrencyAmount.h"
+#include "game/config/PoolItem.h"
 #include "game/config/quorvel/DataContainerBase.h"
 #include "game/config/quorvel/FieldTable.h"
 
@@ -54,7 +55,6 @@ class MusicTrackData;
 class RwChestsData;
 class RwUiOfferData;
 class UpgradeBuildingData;
-struct PoolItem;
 struct ConfigScheme;
 
 enum class EBuildType : int32_t { Debug = 0, Release = 1 };
@@ -208,16 +208,47 @@ public:
 
     // Settings of simple kinds by field name (asset JSON and key/value rows).
     static const quorvel::FieldTable<GameConfig>& Settings();
-    // The asset file: simple settings, colours as "#rrggbbaa" and the
-    // document id. References to templates and definitions are bound by the
-    // resource loader. All or nothing.
+
+    // What the asset file names by reference: resource paths, or asset names
+    // for definitions. The resource loader binds them through the setters
+    // below; `file` is the file they were read from, for its log lines.
+    struct PoolItemRef {
+        std::string prefab;
+        int32_t count = 0;
+    };
+    struct References {
+        std::string file;
+        std::string fxRewardCurrencyFlyToResourcePanel;
+        std::vector<std::string> leaderSquadFormations;
+        std::string mainTheme;
+        std::string buildingBuildIdRateUs;
+        std::vector<std::string> analyticsBuildingsForLevelComplete;
+        std::string vfxPrefabCharacterUpgrade;
+        std::vector<PoolItemRef> poolItems;
+    };
+    // The asset file: simple settings, colours as "#rrggbbaa", the document
+    // id, the language list and the references (kept in Refs() until the
+    // loader binds them). All or nothing.
     bool ReadJson(std::string_view text, std::string_view file, std::vector<std::string>& errors);
-    // References the asset names; the loader resolves them.
+    const References& Refs() const { return _refs; }
+
+    // Binding, done by the resource loader once the referenced assets exist.
+    void SetFxRewardCurrencyFlyToResourcePanel(const engine::Template* prefab) {
+        fxRewardCurrencyFlyToResourcePanel = prefab;
+    }
     void SetLeaderSquadFormations(std::vector<const engine::Template*> formations) {
         leaderSquadFormations = std::move(formations);
     }
-    // The effect pools, bound by the resource loader; the entries are not owned.
+    void SetMainTheme(const MusicTrackData* track) { mainTheme = track; }
+    void SetBuildingBuildIdRateUs(const game::BuildingData* building) { buildingBuildIdRateUs = building; }
+    void SetAnalyticsBuildingsForLevelComplete(std::vector<const game::BuildingData*> buildings) {
+        analyticsBuildingsForLevelComplete = std::move(buildings);
+    }
+    void SetVfxPrefabCharacterUpgrade(const engine::Template* prefab) { vfxPrefabCharacterUpgrade = prefab; }
+    // The effect pools; the entries are not owned.
     void SetPoolItems(std::vector<const PoolItem*> items) { _poolItems = std::move(items); }
+    // The effect pools of the asset file, kept by the asset itself.
+    void SetOwnedPoolItems(std::vector<PoolItem> items);
 
     std::vector<const quorvel::RowListField*> RowLists() const override;
 
@@ -406,6 +437,8 @@ private:
     float defeatTravelDelayTime = 5.0f;
     float spawnMultipleLootDelay = 0.15f;
     std::vector<const PoolItem*> _poolItems;
+    std::vector<PoolItem> _ownedPoolItems;
+    References _refs;
 
     IConfigResources* _resources = nullptr;
     // Caches, never stored.

@@ -1,4 +1,5 @@
 #include "game/config/AdConfig.h"
+#include "game/config/BuildingData.h"
 #include "game/config/ConfigIAP.h"
 #include "game/config/ConfigOffers.h"
 #include "game/config/CurrencyData.h"
@@ -150,6 +151,87 @@ TEST(GameConfigSettings, ReadByFieldNameWithEnumNamesAndColours) {
                                  errors));
     EXPECT_EQ(errors.back(), "GameData.json /fields/playerStackMaxHeight: expected 32-bit integer, got \"3\"");
     EXPECT_EQ(config.PlayerStackMaxHeight(), 12) << "a rejected text changes nothing";
+}
+
+TEST(GameConfigSettings, ReferencesReadAsPathsForTheLoaderToBind) {
+    game::GameConfig config;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(config.ReadJson(R"({"type": "GameConfig", "fields": {
+        "mainTheme": "SoundsData/Music/MainTheme", "buildingBuildIdRateUs": "Castle",
+        "leaderSquadFormations": ["Prefabs/Level/Formation", null],
+        "analyticsBuildingsForLevelComplete": ["Game/Buildings/Castle", "Sawmill"],
+        "fxRewardCurrencyFlyToResourcePanel": null, "vfxPrefabCharacterUpgrade": "",
+        "_availableLanguages": ["English"],
+        "_poolItems": [{"PoolItemGameObject": "Prefabs/Fx/Dust", "Count": 4}, {"PoolItemGameObject": "Prefabs/Fx/Spark"}]}})",
+                                "Game/ConfigsData/GameData.json", errors))
+        << errors.front();
+    const game::GameConfig::References& refs = config.Refs();
+    EXPECT_EQ(refs.file, "Game/ConfigsData/GameData.json");
+    EXPECT_EQ(refs.mainTheme, "SoundsData/Music/MainTheme");
+    EXPECT_EQ(refs.buildingBuildIdRateUs, "Castle");
+    EXPECT_EQ(refs.leaderSquadFormations, (std::vector<std::string>{"Prefabs/Level/Formation", ""}));
+    EXPECT_EQ(refs.analyticsBuildingsForLevelComplete, (std::vector<std::string>{"Game/Buildings/Castle", "Sawmill"}));
+    EXPECT_EQ(refs.fxRewardCurrencyFlyToResourcePanel, "");
+    ASSERT_EQ(refs.poolItems.size(), 2u);
+    EXPECT_EQ(refs.poolItems[0].prefab, "Prefabs/Fx/Dust");
+    EXPECT_EQ(refs.poolItems[0].count, 4);
+    EXPECT_EQ(refs.poolItems[1].count, 0);
+    EXPECT_EQ(config.MainTheme(), nullptr) << "binding is the loader's";
+
+    game::PoolItem dust{nullptr, 4};
+    config.SetOwnedPoolItems({dust, {nullptr, 2}});
+    ASSERT_EQ(config.PoolItems().size(), 2u);
+    EXPECT_EQ(config.PoolItems()[1]->Count, 2);
+
+    // A reference of the wrong type rejects the text and changes nothing.
+    const std::pair<const char*, const char*> wrong[] = {
+        {R"("mainTheme": 3)", "/fields/mainTheme: expected string, got 3"},
+        {R"("leaderSquadFormations": "Prefabs/Level/Formation")",
+         "/fields/leaderSquadFormations: expected a list of strings, got \"Prefabs/Level/Formation\""},
+        {R"("analyticsBuildingsForLevelComplete": ["Castle", 7])",
+         "/fields/analyticsBuildingsForLevelComplete/1: expected string, got 7"},
+        {R"("_availableLanguages": [true])", "/fields/_availableLanguages/0: expected string, got true"},
+        {R"("_poolItems": [{"PoolItemGameObject": "Prefabs/Fx/Dust", "Count": -1}])",
+         "/fields/_poolItems/0/Count: expected a count, got -1"},
+        {R"("_poolItems": ["Prefabs/Fx/Dust"])",
+         "/fields/_poolItems/0: expected {\"PoolItemGameObject\": string, \"Count\": integer}, got \"Prefabs/Fx/Dust\""},
+    };
+    for (auto [member, problem] : wrong) {
+        errors.clear();
+        std::string text = std::string(R"({"type": "GameConfig", "fields": {"buildingBuildIdRateUs": "Keep", )") +
+                           member + "}}";
+        EXPECT_FALSE(config.ReadJson(text, "GameData.json", errors)) << member;
+        ASSERT_EQ(errors.size(), 1u) << member;
+        EXPECT_EQ(errors.front(), std::string("GameData.json ") + problem);
+        EXPECT_EQ(config.Refs().buildingBuildIdRateUs, "Castle") << member;
+    }
+}
+
+TEST(BuildingDataAsset, LevelPricesAndRequirementsReadWithTheirIds) {
+    game::BuildingData castle;
+    castle.SetIdentity("Game/Buildings/Castle", "Castle");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(castle.ReadJson(R"({"type": "BuildingData", "fields": {"shouldTransfer": true, "maxLevel": 3,
+        "pricesBuild": [{"Id": "Wood", "Amount": 4}], "addCurrencyOnBuild": null,
+        "requiredBuildings": [{"BuildingId": "Keep", "Level": 2}]}})",
+                                "Castle.json", errors));
+    const game::BuildingDataJson& data = castle.Refs().data;
+    EXPECT_EQ(data.Id, "Castle");
+    EXPECT_EQ(data.MaxLevel, 3);
+    ASSERT_EQ(data.PricesBuild.size(), 1u);
+    EXPECT_EQ(data.PricesBuild[0]->Id(), "Wood");
+    EXPECT_EQ(data.PricesBuild[0]->Amount(), 4);
+    EXPECT_TRUE(data.AddCurrencyOnBuild.empty());
+    ASSERT_EQ(data.RequiredBuildings.size(), 1u);
+    EXPECT_EQ(data.RequiredBuildings[0].BuildingId(), "Keep");
+    EXPECT_TRUE(castle.ShouldTransfer());
+
+    EXPECT_FALSE(castle.ReadJson(R"({"type": "BuildingData", "fields": {"shouldTransfer": false,
+        "pricesBuild": [{"Id": "Wood", "Amount": "4"}]}})",
+                                 "Castle.json", errors));
+    EXPECT_EQ(errors.back(), "Castle.json /fields/pricesBuild/0/Amount: expected 32-bit integer, got \"4\"");
+    EXPECT_TRUE(castle.ShouldTransfer()) << "a rejected text changes nothing";
+    EXPECT_EQ(castle.Refs().data.MaxLevel, 3);
 }
 
 } // namespace
