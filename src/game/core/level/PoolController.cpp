@@ -114,11 +114,16 @@ void PoolController::CreateLootPool(const CurrencyData &currency) {
     _poolLootAnimations.emplace(currency.Id(), std::move(pool));
 }
 
+size_t PoolController::PendingReturnCount() const { return _pendingReturns.size(); }
+
 void PoolController::Dispose() {
     for (auto &[id, pool] : _poolLootAnimations)
         pool->Dispose();
     _poolLootAnimations.clear();
-    _disposable.Dispose();
+    _isDisposed = true;
+    for (engine::CallHandle &handle : _pendingReturns)
+        handle.Cancel();
+    _pendingReturns.clear();
 }
 
 LootAnimation *PoolController::SpawnLootAnimation(const CurrencyData &currency) {
@@ -168,7 +173,12 @@ engine::SceneObject *PoolController::SpawnGameObject(const engine::Template *ori
     engine::ObjectRef<engine::SceneObject> ref(object);
     engine::CallHandle handle =
         _scheduler->Delay(lifetime, engine::TimeKind::Scaled, [pool, ref] { pool->Return(ref); });
-    _disposable.Add(std::make_shared<engine::CallHandle>(handle));
+    if (_isDisposed) {
+        handle.Cancel();
+    } else {
+        std::erase_if(_pendingReturns, [](const engine::CallHandle &pending) { return !pending.IsActive(); });
+        _pendingReturns.push_back(std::move(handle));
+    }
     return object;
 }
 

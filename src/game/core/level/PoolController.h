@@ -6,7 +6,7 @@
 
 #include "engine/di/Hooks.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/reactive/CompositeDisposable.h"
+#include "engine/kernel/Scheduler.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -51,6 +51,10 @@ public:
     void Initialize() override;
     // Drops the loot pools and cancels the timed returns of effects.
     void Dispose() override;
+
+    // Timed returns held, finished ones included until the next spawn drops
+    // them (tests watch it stay bounded).
+    size_t PendingReturnCount() const;
 
     // Loot pieces: pooled per currency where a pool exists, else made by the
     // factory and destroyed on release.
@@ -106,7 +110,10 @@ private:
     std::vector<engine::ObjectRef<engine::SceneObject>> _poolItemsPreInit;
     std::map<std::string, std::unique_ptr<LootPool>> _poolLootAnimations;
     std::map<std::string, std::unique_ptr<EffectPool>> _poolGameObjects;
-    engine::CompositeDisposable _disposable; // pending timed returns
+    // Timed returns still to come. Finished ones are dropped as new ones are
+    // added, so a long level does not pile up one entry per effect ever spawned.
+    std::vector<engine::CallHandle> _pendingReturns;
+    bool _isDisposed = false;
 };
 
 // ---- templates ----

@@ -164,6 +164,20 @@ TEST_F(PoolFixture, EffectPoolHoldsCountCopiesAndLetsTheExtraOneGo) {
     EXPECT_EQ(Children(stage.GetTransform()).size(), 6u);
 }
 
+TEST_F(PoolFixture, FinishedReturnsAreNotKeptAsALevelGoesOn) {
+    engine::Template &sparks = EffectTemplate("Sparks");
+    PoolItems({{&sparks, 2}});
+    game::PoolController &controller = Start();
+    engine::SceneObject &stage = scenes->CreateObject("stage");
+    for (int round = 0; round < 50; ++round) {
+        controller.SpawnGameObject(&sparks, &stage.GetTransform(), 0.1f);
+        Seconds(0.2);
+    }
+    controller.SpawnGameObject(&sparks, &stage.GetTransform(), 1.0f);
+    EXPECT_EQ(controller.PendingReturnCount(), 1u);
+    EXPECT_EQ(Children(PoolRoot()).size(), 1u) << "the earlier copies came back to the pool";
+}
+
 TEST_F(PoolFixture, UnpooledEffectIsDestroyedAfterItsLifetime) {
     engine::Template &smoke = EffectTemplate("Smoke");
     game::PoolController &controller = Start();
