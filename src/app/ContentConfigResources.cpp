@@ -55,25 +55,34 @@ std::optional<std::string> ContentConfigResources::ContentFile(const std::string
     return found;
 }
 
-engine::Asset* ContentConfigResources::Load(const std::string& path) {
+engine::Asset* ContentConfigResources::Cached(const std::string& path) const {
     if (auto provided = _provided.find(path); provided != _provided.end()) return provided->second;
     if (auto owned = _owned.find(path); owned != _owned.end()) return owned->second.get();
+    return nullptr;
+}
+
+engine::Asset* ContentConfigResources::Load(const std::string& path) {
+    if (engine::Asset* cached = Cached(path)) return cached;
     std::optional<std::string> file = ContentFile(path);
     if (!file) {
         engine::Log::Error(kOwner, "no asset at \"" + path + "\"");
         return nullptr;
     }
-    if (!IsJsonFile(*file)) return _resources.LoadAsset(path);
+    return LoadFile(path, *file);
+}
+
+engine::Asset* ContentConfigResources::LoadFile(const std::string& path, const std::string& file) {
+    if (!IsJsonFile(file)) return _resources.LoadAsset(path);
     // Read apart from the engine's cache: a path it has read as text it
     // answers as text from then on.
-    std::optional<std::string> text = _resources.Files().Read(*file);
+    std::optional<std::string> text = _resources.Files().Read(file);
     if (!text) {
-        engine::Log::Error(kOwner, "could not read " + *file);
+        engine::Log::Error(kOwner, "could not read " + file);
         return nullptr;
     }
     nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded()) {
-        engine::Log::Error(kOwner, *file + " /: not well-formed JSON");
+        engine::Log::Error(kOwner, file + " /: not well-formed JSON");
         return nullptr;
     }
     const nlohmann::json* type = root.is_object() ? &root["type"] : nullptr;
@@ -130,8 +139,10 @@ const T* ContentConfigResources::Resolve(const std::string& file, const std::str
                                          const char* folder) {
     if (ref.empty()) return nullptr;
     const std::string path = folder != nullptr && ref.find('/') == std::string::npos ? folder + ("/" + ref) : ref;
-    const bool known = _provided.count(path) != 0 || _owned.count(path) != 0 || ContentFile(path).has_value();
-    engine::Asset* asset = known ? Load(path) : nullptr;
+    engine::Asset* asset = Cached(path);
+    if (asset == nullptr) {
+        if (std::optional<std::string> content = ContentFile(path)) asset = LoadFile(path, *content);
+    }
     if (asset == nullptr) {
         engine::Log::Error(kOwner, file + " /fields/" + field + ": no asset at \"" + path + "\"; left empty");
         return nullptr;

@@ -49,6 +49,10 @@ public:
 private:
     // The content file that holds the asset at `path`, if any; a .json file first.
     std::optional<std::string> ContentFile(const std::string& path) const;
+    // An asset already made or provided for `path`, if any.
+    engine::Asset* Cached(const std::string& path) const;
+    // Makes the asset at `path` from its content file.
+    engine::Asset* LoadFile(const std::string& path, const std::string& file);
     engine::Asset* LoadCurrency(const std::string& path, const std::string& text);
     // Any other configuration asset: tables, buildings, characters.
     engine::Asset* LoadConfigAsset(const std::string& path, const std::string& text);
