@@ -26,7 +26,7 @@ constexpr int kBuildings = 300;
 class AllocationCounter {
 public:
     AllocationCounter() : _start(gAllocations.load()) {}
-    void Report(benchmark::State& state) const {
+    void Report(benchmark::State &state) const {
         double made = static_cast<double>(gAllocations.load() - _start);
         state.counters["allocs_per_iter"] = made / static_cast<double>(state.iterations());
     }
@@ -39,15 +39,16 @@ engine::Matcher LiveBuildingsMatcher() {
     return game::GameMatcher::AllOf({game::GameMatcher::BuildingView()}).NoneOf({game::GameMatcher::Destroyed()});
 }
 
-void FillBuildings(game::GameContext& context) {
-    for (int i = 0; i < kBuildings; ++i) context.CreateEntity()->AddBuildingView(nullptr);
+void FillBuildings(game::GameContext &context) {
+    for (int i = 0; i < kBuildings; ++i)
+        context.CreateEntity()->AddBuildingView(nullptr);
 }
 
-void GroupReadIntoList(benchmark::State& state) {
+void GroupReadIntoList(benchmark::State &state) {
     game::GameContext context;
-    auto& group = context.GetGroup(LiveBuildingsMatcher());
+    auto &group = context.GetGroup(LiveBuildingsMatcher());
     FillBuildings(context);
-    std::vector<game::GameEntity*> buffer;
+    std::vector<game::GameEntity *> buffer;
     group.GetEntities(buffer); // warm
     AllocationCounter counter;
     for (auto _ : state) {
@@ -58,13 +59,13 @@ void GroupReadIntoList(benchmark::State& state) {
 }
 BENCHMARK(GroupReadIntoList);
 
-void AddRemoveCycle(benchmark::State& state) {
+void AddRemoveCycle(benchmark::State &state) {
     game::GameContext context;
-    auto& group = context.GetGroup(
+    auto &group = context.GetGroup(
         game::GameMatcher::AllOf({game::GameMatcher::BuildingView(), game::GameMatcher::ProductionCurrency()}));
     auto collector = context.CreateCollector({game::GameMatcher::ProductionCurrency().Added()});
     FillBuildings(context);
-    game::GameEntity* entity = context.CreateEntity();
+    game::GameEntity *entity = context.CreateEntity();
     entity->AddBuildingView(nullptr);
     entity->AddProductionCurrency(nullptr, 0.0f); // warm
     entity->RemoveProductionCurrency();
@@ -78,14 +79,15 @@ void AddRemoveCycle(benchmark::State& state) {
 }
 BENCHMARK(AddRemoveCycle);
 
-void FlagAndClean(benchmark::State& state) {
+void FlagAndClean(benchmark::State &state) {
     game::GameContext context;
-    auto& live = context.GetGroup(LiveBuildingsMatcher());
+    auto &live = context.GetGroup(LiveBuildingsMatcher());
     game::DestroyedCleaner<game::GameContext, game::GameEntity> cleaner(context, game::GameMatcher::Destroyed());
-    std::vector<game::GameEntity*> buffer;
+    std::vector<game::GameEntity *> buffer;
     auto flagAll = [&] {
         live.GetEntities(buffer);
-        for (game::GameEntity* entity : buffer) entity->isDestroyed(true);
+        for (game::GameEntity *entity : buffer)
+            entity->isDestroyed(true);
         cleaner.Cleanup();
     };
     FillBuildings(context); // warm
@@ -104,15 +106,16 @@ BENCHMARK(FlagAndClean);
 
 } // namespace
 
-void* operator new(std::size_t size) {
+void *operator new(std::size_t size) {
     ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (void *p = std::malloc(size == 0 ? 1 : size))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+void operator delete(void *p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void *p, std::size_t) noexcept {
     std::free(p);
 }
 

@@ -42,7 +42,7 @@ constexpr int kCharacters = 200;
 class AllocationCounter {
 public:
     AllocationCounter() : _start(gAllocations.load()) {}
-    void Report(benchmark::State& state) const {
+    void Report(benchmark::State &state) const {
         double made = static_cast<double>(gAllocations.load() - _start);
         state.counters["allocs_per_call"] = made / static_cast<double>(state.iterations());
     }
@@ -54,12 +54,12 @@ private:
 class BenchObject : public game::IViewObject {
 public:
     explicit BenchObject(std::string name) : _name(std::move(name)) {}
-    std::vector<game::ObjectComponent*> components;
+    std::vector<game::ObjectComponent *> components;
 
-    const std::string& Name() const override { return _name; }
+    const std::string &Name() const override { return _name; }
     bool Exists() const override { return true; }
     void Destroy() override {}
-    std::vector<game::ObjectComponent*> ObjectComponents() const override { return components; }
+    std::vector<game::ObjectComponent *> ObjectComponents() const override { return components; }
     std::optional<std::string> MapGuid() const override { return _name; }
 
 private:
@@ -120,11 +120,11 @@ struct Level {
         buildingViews.push_back(std::move(view));
     }
     // Level 1 has the row with requirements, and every building meets them: the walk is complete.
-    game::GameEntity& Upgradable() { return *buildingViews[0]->Entity(); }
+    game::GameEntity &Upgradable() { return *buildingViews[0]->Entity(); }
 };
 
 // Runs `query` once to warm its buffers, then times it with allocations counted.
-template <class Query> void Measure(benchmark::State& state, Query query) {
+template <class Query> void Measure(benchmark::State &state, Query query) {
     Level level;
     query(level);
     AllocationCounter counter;
@@ -133,52 +133,52 @@ template <class Query> void Measure(benchmark::State& state, Query query) {
     counter.Report(state);
 }
 
-void GetAllBuildings(benchmark::State& state) {
-    Measure(state, [](Level& level) { return level.buildings.GetAllBuildings().data(); });
+void GetAllBuildings(benchmark::State &state) {
+    Measure(state, [](Level &level) { return level.buildings.GetAllBuildings().data(); });
 }
 BENCHMARK(GetAllBuildings);
 
-void GetEnemyTarget(benchmark::State& state) {
-    Measure(state, [](Level& level) { return level.targets.GetEnemyTarget(true).data(); });
+void GetEnemyTarget(benchmark::State &state) {
+    Measure(state, [](Level &level) { return level.targets.GetEnemyTarget(true).data(); });
 }
 BENCHMARK(GetEnemyTarget);
 
-void GetNearestPriorityBuildings(benchmark::State& state) {
-    Measure(state, [](Level& level) { return level.targets.GetNearestPriorityBuildings(true).data(); });
+void GetNearestPriorityBuildings(benchmark::State &state) {
+    Measure(state, [](Level &level) { return level.targets.GetNearestPriorityBuildings(true).data(); });
 }
 BENCHMARK(GetNearestPriorityBuildings);
 
-void GetBuildingViewByGuid(benchmark::State& state) {
+void GetBuildingViewByGuid(benchmark::State &state) {
     // The last building: the search walks the whole list.
-    Measure(state, [](Level& level) { return level.buildings.GetBuildingViewByGuid("guid-299"); });
+    Measure(state, [](Level &level) { return level.buildings.GetBuildingViewByGuid("guid-299"); });
 }
 BENCHMARK(GetBuildingViewByGuid);
 
-void CheckRequiredBuildings(benchmark::State& state) {
-    Measure(state, [](Level& level) {
-        const game::RequiredBuildingData* unmet = nullptr;
+void CheckRequiredBuildings(benchmark::State &state) {
+    Measure(state, [](Level &level) {
+        const game::RequiredBuildingData *unmet = nullptr;
         return level.upgrades.CheckRequiredBuildings(level.Upgradable(), unmet);
     });
 }
 BENCHMARK(CheckRequiredBuildings);
 
-void GetCharactersView(benchmark::State& state) {
-    Measure(state, [](Level& level) { return level.characters.GetCharactersView().data(); });
+void GetCharactersView(benchmark::State &state) {
+    Measure(state, [](Level &level) { return level.characters.GetCharactersView().data(); });
 }
 BENCHMARK(GetCharactersView);
 
 } // namespace
 
-void* operator new(std::size_t size) {
+void *operator new(std::size_t size) {
     ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
+    if (void *p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+void operator delete(void *p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void *p, std::size_t) noexcept {
     std::free(p);
 }
 

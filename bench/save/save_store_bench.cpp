@@ -3,11 +3,11 @@
 
 #include "game/core/save/SaveTestProfiles.h"
 
+#include "engine/files/MemoryFileSystem.h"
 #include "game/core/save/DataCompressor.h"
-#include "platform/DiskFileSystem.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
-#include "engine/files/MemoryFileSystem.h"
+#include "platform/DiskFileSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ std::shared_ptr<const game::JsonSerializerSettings> Settings() {
 }
 
 // Serialize, deflate at the default level, Base64, write to the in-memory twin.
-void EncodeAndWrite(benchmark::State& state) {
+void EncodeAndWrite(benchmark::State &state) {
     auto profile = game::testing::LateGameProfile();
     engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao(files, "/data", "/gamedata", Settings());
@@ -32,14 +32,15 @@ void EncodeAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         dao.Save(*profile, [&](bool success, int) { ok = ok && success; });
     }
-    if (!ok) state.SkipWithError("save failed");
+    if (!ok)
+        state.SkipWithError("save failed");
     state.counters["json_bytes"] = static_cast<double>(dao.GetJson(*profile).size());
     state.counters["file_bytes"] = static_cast<double>(files.Files().at("/data/gamedata").size());
 }
 BENCHMARK(EncodeAndWrite)->Unit(benchmark::kMillisecond);
 
 // Read, Base64, inflate, parse into records.
-void ReadAndDecode(benchmark::State& state) {
+void ReadAndDecode(benchmark::State &state) {
     auto profile = game::testing::LateGameProfile();
     engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao(files, "/data", "/gamedata", Settings());
@@ -51,23 +52,25 @@ void ReadAndDecode(benchmark::State& state) {
             benchmark::DoNotOptimize(record);
         });
     }
-    if (!ok) state.SkipWithError("load failed");
+    if (!ok)
+        state.SkipWithError("load failed");
 }
 BENCHMARK(ReadAndDecode)->Unit(benchmark::kMillisecond);
 
 // The deflate step alone, on the profile's JSON text.
-void DeflateOnly(benchmark::State& state) {
+void DeflateOnly(benchmark::State &state) {
     auto profile = game::testing::LateGameProfile();
     engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao(files, "/data", "/gamedata", Settings());
     std::string json = dao.GetJson(*profile);
-    auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size());
-    for (auto _ : state) benchmark::DoNotOptimize(game::DataCompressor::ZipByte2Byte(bytes));
+    auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(json.data()), json.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game::DataCompressor::ZipByte2Byte(bytes));
 }
 BENCHMARK(DeflateOnly)->Unit(benchmark::kMillisecond);
 
 // The same save to disk, with the flush and rename; reported without a bar.
-void EncodeAndWriteToDisk(benchmark::State& state) {
+void EncodeAndWriteToDisk(benchmark::State &state) {
     auto profile = game::testing::LateGameProfile();
     auto folder = std::filesystem::temp_directory_path() / ("castle-save-bench-" + std::to_string(::getpid()));
     engine::DiskFileSystem files;
@@ -76,7 +79,8 @@ void EncodeAndWriteToDisk(benchmark::State& state) {
     for (auto _ : state) {
         dao.Save(*profile, [&](bool success, int) { ok = ok && success; });
     }
-    if (!ok) state.SkipWithError("save failed");
+    if (!ok)
+        state.SkipWithError("save failed");
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(EncodeAndWriteToDisk)->Unit(benchmark::kMillisecond);

@@ -19,8 +19,8 @@ struct AppOptions {
 };
 
 // Parses argv; on failure returns nothing and says why in `error`.
-std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::optional<AppOptions> ParseOptions(const std::vector<std::string> &args, std::string &error);
 
-const char* Usage();
+const char *Usage();
 
 } // namespace app

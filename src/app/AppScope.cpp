@@ -4,17 +4,16 @@
 
 #include "game/config/AdConfig.h"
 #include "game/config/GameConfig.h"
-#include "game/config/UiSettings.h"
 #include "game/config/InteractiveObject.h"
 #include "game/config/LootAnimation.h"
 #include "game/config/LootData.h"
+#include "game/config/UiSettings.h"
 #include "game/core/composition/AppScopeTypes.h"
 #include "game/core/composition/LevelScopeTypes.h"
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/services/INetworkReachability.h"
 #include "game/ui_framework/UiFrameworkTypes.h"
 
-#include "engine/di/Scope.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -23,19 +22,20 @@
 #include "engine/behaviour/GraphOwner.h"
 #include "engine/behaviour/TaskRegistry.h"
 #include "engine/camera/CameraTypes.h"
-#include "platform/DirectoryContentFiles.h"
+#include "engine/di/Scope.h"
 #include "engine/files/IFileSystem.h"
+#include "engine/kernel/Kernel.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/IPreferences.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/kernel/Kernel.h"
-#include "engine/prefs/IPreferences.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "platform/DirectoryContentFiles.h"
 
 namespace app {
 
@@ -52,7 +52,7 @@ PlatformServices::~PlatformServices() {
     resources.reset();
 }
 
-void CreateSceneRuntime(PlatformServices& services, const std::string& contentDir) {
+void CreateSceneRuntime(PlatformServices &services, const std::string &contentDir) {
     services.types = std::make_unique<engine::TypeRegistry>();
     engine::Collider::RegisterTypes(*services.types);
     engine::NavSurface::RegisterTypes(*services.types);
@@ -83,7 +83,7 @@ void CreateSceneRuntime(PlatformServices& services, const std::string& contentDi
     services.scenes->LoadBuildList();
 }
 
-void BindPlatform(engine::Scope& scope, engine::Kernel& kernel, PlatformServices& services) {
+void BindPlatform(engine::Scope &scope, engine::Kernel &kernel, PlatformServices &services) {
     services.persistentData.path = services.dataDir;
     scope.Bind<engine::Kernel>().FromInstance(&kernel);
     scope.Bind<engine::Time>().FromInstance(&kernel.GetTime());

@@ -63,10 +63,10 @@ struct PlatformServices {
 // Makes the content, resources and scene runtime over the content folder,
 // with physics and navigation for its scenes; every engine type that content
 // may name is registered first, with the application scope's own types.
-void CreateSceneRuntime(PlatformServices& services, const std::string& contentDir);
+void CreateSceneRuntime(PlatformServices &services, const std::string &contentDir);
 
 // Binds the kernel, its clocks and the platform services into `scope`. The
 // signal bus comes with the application scope's installer.
-void BindPlatform(engine::Scope& scope, engine::Kernel& kernel, PlatformServices& services);
+void BindPlatform(engine::Scope &scope, engine::Kernel &kernel, PlatformServices &services);
 
 } // namespace app

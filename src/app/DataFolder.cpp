@@ -11,22 +11,24 @@ namespace {
 // Files are joined as folder + "/" + name, so a folder given as "dir/" must
 // lose its trailing separators (the root "/" stays as it is).
 std::string WithoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
 } // namespace
 
-std::string ResolveDataFolder(const std::string& overrideDir) {
-    if (!overrideDir.empty()) return WithoutTrailingSeparators(overrideDir);
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+std::string ResolveDataFolder(const std::string &overrideDir) {
+    if (!overrideDir.empty())
+        return WithoutTrailingSeparators(overrideDir);
+    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return WithoutTrailingSeparators(xdg) + "/castle";
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char *home = std::getenv("HOME"); home && *home)
         return WithoutTrailingSeparators(home) + "/.local/share/castle";
     return {};
 }
 
-bool EnsureFolder(const std::string& path, std::string& error) {
+bool EnsureFolder(const std::string &path, std::string &error) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path)) {

@@ -5,34 +5,34 @@
 #include "app/ProjectContext.h"
 #include "app/SystemNetworkReachability.h"
 #include "app/WindowStateEvents.h"
-#include "game/core/composition/UIDevelopSceneInstaller.h"
-#include "game/core/composition/VexoltApp.h"
-#include "sdk/vexolt/Vexolt.h"
-#include "sdk/vexolt/VexoltUI.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioService.h"
 #include "engine/di/SceneContext.h"
 #include "engine/di/Scope.h"
 #include "engine/di/ScopeTicker.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "platform/DiskFileSystem.h"
-#include "platform/FilePreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
-#include "engine/input/InputScript.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/core/composition/UIDevelopSceneInstaller.h"
+#include "game/core/composition/VexoltApp.h"
 #include "platform/CanvasPainter.h"
+#include "platform/DiskFileSystem.h"
+#include "platform/FilePreferences.h"
 #include "platform/SceneRenderer.h"
 #include "platform/SdlAudioService.h"
 #include "platform/SdlInput.h"
 #include "platform/SdlWindow.h"
+#include "sdk/vexolt/Vexolt.h"
+#include "sdk/vexolt/VexoltUI.h"
 
 #include <fstream>
 #include <sstream>
@@ -49,27 +49,32 @@
 namespace app {
 namespace {
 
-constexpr const char* kOwner = "GameApp";
+constexpr const char *kOwner = "GameApp";
 constexpr double kHeadlessStep = 1.0 / 60.0;
 // The run starts in the boot scene; it loads the main level itself.
-constexpr const char* kBootScene = "game";
+constexpr const char *kBootScene = "game";
 
 std::atomic<bool> gSignalled{false};
 
-void OnSignal(int) { gSignalled = true; }
+void OnSignal(int) {
+    gSignalled = true;
+}
 
 // Sleeps out the rest of the frame when the game asks for a frame rate and
 // vsync is off.
 class FramePacer {
 public:
     void Wait(int targetFrameRate) {
-        if (targetFrameRate <= 0) return;
+        if (targetFrameRate <= 0)
+            return;
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(1.0 / targetFrameRate));
         _next += period;
         const auto now = std::chrono::steady_clock::now();
-        if (_next < now - period) _next = now; // after a stall, don't rush to catch up
-        if (_next > now) std::this_thread::sleep_until(_next);
+        if (_next < now - period)
+            _next = now; // after a stall, don't rush to catch up
+        if (_next > now)
+            std::this_thread::sleep_until(_next);
     }
 
 private:
@@ -77,17 +82,18 @@ private:
 };
 
 // The SDK starts before anything else, with its state in the data folder.
-void StartSdk(const std::string& dataDir) {
+void StartSdk(const std::string &dataDir) {
     sdk::OfflineSettings settings = sdk::Vexolt::DefaultSettings(dataDir);
     settings.ReadFile(settings.contentFolder + "/vexolt_offline.json");
     sdk::Vexolt::Reset(std::move(settings));
     game::VexoltApp::init();
 }
 
-std::unique_ptr<engine::IAudioService> OpenAudio(bool headless, const engine::Time& time) {
+std::unique_ptr<engine::IAudioService> OpenAudio(bool headless, const engine::Time &time) {
     if (!headless) {
         std::string error;
-        if (auto audio = platform::SdlAudioService::Open(error)) return audio;
+        if (auto audio = platform::SdlAudioService::Open(error))
+            return audio;
         engine::Log::Error(kOwner, "no sound device, playing silently: " + error);
     }
     return std::make_unique<engine::NullAudioService>(time);
@@ -96,14 +102,15 @@ std::unique_ptr<engine::IAudioService> OpenAudio(bool headless, const engine::Ti
 // Sources made from content find the service through this; it must not outlive the run.
 class DefaultAudioGuard {
 public:
-    explicit DefaultAudioGuard(engine::IAudioService* service) { engine::AudioSource::SetDefaultService(service); }
+    explicit DefaultAudioGuard(engine::IAudioService *service) { engine::AudioSource::SetDefaultService(service); }
     ~DefaultAudioGuard() { engine::AudioSource::SetDefaultService(nullptr); }
 };
 
 // The scripted joystick and taps of --input; a missing or broken file is
 // logged and the run goes on without input.
-std::unique_ptr<engine::InputScriptPlayer> LoadInputScript(const std::string& path) {
-    if (path.empty()) return nullptr;
+std::unique_ptr<engine::InputScriptPlayer> LoadInputScript(const std::string &path) {
+    if (path.empty())
+        return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         engine::Log::Error(kOwner, "cannot read input script " + path);
@@ -119,11 +126,11 @@ std::unique_ptr<engine::InputScriptPlayer> LoadInputScript(const std::string& pa
     return std::make_unique<engine::InputScriptPlayer>(std::move(*script));
 }
 
-engine::Joystick* FindJoystick(engine::SceneManager& scenes) {
+engine::Joystick *FindJoystick(engine::SceneManager &scenes) {
     return scenes.FindObjectOfType<engine::Joystick>();
 }
 
-void DrawFrameCounter(const engine::Kernel& kernel) {
+void DrawFrameCounter(const engine::Kernel &kernel) {
     ImGui::SetNextWindowPos(ImVec2(8, 8));
     ImGui::Begin("frame", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
@@ -134,7 +141,7 @@ void DrawFrameCounter(const engine::Kernel& kernel) {
 
 } // namespace
 
-engine::PhaseHandle DriveSdk(engine::Kernel& kernel) {
+engine::PhaseHandle DriveSdk(engine::Kernel &kernel) {
     return kernel.AddPhaseCallback(engine::FramePhase::BeginFrame, 0, "Vexolt",
                                    [] { sdk::Vexolt::Offline().OnFrame(); });
 }
@@ -218,11 +225,11 @@ int GameApp::Run() {
     // Headless runs read the scripted input; windowed runs the player's.
     engine::ScriptedInput scriptedInput;
     std::unique_ptr<engine::InputScriptPlayer> inputScript = LoadInputScript(_options.inputScript);
-    const engine::IInput* input = sdlInput ? static_cast<const engine::IInput*>(sdlInput.get()) : &scriptedInput;
+    const engine::IInput *input = sdlInput ? static_cast<const engine::IInput *>(sdlInput.get()) : &scriptedInput;
     engine::ScopeTicker ticker(kernel, appScope);
 
-    engine::SceneManager& scenes = *services.scenes;
-    const engine::Time& time = kernel.GetTime();
+    engine::SceneManager &scenes = *services.scenes;
+    const engine::Time &time = kernel.GetTime();
     engine::PhaseHandle scenePhases[] = {
         kernel.AddPhaseCallback(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene, "SceneManager",
                                 [&] { scenes.FixedUpdate(time.FixedDeltaTime()); }),
@@ -244,17 +251,16 @@ int GameApp::Run() {
 
     // Pointer events reach the canvases before the scene's components update.
     engine::UiEventSystem uiEvents(scenes, input);
-    auto uiPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene - 1, "UiEventSystem",
-                                           [&] {
-                                               if (inputScript) {
-                                                   scriptedInput.NextFrame();
-                                                   engine::Joystick* stick = FindJoystick(scenes);
-                                                   inputScript->ApplyFrame(static_cast<int>(time.FrameCount()),
-                                                                           scriptedInput,
-                                                                           stick ? stick->Geometry() : std::nullopt);
-                                               }
-                                               uiEvents.Update();
-                                           });
+    auto uiPhase =
+        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene - 1, "UiEventSystem", [&] {
+            if (inputScript) {
+                scriptedInput.NextFrame();
+                engine::Joystick *stick = FindJoystick(scenes);
+                inputScript->ApplyFrame(static_cast<int>(time.FrameCount()), scriptedInput,
+                                        stick ? stick->Geometry() : std::nullopt);
+            }
+            uiEvents.Update();
+        });
 
     engine::PhaseHandle sdkPhase = DriveSdk(kernel);
 
@@ -264,25 +270,29 @@ int GameApp::Run() {
     // Scene containers build their scopes under the application scope.
     engine::SceneContext::SetParentScope(&appScope);
     std::shared_ptr<engine::SceneLoadOperation> bootLoad;
-    if (!_options.uiDevelop) bootLoad = scenes.LoadScene(kBootScene, engine::LoadSceneMode::Single);
+    if (!_options.uiDevelop)
+        bootLoad = scenes.LoadScene(kBootScene, engine::LoadSceneMode::Single);
     if (_options.uiDevelop) {
         uiDevelopLoad = scenes.LoadScene(game::UIDevelopSceneInstaller::SceneName, engine::LoadSceneMode::Additive);
-        uiDevelopLoad->Completed().Subscribe([&](engine::SceneLoadOperation&) {
-            uiDevelopScope = BuildUiDevelopScope(appScope, services);
-        });
+        uiDevelopLoad->Completed().Subscribe(
+            [&](engine::SceneLoadOperation &) { uiDevelopScope = BuildUiDevelopScope(appScope, services); });
     }
 
-    engine::TweenRunner& tweens = engine::TweenRunner::Main();
+    engine::TweenRunner &tweens = engine::TweenRunner::Main();
     auto tweenPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
                                               [&] { tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
 
     FramePacer pacer;
     long long frames = 0;
     while (true) {
-        if (gSignalled) kernel.RequestQuit();
-        if (_options.frames && frames >= *_options.frames) kernel.RequestQuit();
-        if (window && !window->PumpEvents()) kernel.RequestQuit();
-        if (kernel.IsQuitRequested()) break;
+        if (gSignalled)
+            kernel.RequestQuit();
+        if (_options.frames && frames >= *_options.frames)
+            kernel.RequestQuit();
+        if (window && !window->PumpEvents())
+            kernel.RequestQuit();
+        if (kernel.IsQuitRequested())
+            break;
 
         kernel.RunFrame();
         ++frames;
@@ -296,17 +306,21 @@ int GameApp::Run() {
             window->BeginFrame();
             renderer->Render(scenes, width, height, time.DeltaTime());
             painter->Paint(items, scenes, width, height);
-            if (_options.verbose) DrawFrameCounter(kernel);
+            if (_options.verbose)
+                DrawFrameCounter(kernel);
             window->EndFrame();
             const bool isLast = _options.frames && frames >= *_options.frames;
-            if (isLast && !_options.screenshot.empty()) window->SaveScreenshot(_options.screenshot);
+            if (isLast && !_options.screenshot.empty())
+                window->SaveScreenshot(_options.screenshot);
             window->Present();
-            if (!kernel.Settings().isVSyncOn) pacer.Wait(kernel.Settings().targetFrameRate);
+            if (!kernel.Settings().isVSyncOn)
+                pacer.Wait(kernel.Settings().targetFrameRate);
         }
     }
     kernel.RaiseQuit();
     engine::SceneContext::SetParentScope(nullptr);
-    if (uiDevelopScope) uiDevelopScope->Dispose();
+    if (uiDevelopScope)
+        uiDevelopScope->Dispose();
     appScope.Dispose();
     std::printf("castle: quit after %lld frames\n", frames);
     return 0;

@@ -10,7 +10,7 @@ namespace app {
 // Runs the SDK's frame at the start of every kernel frame, so that whatever
 // the game asks of it in any phase (an ad shown from a fixed step or by a
 // scheduled call) is answered on a later frame. The handle stops it.
-engine::PhaseHandle DriveSdk(engine::Kernel& kernel);
+engine::PhaseHandle DriveSdk(engine::Kernel &kernel);
 
 class GameApp {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseOptions(args, error);

@@ -10,13 +10,13 @@ namespace app {
 
 class WindowStateEvents {
 public:
-    explicit WindowStateEvents(engine::Kernel& kernel);
+    explicit WindowStateEvents(engine::Kernel &kernel);
     ~WindowStateEvents();
-    WindowStateEvents(const WindowStateEvents&) = delete;
-    WindowStateEvents& operator=(const WindowStateEvents&) = delete;
+    WindowStateEvents(const WindowStateEvents &) = delete;
+    WindowStateEvents &operator=(const WindowStateEvents &) = delete;
 
 private:
-    engine::Kernel& _kernel;
+    engine::Kernel &_kernel;
 };
 
 } // namespace app

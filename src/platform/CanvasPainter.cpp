@@ -79,8 +79,7 @@ struct CanvasPainter::Surface {
 CanvasPainter::CanvasPainter(engine::IContentFiles &content, const SceneRenderer &renderer)
     : _content(content), _renderer(renderer) {}
 
-CanvasPainter::~CanvasPainter() {
-}
+CanvasPainter::~CanvasPainter() {}
 
 std::string CanvasPainter::KeyOf(const engine::FontAsset *font) {
     if (font == nullptr)

@@ -7,8 +7,8 @@
 // current texts use; it is rebuilt when a text needs one it lacks (a new
 // language, a new name).
 
-#include "platform/GlTexture.h"
 #include "engine/ui/UiDrawList.h"
+#include "platform/GlTexture.h"
 
 #include <glm/glm.hpp>
 #include <imgui.h>
@@ -68,12 +68,12 @@ private:
     engine::IContentFiles &_content;
     const SceneRenderer &_renderer;
     std::unordered_map<const engine::FontAsset *, std::string> _fontKeys;
-    std::map<std::string, std::string> _fontBytes;                  // key -> file bytes, read by the atlas as it builds
-    std::map<std::string, std::set<char32_t>> _glyphs;              // what the atlas holds, per font key
-    std::map<std::string, ImFont *> _fonts;                         // in the atlas now (null: did not bake)
-    std::vector<std::vector<ImWchar>> _ranges;                      // glyph ranges, alive while the atlas builds
+    std::map<std::string, std::string> _fontBytes;     // key -> file bytes, read by the atlas as it builds
+    std::map<std::string, std::set<char32_t>> _glyphs; // what the atlas holds, per font key
+    std::map<std::string, ImFont *> _fonts;            // in the atlas now (null: did not bake)
+    std::vector<std::vector<ImWchar>> _ranges;         // glyph ranges, alive while the atlas builds
     SpriteTextures _spriteTextures{"CanvasPainter"};
-    std::unordered_set<std::string> _missingTargets;                // logged once each
+    std::unordered_set<std::string> _missingTargets; // logged once each
     int _atlasBuilds = 0;
 };
 

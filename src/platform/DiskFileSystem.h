@@ -7,12 +7,12 @@ namespace engine {
 
 class DiskFileSystem final : public IFileSystem {
 public:
-    bool Exists(const std::string& path) const override;
-    FileResult ReadAllText(const std::string& path, std::string& contents) const override;
-    FileResult WriteAllTextAtomic(const std::string& path, std::string_view contents) override;
-    FileResult CreateDirectory(const std::string& path) override;
-    FileResult Delete(const std::string& path) override;
-    FileResult Move(const std::string& from, const std::string& to) override;
+    bool Exists(const std::string &path) const override;
+    FileResult ReadAllText(const std::string &path, std::string &contents) const override;
+    FileResult WriteAllTextAtomic(const std::string &path, std::string_view contents) override;
+    FileResult CreateDirectory(const std::string &path) override;
+    FileResult Delete(const std::string &path) override;
+    FileResult Move(const std::string &from, const std::string &to) override;
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/FilePreferences.h"
 
-#include "platform/DiskFileSystem.h"
 #include "engine/kernel/Log.h"
+#include "platform/DiskFileSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,20 +12,23 @@
 namespace engine {
 namespace {
 
-constexpr const char* kOwner = "FilePreferences";
+constexpr const char *kOwner = "FilePreferences";
 
 // Each value keeps its type: {"key": {"int": 1}} and so on.
-nlohmann::json ToJson(const MemoryPreferences::Value& value) {
-    if (const int* i = std::get_if<int>(&value)) return {{"int", *i}};
-    if (const float* f = std::get_if<float>(&value)) return {{"float", *f}};
+nlohmann::json ToJson(const MemoryPreferences::Value &value) {
+    if (const int *i = std::get_if<int>(&value))
+        return {{"int", *i}};
+    if (const float *f = std::get_if<float>(&value))
+        return {{"float", *f}};
     return {{"string", std::get<std::string>(value)}};
 }
 
-bool FromJson(const nlohmann::json& node, MemoryPreferences::Value& out) {
-    if (!node.is_object() || node.size() != 1) return false;
+bool FromJson(const nlohmann::json &node, MemoryPreferences::Value &out) {
+    if (!node.is_object() || node.size() != 1)
+        return false;
     const auto entry = node.begin();
-    const std::string& type = entry.key();
-    const nlohmann::json& value = entry.value();
+    const std::string &type = entry.key();
+    const nlohmann::json &value = entry.value();
     if (type == "int" && value.is_number_integer()) {
         out = value.get<int>();
     } else if (type == "float" && value.is_number()) {
@@ -40,11 +43,14 @@ bool FromJson(const nlohmann::json& node, MemoryPreferences::Value& out) {
 
 } // namespace
 
-FilePreferences::FilePreferences(std::string path) : _path(std::move(path)) { Load(); }
+FilePreferences::FilePreferences(std::string path) : _path(std::move(path)) {
+    Load();
+}
 
 void FilePreferences::Load() {
     std::error_code ec;
-    if (!std::filesystem::exists(_path, ec)) return;
+    if (!std::filesystem::exists(_path, ec))
+        return;
     std::ifstream in(_path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -62,7 +68,7 @@ void FilePreferences::Load() {
         Log::Error(kOwner, "preferences file " + _path + " is damaged; moved to " + aside + ", using defaults");
         return;
     }
-    for (const auto& [key, node] : root.items()) {
+    for (const auto &[key, node] : root.items()) {
         Value value;
         if (FromJson(node, value))
             _values[key] = std::move(value);
@@ -78,7 +84,8 @@ void FilePreferences::Save() {
         return;
     }
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : _values) root[key] = ToJson(value);
+    for (const auto &[key, value] : _values)
+        root[key] = ToJson(value);
     // Synced before the rename: a full disk or a crash leaves the old file, never a cut one.
     DiskFileSystem disk;
     if (FileResult written = disk.WriteAllTextAtomic(_path, root.dump(2)); !written)

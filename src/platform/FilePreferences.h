@@ -12,7 +12,7 @@ public:
     explicit FilePreferences(std::string path);
 
     void Save() override;
-    const std::string& FilePath() const { return _path; }
+    const std::string &FilePath() const { return _path; }
 
 private:
     void Load();

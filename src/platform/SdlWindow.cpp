@@ -14,10 +14,10 @@
 
 namespace platform {
 namespace {
-constexpr const char* kOwner = "SdlWindow";
+constexpr const char *kOwner = "SdlWindow";
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings &settings, std::string &error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -31,9 +31,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     std::unique_ptr<SdlWindow> window(new SdlWindow());
-    window->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       settings.width, settings.height,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window->_window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                         settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->_window) {
         error = std::string("window creation failed: ") + SDL_GetError();
         return nullptr;
@@ -54,7 +54,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     ImGui_ImplSDL2_InitForOpenGL(window->_window, window->_glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     window->_imguiReady = true;
-    engine::Log::Info(kOwner, engine::Log::Format("OpenGL {0}", reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    engine::Log::Info(kOwner,
+                      engine::Log::Format("OpenGL {0}", reinterpret_cast<const char *>(glGetString(GL_VERSION))));
     return window;
 }
 
@@ -64,20 +65,27 @@ SdlWindow::~SdlWindow() {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
-    if (_glContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
-    if (_window) SDL_DestroyWindow(_window);
+    if (_glContext)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
+    if (_window)
+        SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool SdlWindow::PumpEvents() {
-    if (_input != nullptr) _input->BeginFrame();
+    if (_input != nullptr)
+        _input->BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
-        if (_input != nullptr) _input->HandleEvent(event);
-        if (event.type == SDL_QUIT) _quitRequested = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) _quitRequested = true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) _quitRequested = true;
+        if (_input != nullptr)
+            _input->HandleEvent(event);
+        if (event.type == SDL_QUIT)
+            _quitRequested = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            _quitRequested = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+            _quitRequested = true;
     }
     return !_quitRequested;
 }
@@ -108,7 +116,9 @@ void SdlWindow::EndFrame() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(_window); }
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(_window);
+}
 
 std::vector<uint8_t> SdlWindow::ReadFrame() const {
     const int w = DrawableWidth();
@@ -122,11 +132,12 @@ std::vector<uint8_t> SdlWindow::ReadFrame() const {
     return pixels;
 }
 
-bool SdlWindow::SaveScreenshot(const std::string& path) {
+bool SdlWindow::SaveScreenshot(const std::string &path) {
     const int w = DrawableWidth();
     const int h = DrawableHeight();
     std::vector<uint8_t> pixels = ReadFrame();
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
     stbi_flip_vertically_on_write(1);
     if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
         engine::Log::Error(kOwner, "could not write screenshot " + path);

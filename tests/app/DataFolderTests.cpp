@@ -13,28 +13,33 @@ namespace {
 // Sets or clears an environment variable for one test and restores it after.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+    ScopedEnv(const char *name, const char *value) : _name(name) {
+        if (const char *old = std::getenv(name))
+            _old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
     }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
 
 private:
-    const char* _name;
+    const char *_name;
     std::optional<std::string> _old;
 };
 
 struct FolderRow {
-    const char* option;
-    const char* xdg;
-    const char* home;
-    const char* expected;
+    const char *option;
+    const char *xdg;
+    const char *home;
+    const char *expected;
 };
 
 TEST(DataFolder, OptionThenXdgThenHomeWithoutTrailingSeparators) {
@@ -49,7 +54,7 @@ TEST(DataFolder, OptionThenXdgThenHomeWithoutTrailingSeparators) {
         {"", nullptr, "/home/p/", "/home/p/.local/share/castle"},
         {"", nullptr, nullptr, ""},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         ScopedEnv xdg("XDG_DATA_HOME", row.xdg);
         ScopedEnv home("HOME", row.home);
         EXPECT_EQ(app::ResolveDataFolder(row.option), row.expected)

@@ -18,11 +18,11 @@
 namespace {
 
 struct PhaseRow {
-    const char* name;
+    const char *name;
     // Arranges for `show` to run once during the kernel's next frame.
-    std::function<void(engine::Kernel&, std::function<void()>)> arrange;
+    std::function<void(engine::Kernel &, std::function<void()>)> arrange;
 
-    friend void PrintTo(const PhaseRow& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const PhaseRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class GameFrameAds : public ::testing::TestWithParam<PhaseRow> {
@@ -35,10 +35,11 @@ protected:
     void TearDown() override { sdk::Vexolt::Reset({}); }
 };
 
-void OnceInPhase(engine::Kernel& kernel, engine::FramePhase phase, std::function<void()> show) {
+void OnceInPhase(engine::Kernel &kernel, engine::FramePhase phase, std::function<void()> show) {
     auto hasRun = std::make_shared<bool>(false);
     kernel.AddPhaseCallback(phase, 0, "Test", [hasRun, show] {
-        if (*hasRun) return;
+        if (*hasRun)
+            return;
         *hasRun = true;
         show();
     });
@@ -53,9 +54,11 @@ TEST_P(GameFrameAds, CloseOnALaterFrameThanTheyWereShown) {
     app::DriveSdk(kernel);
     GetParam().arrange(kernel, [&] {
         shownIn = kernel.GetTime().FrameCount();
-        EXPECT_TRUE(sdk::Vexolt::showInterstitial("ad_test", [&] { closedIn = kernel.GetTime().FrameCount(); }, 0));
+        EXPECT_TRUE(sdk::Vexolt::showInterstitial(
+            "ad_test", [&] { closedIn = kernel.GetTime().FrameCount(); }, 0));
     });
-    for (int i = 0; i < 3; ++i) kernel.RunFrame();
+    for (int i = 0; i < 3; ++i)
+        kernel.RunFrame();
     ASSERT_TRUE(shownIn.has_value());
     ASSERT_TRUE(closedIn.has_value());
     EXPECT_GT(*closedIn, *shownIn) << "closed in frame " << *closedIn << ", shown in " << *shownIn;
@@ -63,23 +66,22 @@ TEST_P(GameFrameAds, CloseOnALaterFrameThanTheyWereShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, GameFrameAds,
-    ::testing::Values(
-        PhaseRow{"RootScheduler",
-                 [](engine::Kernel& kernel, std::function<void()> show) {
-                     kernel.RootScheduler().NextFrame(std::move(show));
-                 }},
-        PhaseRow{"FixedUpdate",
-                 [](engine::Kernel& kernel, std::function<void()> show) {
-                     OnceInPhase(kernel, engine::FramePhase::FixedUpdate, std::move(show));
-                 }},
-        PhaseRow{"Update",
-                 [](engine::Kernel& kernel, std::function<void()> show) {
-                     OnceInPhase(kernel, engine::FramePhase::Update, std::move(show));
-                 }},
-        PhaseRow{"EndOfFrame",
-                 [](engine::Kernel& kernel, std::function<void()> show) {
-                     OnceInPhase(kernel, engine::FramePhase::EndOfFrame, std::move(show));
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(PhaseRow{"RootScheduler",
+                               [](engine::Kernel &kernel, std::function<void()> show) {
+                                   kernel.RootScheduler().NextFrame(std::move(show));
+                               }},
+                      PhaseRow{"FixedUpdate",
+                               [](engine::Kernel &kernel, std::function<void()> show) {
+                                   OnceInPhase(kernel, engine::FramePhase::FixedUpdate, std::move(show));
+                               }},
+                      PhaseRow{"Update",
+                               [](engine::Kernel &kernel, std::function<void()> show) {
+                                   OnceInPhase(kernel, engine::FramePhase::Update, std::move(show));
+                               }},
+                      PhaseRow{"EndOfFrame",
+                               [](engine::Kernel &kernel, std::function<void()> show) {
+                                   OnceInPhase(kernel, engine::FramePhase::EndOfFrame, std::move(show));
+                               }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

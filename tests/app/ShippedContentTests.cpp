@@ -29,22 +29,27 @@
 
 namespace {
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
+bool EndsWith(const std::string &text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string &text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // Content files read through the resource loader. The SDK's files belong to
 // the SDK; the settings, tables and definitions under Game/ are read by the
 // settings hub's own loader and checked by its content tests.
-bool IsResourceFile(const std::string& file) {
-    if (StartsWith(file, "sdk/") || StartsWith(file, "Game/")) return false;
+bool IsResourceFile(const std::string &file) {
+    if (StartsWith(file, "sdk/") || StartsWith(file, "Game/"))
+        return false;
     return EndsWith(file, ".json") || EndsWith(file, ".png") || EndsWith(file, ".wav") || EndsWith(file, ".ogg") ||
            EndsWith(file, ".ttf") || EndsWith(file, ".otf");
 }
 
-std::string ResourcePathOf(const std::string& file) { return file.substr(0, file.rfind('.')); }
+std::string ResourcePathOf(const std::string &file) {
+    return file.substr(0, file.rfind('.'));
+}
 
 } // namespace
 
@@ -52,11 +57,12 @@ TEST(ShippedContent, EveryFileLoadsWithoutAProblem) {
     app::PlatformServices services;
     app::CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
     app::LoadSettingsAssets(services);
-    engine::Resources& resources = *services.resources;
+    engine::Resources &resources = *services.resources;
 
     int loaded = 0;
-    for (const std::string& file : resources.Files().List("", true)) {
-        if (!IsResourceFile(file)) continue;
+    for (const std::string &file : resources.Files().List("", true)) {
+        if (!IsResourceFile(file))
+            continue;
         if (StartsWith(file, "scenes/")) {
             if (file != "scenes/build.json") {
                 EXPECT_NE(resources.LoadSceneFile(file), nullptr) << file;
@@ -68,7 +74,8 @@ TEST(ShippedContent, EveryFileLoadsWithoutAProblem) {
         }
         ++loaded;
     }
-    if (auto* graphs = engine::GraphLibrary::For(resources)) graphs->LoadAll("Behaviours");
+    if (auto *graphs = engine::GraphLibrary::For(resources))
+        graphs->LoadAll("Behaviours");
 
     EXPECT_GT(loaded, 20) << "the content folder looks empty";
     EXPECT_TRUE(resources.Report().IsEmpty()) << resources.Report().ToString();
@@ -92,8 +99,8 @@ struct ShippedSettings {
 TEST(ShippedContent, SettingsLoadFillsEveryTableWithoutAnError) {
     engine::LogCapture log;
     ShippedSettings shipped;
-    app::PlatformServices& services = shipped.services;
-    game::GameConfig& config = *services.gameConfig;
+    app::PlatformServices &services = shipped.services;
+    game::GameConfig &config = *services.gameConfig;
 
     ASSERT_NE(config.GetIslandsTableData(), nullptr);
     EXPECT_FALSE(config.GetIslandsTableData()->SceneOrder.empty());
@@ -104,7 +111,7 @@ TEST(ShippedContent, SettingsLoadFillsEveryTableWithoutAnError) {
     ASSERT_NE(config.GetBuildingsTableData(), nullptr);
     EXPECT_FALSE(config.GetBuildingData().empty());
     EXPECT_EQ(config.GetAdConfigData(), services.adConfig.get()) << "the bound ads settings are the hub's";
-    for (const engine::LogLine& line : log.Lines()) {
+    for (const engine::LogLine &line : log.Lines()) {
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
 }
@@ -113,7 +120,7 @@ TEST(ShippedContent, SettingsLoadFillsEveryTableWithoutAnError) {
 // path; the start-up load binds them (without an error, as the test above shows).
 TEST(ShippedContent, SettingsReferencesBindToTheShippedAssets) {
     ShippedSettings shipped;
-    game::GameConfig& config = *shipped.services.gameConfig;
+    game::GameConfig &config = *shipped.services.gameConfig;
 
     ASSERT_NE(config.MainTheme(), nullptr);
     EXPECT_EQ(config.MainTheme()->Path(), "SoundsData/Music/MainTheme");
@@ -122,16 +129,17 @@ TEST(ShippedContent, SettingsReferencesBindToTheShippedAssets) {
     ASSERT_NE(config.BuildingBuildIdRateUs(), nullptr);
     EXPECT_EQ(config.BuildingBuildIdRateUs(), config.GetBuildingData(config.BuildingBuildIdRateUs()->Id()))
         << "the hub's own definition";
-    EXPECT_EQ(config.AnalyticsBuildingsForLevelComplete().size(), config.Refs().analyticsBuildingsForLevelComplete.size());
-    for (const game::BuildingData* building : config.AnalyticsBuildingsForLevelComplete()) {
+    EXPECT_EQ(config.AnalyticsBuildingsForLevelComplete().size(),
+              config.Refs().analyticsBuildingsForLevelComplete.size());
+    for (const game::BuildingData *building : config.AnalyticsBuildingsForLevelComplete()) {
         EXPECT_EQ(building, config.GetBuildingData(building->Id()));
     }
     ASSERT_FALSE(config.GetBuildingData().empty());
-    for (const game::BuildingData* building : config.GetBuildingData()) {
+    for (const game::BuildingData *building : config.GetBuildingData()) {
         EXPECT_NE(building->SoundNewBuilding(), nullptr) << building->Id();
     }
     ASSERT_FALSE(config.CurrencyDataInLoadOrder().empty());
-    for (const game::CurrencyData* currency : config.CurrencyDataInLoadOrder()) {
+    for (const game::CurrencyData *currency : config.CurrencyDataInLoadOrder()) {
         EXPECT_NE(currency->GetLootData(), nullptr) << currency->Id();
         EXPECT_NE(currency->Model3d(), nullptr) << currency->Id();
         EXPECT_NE(currency->SoundGetCurrency(), nullptr) << currency->Id();
@@ -149,7 +157,7 @@ public:
         std::error_code error;
         std::filesystem::remove_all(_root, error);
     }
-    void Add(const std::string& file, const std::string& text) {
+    void Add(const std::string &file, const std::string &text) {
         std::filesystem::create_directories((_root / file).parent_path());
         std::ofstream(_root / file, std::ios::binary) << text;
     }
@@ -174,7 +182,7 @@ TEST(ContentConfigResources, UnresolvedReferencesAreLoggedWithFileAndFieldAndLef
     engine::LogCapture log;
     app::PlatformServices services;
     app::CreateSceneRuntime(services, content.Root());
-    app::ContentConfigResources& resources = *services.configResources;
+    app::ContentConfigResources &resources = *services.configResources;
 
     game::GameConfig config;
     std::vector<std::string> errors;
@@ -190,7 +198,8 @@ TEST(ContentConfigResources, UnresolvedReferencesAreLoggedWithFileAndFieldAndLef
     const std::string file = "[ContentConfigResources] Game/ConfigsData/GameData.json /fields/";
     EXPECT_TRUE(log.Contains(file + "mainTheme: no asset at \"SoundsData/Music/Missing\"; left empty"));
     EXPECT_EQ(config.MainTheme(), nullptr);
-    EXPECT_TRUE(log.Contains(file + "vfxPrefabCharacterUpgrade: the asset at \"SoundsData/Music/Theme\" has another type"));
+    EXPECT_TRUE(
+        log.Contains(file + "vfxPrefabCharacterUpgrade: the asset at \"SoundsData/Music/Theme\" has another type"));
     EXPECT_EQ(config.VfxPrefabCharacterUpgrade(), nullptr);
     EXPECT_TRUE(log.Contains(file + "analyticsBuildingsForLevelComplete/1: no asset at \"Game/Buildings/Tower\""));
     EXPECT_TRUE(log.Contains(file + "_poolItems/1/PoolItemGameObject: no asset at \"Prefabs/Fx/None\""));
@@ -199,7 +208,7 @@ TEST(ContentConfigResources, UnresolvedReferencesAreLoggedWithFileAndFieldAndLef
     ASSERT_NE(config.BuildingBuildIdRateUs(), nullptr);
     EXPECT_EQ(config.BuildingBuildIdRateUs(), config.GetBuildingData("Castle"));
     EXPECT_EQ(config.AnalyticsBuildingsForLevelComplete(),
-              (std::vector<const game::BuildingData*>{config.GetBuildingData("Castle")}));
+              (std::vector<const game::BuildingData *>{config.GetBuildingData("Castle")}));
     ASSERT_NE(config.FxRewardCurrencyFlyToResourcePanel(), nullptr);
     ASSERT_EQ(config.PoolItems().size(), 1u);
     EXPECT_EQ(config.PoolItems()[0]->PoolItemGameObject, config.FxRewardCurrencyFlyToResourcePanel());
@@ -207,19 +216,20 @@ TEST(ContentConfigResources, UnresolvedReferencesAreLoggedWithFileAndFieldAndLef
 
     // Definitions bind theirs the same way, and still load.
     EXPECT_TRUE(log.Contains("Game/Buildings/Castle.json /fields/soundNewBuilding: no asset at \"Sounds/Nope\""));
-    const game::BuildingData* castle = config.GetBuildingData("Castle");
+    const game::BuildingData *castle = config.GetBuildingData("Castle");
     EXPECT_EQ(castle->SoundNewBuilding(), nullptr);
     EXPECT_EQ(castle->MaxLevel(), 3);
     ASSERT_EQ(castle->PricesBuild().size(), 1u);
     EXPECT_EQ(castle->PricesBuild()[0]->Id(), "Gold");
     EXPECT_EQ(castle->PricesBuild()[0]->Amount(), 5);
-    EXPECT_TRUE(log.Contains("Game/Buildings/Castle.json /fields/pricesBuild/1/Id: no asset at \"Game/Currency/Marble\""));
+    EXPECT_TRUE(
+        log.Contains("Game/Buildings/Castle.json /fields/pricesBuild/1/Id: no asset at \"Game/Currency/Marble\""));
     ASSERT_EQ(castle->RequiredBuildings().size(), 2u) << "a requirement without its building keeps its place";
     EXPECT_EQ(castle->RequiredBuildings()[0].Building, castle);
     EXPECT_EQ(castle->RequiredBuildings()[1].Building, nullptr);
     EXPECT_EQ(castle->RequiredBuildings()[1].Level, 2);
     EXPECT_TRUE(log.Contains("Game/Buildings/Castle.json /fields/requiredBuildings/1/BuildingId: no asset at"));
-    const game::CurrencyData* gold = config.GetCurrencyData("Gold");
+    const game::CurrencyData *gold = config.GetCurrencyData("Gold");
     ASSERT_NE(gold, nullptr);
     EXPECT_NE(gold->SoundGetCurrency(), nullptr);
     EXPECT_EQ(gold->GetLootData(), nullptr);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class DataDir {
 public:
     DataDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         path =
             (fs::temp_directory_path() / ("castle-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid())))
                 .string();
@@ -31,7 +31,7 @@ public:
     std::string path;
 };
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -39,24 +39,26 @@ std::string ReadFile(const std::string& path) {
 }
 
 // The save file decoded by an independent reader: Base64, raw deflate, JSON.
-std::string PythonField(const std::string& savePath, const std::string& field) {
+std::string PythonField(const std::string &savePath, const std::string &field) {
     const std::string command = "python3 -c \"import base64,json,sys,zlib; "
                                 "d=json.loads(zlib.decompress(base64.b64decode(open(sys.argv[1]).read()),-15)); "
                                 "print(d[sys.argv[2]])\" '" +
                                 savePath + "' " + field + " 2>&1";
     std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    if (FILE *pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 256> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+            output += buffer.data();
         ::pclose(pipe);
     }
-    while (!output.empty() && output.back() == '\n') output.pop_back();
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
     return output;
 }
 
 // Boots on the data folder and runs `frames` frames, as `castle --headless --frames N --data-dir DIR` does.
 struct HeadlessRun {
-    HeadlessRun(const std::string& dataDir, int frames) : game(dataDir) {
+    HeadlessRun(const std::string &dataDir, int frames) : game(dataDir) {
         game.Boot();
         game.RunFrames(frames);
     }
@@ -70,10 +72,11 @@ TEST(Boot, EmptyDataFolderBootsToTheMainLevelAndWritesANewProfile) {
     std::vector<std::string> analytics;
     e2e::HeadlessGame game(dir.path);
     auto subscription = game.bus.GetStream<game::SignalAnalyticsCustomSend>().Subscribe(
-        [&](const game::SignalAnalyticsCustomSend& signal) { analytics.push_back(signal.ToString()); });
+        [&](const game::SignalAnalyticsCustomSend &signal) { analytics.push_back(signal.ToString()); });
     int64_t firstRequest = -1;
     auto saves = game.bus.GetStream<game::SignalSaveGame>().Subscribe([&] {
-        if (firstRequest < 0) firstRequest = game.Frame();
+        if (firstRequest < 0)
+            firstRequest = game.Frame();
     });
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return game.ActiveName() == "game_level"; }, 10));
@@ -106,7 +109,8 @@ TEST(Boot, TheSaveIsWrittenInALatePhaseMoreThanTenFramesAfterTheFirstRequest) {
     e2e::HeadlessGame game(dir.path);
     int64_t firstRequest = -1;
     auto saves = game.bus.GetStream<game::SignalSaveGame>().Subscribe([&] {
-        if (firstRequest < 0) firstRequest = game.Frame();
+        if (firstRequest < 0)
+            firstRequest = game.Frame();
     });
     game.Boot();
     ASSERT_TRUE(game.RunUntil([&] { return firstRequest > 0; }));
@@ -138,7 +142,7 @@ TEST(Boot, DamagedSaveIsKeptAsideAndANewProfileStarts) {
         EXPECT_TRUE(run.log.Contains("[GameDataLoadController] loaded data is null create from default setting"));
     }
     std::vector<std::string> aside;
-    for (const auto& entry : fs::directory_iterator(dir.path)) {
+    for (const auto &entry : fs::directory_iterator(dir.path)) {
         if (entry.path().filename().string().rfind("gamedata.damaged-", 0) == 0)
             aside.push_back(ReadFile(entry.path()));
     }
@@ -175,8 +179,9 @@ TEST(Boot, TravelToTheIslandAndBack) {
 
     // A save asked for in the island's last moments is written as its scope ends.
     const auto travelRecord = data->LevelVo;
-    auto lastRequest = game.scenes.SceneUnloaded().Subscribe([&](engine::Scene& scene) {
-        if (scene.Name() == "island_1") game.bus.Fire(game::SignalSaveGame{});
+    auto lastRequest = game.scenes.SceneUnloaded().Subscribe([&](engine::Scene &scene) {
+        if (scene.Name() == "island_1")
+            game.bus.Fire(game::SignalSaveGame{});
     });
     game.SceneController().LoadGameLevel();
     ASSERT_TRUE(game.RunUntil([&] { return game.scopes.size() == 4; }));

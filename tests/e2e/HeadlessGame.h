@@ -8,8 +8,6 @@
 #include "game/core/scenes/SceneFixture.h"
 
 #include "game/buildings/IInputProvider.h"
-#include "game/guidance/IndicatorRenderer.h"
-#include "game/screens/FrameRateMonitor.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
 #include "game/core/scenes/GameDataLoadController.h"
@@ -20,22 +18,24 @@
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/guidance/IndicatorRenderer.h"
+#include "game/screens/FrameRateMonitor.h"
 
 #include "engine/camera/CameraTypes.h"
 #include "engine/di/Scope.h"
 #include "engine/di/ScopeTicker.h"
-#include "platform/DirectoryContentFiles.h"
-#include "platform/DiskFileSystem.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/signals/SignalBus.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/ui/UiTypes.h"
+#include "platform/DirectoryContentFiles.h"
+#include "platform/DiskFileSystem.h"
 
 #include <functional>
 
@@ -49,35 +49,35 @@ using scenes_test::Journal;
 
 class JournalInput final : public game::IInputProvider {
 public:
-    explicit JournalInput(Journal& journal) : _journal(journal) {}
+    explicit JournalInput(Journal &journal) : _journal(journal) {}
     void ShowInput(bool isShown) override { _journal.push_back(isShown ? "show input" : "hide input"); }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 class JournalSceneData final : public game::ISceneDataLoad {
 public:
-    JournalSceneData(Journal& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
-    void SetSceneData(game::SceneLoadedDto& data) override {
+    JournalSceneData(Journal &journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    void SetSceneData(game::SceneLoadedDto &data) override {
         _journal.push_back(_name + " inventory: cameras " + std::to_string(data.VirtualCameras.size()) + ", surfaces " +
                            std::to_string(data.NavMeshSurfaces.size()));
     }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
     std::string _name;
 };
 
 class JournalSetter final : public game::ISetLoadedData {
 public:
-    JournalSetter(Journal& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
-    void SetLoadedData(const std::shared_ptr<game::GameDataVo>&, bool useDefaultData) override {
+    JournalSetter(Journal &journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    void SetLoadedData(const std::shared_ptr<game::GameDataVo> &, bool useDefaultData) override {
         _journal.push_back(_name + (useDefaultData ? " save: new profile" : " save: loaded"));
     }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
     std::string _name;
 };
 
@@ -93,8 +93,9 @@ struct StandInGameSceneInstallers final : engine::Component {
     engine::ObjectRef<engine::SceneObject> frameRateMonitor;
 };
 
-inline void RegisterSceneContainerStandIns(engine::TypeRegistry& types) {
-    types.Type<StandInSceneContext>("SceneContext").Field("settingsInstallers", &StandInSceneContext::settingsInstallers);
+inline void RegisterSceneContainerStandIns(engine::TypeRegistry &types) {
+    types.Type<StandInSceneContext>("SceneContext")
+        .Field("settingsInstallers", &StandInSceneContext::settingsInstallers);
     types.Type<StandInGameSceneInstallers>("GameSceneInstallers")
         .Field("joystick", &StandInGameSceneInstallers::joystick)
         .Field("gameSceneConfig", &StandInGameSceneInstallers::gameSceneConfig)
@@ -125,10 +126,11 @@ public:
         Compose();
         // Subscribed before the application services: the scope of "game" is built and
         // started before anyone else hears of the load, as the scene container does it.
-        _loadedId = scenes.SceneLoaded().Subscribe([this](engine::Scene& scene, engine::LoadSceneMode) {
-            if (scene.Name() == "game") BuildSceneScope();
+        _loadedId = scenes.SceneLoaded().Subscribe([this](engine::Scene &scene, engine::LoadSceneMode) {
+            if (scene.Name() == "game")
+                BuildSceneScope();
         });
-        _unloadedId = scenes.SceneUnloaded().Subscribe([this](engine::Scene& scene) {
+        _unloadedId = scenes.SceneUnloaded().Subscribe([this](engine::Scene &scene) {
             if (scene.Name() == "game" && sceneScope) {
                 sceneScope->Dispose();
                 sceneScope.reset();
@@ -151,7 +153,8 @@ public:
         scenes.SceneLoaded().Unsubscribe(_loadedId);
         scenes.SceneUnloaded().Unsubscribe(_unloadedId);
         _ticker.reset();
-        if (sceneScope) sceneScope->Dispose();
+        if (sceneScope)
+            sceneScope->Dispose();
         appScope.Dispose();
     }
 
@@ -159,18 +162,20 @@ public:
     void Boot() { scenes.LoadScene("game"); }
 
     void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) kernel.RunFrame();
+        for (int i = 0; i < count; ++i)
+            kernel.RunFrame();
     }
-    bool RunUntil(const std::function<bool()>& done, int limit = 300) {
-        for (int i = 0; i < limit && !done(); ++i) kernel.RunFrame();
+    bool RunUntil(const std::function<bool()> &done, int limit = 300) {
+        for (int i = 0; i < limit && !done(); ++i)
+            kernel.RunFrame();
         return done();
     }
     int64_t Frame() const { return kernel.GetTime().FrameCount(); }
     std::string ActiveName() const { return scenes.ActiveScene() != nullptr ? scenes.ActiveScene()->Name() : ""; }
     std::string SavePath() const { return _dataDir + "/gamedata"; }
 
-    game::SceneController& SceneController() { return appScope.Resolve<game::SceneController>(); }
-    game::GameDataLoadController& Loader() { return appScope.Resolve<game::GameDataLoadController>(); }
+    game::SceneController &SceneController() { return appScope.Resolve<game::SceneController>(); }
+    game::GameDataLoadController &Loader() { return appScope.Resolve<game::GameDataLoadController>(); }
 
     engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
                           std::make_unique<engine::ManualUtcClock>()};
@@ -220,7 +225,7 @@ private:
             .As<ISceneController, IReset>()
             .AsSelf()
             .WithDeps<SceneManager, Kernel, GameConfig, Optional<UiLoadingView>, Optional<UiLoadingClouds>>();
-        appScope.Bind<Store>().As<ILocalStorageDao<GameDataVo>>().AsSelf().FromMethod([this](Scope&) {
+        appScope.Bind<Store>().As<ILocalStorageDao<GameDataVo>>().AsSelf().FromMethod([this](Scope &) {
             return std::make_unique<Store>(
                 files, _dataDir, "/gamedata",
                 std::make_shared<const JsonSerializerSettings>(JsonSerializerSettings::WithCustomResolver()));
@@ -231,7 +236,7 @@ private:
             .WithDeps<ILocalStorageDao<GameDataVo>, ISceneController, Time>();
     }
 
-    void BindSaveService(engine::Scope& scope) {
+    void BindSaveService(engine::Scope &scope) {
         using namespace engine;
         using namespace game;
         scope.Bind<GameDataController>()
@@ -241,7 +246,7 @@ private:
                       ILocalStorageDao<GameDataVo>, ISceneController, IApplicationState, Time>();
     }
 
-    void BindDataLoad(engine::Scope& scope, int order) {
+    void BindDataLoad(engine::Scope &scope, int order) {
         using namespace engine;
         using namespace game;
         scope.Bind<DataLoadController>()
@@ -256,7 +261,7 @@ private:
     void BuildSceneScope() {
         using namespace game;
         sceneScope = appScope.CreateChild("SceneContext");
-        engine::Scope& scope = *sceneScope;
+        engine::Scope &scope = *sceneScope;
         if (ActiveName() == "game") {
             scopes.push_back("boot");
             BindDataLoad(scope, 0);
@@ -274,12 +279,13 @@ private:
             BindDataLoad(scope, DataLoadController::StartupOrder);
             BindSaveService(scope);
         }
-        if (!scope.Build()) scopes.push_back("scope failed");
+        if (!scope.Build())
+            scopes.push_back("scope failed");
     }
 
     std::string _dataDir;
-    engine::SceneEvent<engine::Scene&, engine::LoadSceneMode>::Id _loadedId = 0;
-    engine::SceneEvent<engine::Scene&>::Id _unloadedId = 0;
+    engine::SceneEvent<engine::Scene &, engine::LoadSceneMode>::Id _loadedId = 0;
+    engine::SceneEvent<engine::Scene &>::Id _unloadedId = 0;
     std::unique_ptr<engine::ScopeTicker> _ticker;
     engine::PhaseHandle _latePhase;
     engine::PhaseHandle _scenePhases[3];

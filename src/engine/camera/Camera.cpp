@@ -1,9 +1,9 @@
 #include "engine/camera/Camera.h"
 
 #include "engine/camera/RenderTexture.h"
-#include "engine/ui/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

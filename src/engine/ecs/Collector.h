@@ -19,46 +19,55 @@ public:
     // Starts active, as a reactive system gathers from its construction.
     explicit Collector(std::vector<Source> sources) : _sources(std::move(sources)) { Activate(); }
     ~Collector() override { Deactivate(); }
-    Collector(const Collector&) = delete;
-    Collector& operator=(const Collector&) = delete;
+    Collector(const Collector &) = delete;
+    Collector &operator=(const Collector &) = delete;
 
     void Activate() {
-        if (_isActive) return;
-        for (auto& source : _sources) source.first->AddObserver(*this);
+        if (_isActive)
+            return;
+        for (auto &source : _sources)
+            source.first->AddObserver(*this);
         _isActive = true;
     }
     // Stops gathering and forgets what was gathered.
     void Deactivate() {
-        if (!_isActive) return;
-        for (auto& source : _sources) source.first->RemoveObserver(*this);
+        if (!_isActive)
+            return;
+        for (auto &source : _sources)
+            source.first->RemoveObserver(*this);
         _isActive = false;
         ClearCollectedEntities();
     }
     bool IsActive() const { return _isActive; }
 
     // In gathering order, each entity once per life; stale ones read as none.
-    const std::vector<EntityRef<TEntity>>& CollectedEntities() const { return _collected; }
+    const std::vector<EntityRef<TEntity>> &CollectedEntities() const { return _collected; }
     size_t Count() const { return _collected.size(); }
     void ClearCollectedEntities() { _collected.clear(); }
 
 private:
-    void OnEntityAdded(Group<TEntity>& group, TEntity& entity, int, IComponent*) override {
-        if (Wants(group, GroupEvent::Added)) Collect(entity);
+    void OnEntityAdded(Group<TEntity> &group, TEntity &entity, int, IComponent *) override {
+        if (Wants(group, GroupEvent::Added))
+            Collect(entity);
     }
-    void OnEntityRemoved(Group<TEntity>& group, TEntity& entity, int, IComponent*) override {
-        if (Wants(group, GroupEvent::Removed)) Collect(entity);
+    void OnEntityRemoved(Group<TEntity> &group, TEntity &entity, int, IComponent *) override {
+        if (Wants(group, GroupEvent::Removed))
+            Collect(entity);
     }
-    bool Wants(const Group<TEntity>& group, GroupEvent happened) const {
-        for (const auto& source : _sources) {
-            if (source.first.get() != &group) continue;
-            if (source.second == happened || source.second == GroupEvent::AddedOrRemoved) return true;
+    bool Wants(const Group<TEntity> &group, GroupEvent happened) const {
+        for (const auto &source : _sources) {
+            if (source.first.get() != &group)
+                continue;
+            if (source.second == happened || source.second == GroupEvent::AddedOrRemoved)
+                return true;
         }
         return false;
     }
-    void Collect(TEntity& entity) {
+    void Collect(TEntity &entity) {
         EntityRef<TEntity> ref(&entity);
-        auto same = [&](const EntityRef<TEntity>& other) { return other.Handle() == ref.Handle(); };
-        if (std::find_if(_collected.begin(), _collected.end(), same) == _collected.end()) _collected.push_back(ref);
+        auto same = [&](const EntityRef<TEntity> &other) { return other.Handle() == ref.Handle(); };
+        if (std::find_if(_collected.begin(), _collected.end(), same) == _collected.end())
+            _collected.push_back(ref);
     }
 
     std::vector<Source> _sources;

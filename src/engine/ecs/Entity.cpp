@@ -4,8 +4,8 @@
 
 namespace engine {
 
-void Entity::Setup(detail::IEntityOwner& owner, detail::RecordPools& pools, int totalComponents, uint32_t slot,
-                   const std::vector<std::string>* componentNames) {
+void Entity::Setup(detail::IEntityOwner &owner, detail::RecordPools &pools, int totalComponents, uint32_t slot,
+                   const std::vector<std::string> *componentNames) {
     _owner = &owner;
     _pools = &pools;
     _components.assign(static_cast<size_t>(totalComponents), nullptr);
@@ -21,7 +21,8 @@ void Entity::Reactivate(int creationIndex) {
 void Entity::Release() {
     _isEnabled = false;
     // Skipping 0 keeps an empty handle from ever matching.
-    if (++_generation == 0) _generation = 1;
+    if (++_generation == 0)
+        _generation = 1;
     _destroyListeners.Clear();
 }
 
@@ -44,29 +45,33 @@ bool Entity::HasComponent(int index) const {
 
 bool Entity::HasComponents(std::span<const int> indices) const {
     for (int index : indices) {
-        if (!HasComponent(index)) return false;
+        if (!HasComponent(index))
+            return false;
     }
     return true;
 }
 
 bool Entity::HasAnyComponent(std::span<const int> indices) const {
     for (int index : indices) {
-        if (HasComponent(index)) return true;
+        if (HasComponent(index))
+            return true;
     }
     return false;
 }
 
-IComponent& Entity::GetComponent(int index) const {
+IComponent &Entity::GetComponent(int index) const {
     if (!HasComponent(index)) {
         throw EcsError("Cannot get component '" + NameOf(index) + "' from " + ToString() + ": it does not exist");
     }
     return *_components[static_cast<size_t>(index)];
 }
 
-void Entity::AddComponent(int index, IComponent* component) {
-    if (!_isEnabled) throw EcsError("Cannot add component '" + NameOf(index) + "' to destroyed " + ToString());
+void Entity::AddComponent(int index, IComponent *component) {
+    if (!_isEnabled)
+        throw EcsError("Cannot add component '" + NameOf(index) + "' to destroyed " + ToString());
     CheckIndex(index);
-    if (component == nullptr) throw EcsError("Cannot add an empty component '" + NameOf(index) + "' to " + ToString());
+    if (component == nullptr)
+        throw EcsError("Cannot add an empty component '" + NameOf(index) + "' to " + ToString());
     if (HasComponent(index)) {
         throw EcsError("Cannot add component '" + NameOf(index) + "' to " + ToString() + ": it already exists");
     }
@@ -76,15 +81,17 @@ void Entity::AddComponent(int index, IComponent* component) {
 }
 
 void Entity::RemoveComponent(int index) {
-    if (!_isEnabled) throw EcsError("Cannot remove component '" + NameOf(index) + "' from destroyed " + ToString());
+    if (!_isEnabled)
+        throw EcsError("Cannot remove component '" + NameOf(index) + "' from destroyed " + ToString());
     if (!HasComponent(index)) {
         throw EcsError("Cannot remove component '" + NameOf(index) + "' from " + ToString() + ": it does not exist");
     }
     ReplaceInternal(index, nullptr);
 }
 
-void Entity::ReplaceComponent(int index, IComponent* component) {
-    if (!_isEnabled) throw EcsError("Cannot replace component '" + NameOf(index) + "' on destroyed " + ToString());
+void Entity::ReplaceComponent(int index, IComponent *component) {
+    if (!_isEnabled)
+        throw EcsError("Cannot replace component '" + NameOf(index) + "' on destroyed " + ToString());
     CheckIndex(index);
     if (HasComponent(index)) {
         ReplaceInternal(index, component);
@@ -93,9 +100,9 @@ void Entity::ReplaceComponent(int index, IComponent* component) {
     }
 }
 
-void Entity::ReplaceInternal(int index, IComponent* replacement) {
-    IComponent*& slot = _components[static_cast<size_t>(index)];
-    IComponent* previous = slot;
+void Entity::ReplaceInternal(int index, IComponent *replacement) {
+    IComponent *&slot = _components[static_cast<size_t>(index)];
+    IComponent *previous = slot;
     if (replacement == previous) {
         _owner->OnComponentReplaced(*this, index, previous, replacement);
         return;
@@ -112,37 +119,43 @@ void Entity::ReplaceInternal(int index, IComponent* replacement) {
 
 void Entity::RemoveAllComponents() {
     for (int index = 0; index < TotalComponents(); ++index) {
-        if (HasComponent(index)) ReplaceInternal(index, nullptr);
+        if (HasComponent(index))
+            ReplaceInternal(index, nullptr);
     }
 }
 
-std::vector<IComponent*>& Entity::GetComponentPool(int index) const {
+std::vector<IComponent *> &Entity::GetComponentPool(int index) const {
     CheckIndex(index);
     return _pools->resting[static_cast<size_t>(index)];
 }
 
 void Entity::Destroy() {
-    if (!_isEnabled) throw EcsError("Cannot destroy " + ToString() + ": it is already destroyed");
+    if (!_isEnabled)
+        throw EcsError("Cannot destroy " + ToString() + ": it is already destroyed");
     // A throwing listener must not leave the entity half destroyed: the
     // others still hear it, the entity still goes, then the error goes on.
     std::exception_ptr failure;
-    _destroyListeners.ForEach([&](IEntityDestroyListener& listener) {
+    _destroyListeners.ForEach([&](IEntityDestroyListener &listener) {
         try {
             listener.OnEntityDestroyed(*this);
         } catch (...) {
-            if (!failure) failure = std::current_exception();
+            if (!failure)
+                failure = std::current_exception();
         }
     });
     _owner->OnEntityDestroyed(*this);
-    if (failure) std::rethrow_exception(failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::string Entity::ToString() const {
     std::string text = "Entity_" + std::to_string(_creationIndex) + "(";
     bool first = true;
     for (int index = 0; index < TotalComponents(); ++index) {
-        if (!HasComponent(index)) continue;
-        if (!first) text += ", ";
+        if (!HasComponent(index))
+            continue;
+        if (!first)
+            text += ", ";
         text += NameOf(index);
         first = false;
     }

@@ -9,13 +9,13 @@ namespace engine {
 class EntityLink {
 public:
     // Raises when already linked.
-    void Link(Entity& entity);
+    void Link(Entity &entity);
     // Raises when not linked.
     void Unlink();
 
     bool IsLinked() const { return _isLinked; }
     // The linked entity while it lives, else nullptr.
-    Entity* GetEntity() const { return _isLinked ? _entity.Get() : nullptr; }
+    Entity *GetEntity() const { return _isLinked ? _entity.Get() : nullptr; }
 
 private:
     EntityHandle _entity;

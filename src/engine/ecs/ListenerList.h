@@ -11,11 +11,12 @@ namespace engine::detail {
 
 template <class T> class ListenerList {
 public:
-    void Add(T& listener) { _items.push_back(&listener); }
+    void Add(T &listener) { _items.push_back(&listener); }
 
-    void Remove(T& listener) {
+    void Remove(T &listener) {
         auto it = std::find(_items.begin(), _items.end(), &listener);
-        if (it == _items.end()) return;
+        if (it == _items.end())
+            return;
         if (_depth > 0) {
             *it = nullptr;
             _hasHoles = true;
@@ -24,15 +25,15 @@ public:
         }
     }
 
-    bool Contains(const T& listener) const {
+    bool Contains(const T &listener) const {
         return std::find(_items.begin(), _items.end(), &listener) != _items.end();
     }
 
-    template <class Call> void ForEach(Call&& call) {
+    template <class Call> void ForEach(Call &&call) {
         const size_t count = _items.size();
         ++_depth;
         struct Leave {
-            ListenerList& list;
+            ListenerList &list;
             ~Leave() {
                 if (--list._depth == 0 && list._hasHoles) {
                     std::erase(list._items, nullptr);
@@ -41,7 +42,8 @@ public:
             }
         } leave{*this};
         for (size_t i = 0; i < count; ++i) {
-            if (T* listener = _items[i]) call(*listener);
+            if (T *listener = _items[i])
+                call(*listener);
         }
     }
 
@@ -55,11 +57,11 @@ public:
     }
 
     size_t Count() const {
-        return static_cast<size_t>(std::count_if(_items.begin(), _items.end(), [](T* p) { return p != nullptr; }));
+        return static_cast<size_t>(std::count_if(_items.begin(), _items.end(), [](T *p) { return p != nullptr; }));
     }
 
 private:
-    std::vector<T*> _items;
+    std::vector<T *> _items;
     int _depth = 0;
     bool _hasHoles = false;
 };

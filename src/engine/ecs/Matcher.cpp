@@ -6,14 +6,15 @@
 
 namespace engine {
 
-void Matcher::Merge(std::vector<int>& into, std::initializer_list<int> indices) {
+void Matcher::Merge(std::vector<int> &into, std::initializer_list<int> indices) {
     into.insert(into.end(), indices.begin(), indices.end());
     std::sort(into.begin(), into.end());
     into.erase(std::unique(into.begin(), into.end()), into.end());
 }
 
-void Matcher::Merge(std::vector<int>& into, std::initializer_list<Matcher> matchers) {
-    for (const Matcher& matcher : matchers) into.insert(into.end(), matcher._indices.begin(), matcher._indices.end());
+void Matcher::Merge(std::vector<int> &into, std::initializer_list<Matcher> matchers) {
+    for (const Matcher &matcher : matchers)
+        into.insert(into.end(), matcher._indices.begin(), matcher._indices.end());
     std::sort(into.begin(), into.end());
     into.erase(std::unique(into.begin(), into.end()), into.end());
 }
@@ -28,8 +29,9 @@ void Matcher::Refresh() {
 }
 
 void Matcher::TakeNames(std::initializer_list<Matcher> matchers) {
-    for (const Matcher& matcher : matchers) {
-        if (_componentNames == nullptr) _componentNames = matcher._componentNames;
+    for (const Matcher &matcher : matchers) {
+        if (_componentNames == nullptr)
+            _componentNames = matcher._componentNames;
     }
 }
 
@@ -63,38 +65,42 @@ Matcher Matcher::AnyOf(std::initializer_list<Matcher> matchers) {
     return matcher;
 }
 
-Matcher& Matcher::AnyOfAlso(std::initializer_list<int> indices) {
+Matcher &Matcher::AnyOfAlso(std::initializer_list<int> indices) {
     Merge(_anyOf, indices);
     Refresh();
     return *this;
 }
 
-Matcher& Matcher::NoneOf(std::initializer_list<int> indices) {
+Matcher &Matcher::NoneOf(std::initializer_list<int> indices) {
     Merge(_noneOf, indices);
     Refresh();
     return *this;
 }
 
-Matcher& Matcher::NoneOf(std::initializer_list<Matcher> matchers) {
+Matcher &Matcher::NoneOf(std::initializer_list<Matcher> matchers) {
     Merge(_noneOf, matchers);
     TakeNames(matchers);
     Refresh();
     return *this;
 }
 
-bool Matcher::Matches(const Entity& entity) const {
-    if (!_allOf.empty() && !entity.HasComponents(_allOf)) return false;
-    if (!_anyOf.empty() && !entity.HasAnyComponent(_anyOf)) return false;
-    if (!_noneOf.empty() && entity.HasAnyComponent(_noneOf)) return false;
+bool Matcher::Matches(const Entity &entity) const {
+    if (!_allOf.empty() && !entity.HasComponents(_allOf))
+        return false;
+    if (!_anyOf.empty() && !entity.HasAnyComponent(_anyOf))
+        return false;
+    if (!_noneOf.empty() && entity.HasAnyComponent(_noneOf))
+        return false;
     return true;
 }
 
 std::string Matcher::ToString() const {
-    auto part = [this](const char* label, const std::vector<int>& indices) {
+    auto part = [this](const char *label, const std::vector<int> &indices) {
         std::string text(label);
         text.push_back('(');
         for (size_t i = 0; i < indices.size(); ++i) {
-            if (i > 0) text += ", ";
+            if (i > 0)
+                text += ", ";
             int index = indices[i];
             if (_componentNames != nullptr && static_cast<size_t>(index) < _componentNames->size()) {
                 text += (*_componentNames)[static_cast<size_t>(index)];
@@ -106,13 +112,17 @@ std::string Matcher::ToString() const {
         return text;
     };
     std::string text;
-    auto append = [&text](const std::string& piece) {
-        if (!text.empty()) text.push_back('.');
+    auto append = [&text](const std::string &piece) {
+        if (!text.empty())
+            text.push_back('.');
         text.append(piece);
     };
-    if (!_allOf.empty()) append(part("AllOf", _allOf));
-    if (!_anyOf.empty()) append(part("AnyOf", _anyOf));
-    if (!_noneOf.empty()) append(part("NoneOf", _noneOf));
+    if (!_allOf.empty())
+        append(part("AllOf", _allOf));
+    if (!_anyOf.empty())
+        append(part("AnyOf", _anyOf));
+    if (!_noneOf.empty())
+        append(part("NoneOf", _noneOf));
     return text;
 }
 

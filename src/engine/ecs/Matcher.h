@@ -25,20 +25,20 @@ public:
     static Matcher AnyOf(std::initializer_list<Matcher> matchers);
 
     // Adds to this matcher's parts and returns it (chains as AllOf(..).NoneOf(..)).
-    Matcher& AnyOfAlso(std::initializer_list<int> indices);
-    Matcher& NoneOf(std::initializer_list<int> indices);
-    Matcher& NoneOf(std::initializer_list<Matcher> matchers);
+    Matcher &AnyOfAlso(std::initializer_list<int> indices);
+    Matcher &NoneOf(std::initializer_list<int> indices);
+    Matcher &NoneOf(std::initializer_list<Matcher> matchers);
 
-    bool Matches(const Entity& entity) const;
+    bool Matches(const Entity &entity) const;
 
-    const std::vector<int>& AllOfIndices() const { return _allOf; }
-    const std::vector<int>& AnyOfIndices() const { return _anyOf; }
-    const std::vector<int>& NoneOfIndices() const { return _noneOf; }
+    const std::vector<int> &AllOfIndices() const { return _allOf; }
+    const std::vector<int> &AnyOfIndices() const { return _anyOf; }
+    const std::vector<int> &NoneOfIndices() const { return _noneOf; }
     // Every index named by any part, sorted: the components whose changes concern it.
-    const std::vector<int>& Indices() const { return _indices; }
+    const std::vector<int> &Indices() const { return _indices; }
 
     // Names used only to print the matcher; the caller keeps them alive.
-    void SetComponentNames(const std::vector<std::string>* names) { _componentNames = names; }
+    void SetComponentNames(const std::vector<std::string> *names) { _componentNames = names; }
     // "AllOf(A, B).NoneOf(C)"
     std::string ToString() const;
 
@@ -47,13 +47,13 @@ public:
     TriggerOnEvent Removed() const;
     TriggerOnEvent AddedOrRemoved() const;
 
-    friend bool operator==(const Matcher& a, const Matcher& b) {
+    friend bool operator==(const Matcher &a, const Matcher &b) {
         return a._allOf == b._allOf && a._anyOf == b._anyOf && a._noneOf == b._noneOf;
     }
 
 private:
-    static void Merge(std::vector<int>& into, std::initializer_list<int> indices);
-    static void Merge(std::vector<int>& into, std::initializer_list<Matcher> matchers);
+    static void Merge(std::vector<int> &into, std::initializer_list<int> indices);
+    static void Merge(std::vector<int> &into, std::initializer_list<Matcher> matchers);
     void Refresh();
     void TakeNames(std::initializer_list<Matcher> matchers);
 
@@ -61,7 +61,7 @@ private:
     std::vector<int> _anyOf;
     std::vector<int> _noneOf;
     std::vector<int> _indices;
-    const std::vector<std::string>* _componentNames = nullptr;
+    const std::vector<std::string> *_componentNames = nullptr;
 };
 
 // A matcher with the group event a collector listens for.

@@ -20,33 +20,36 @@ public:
     void Clear() override { _collector->ClearCollectedEntities(); }
 
     void Execute() override {
-        if (_collector->Count() == 0) return;
-        for (const EntityRef<TEntity>& ref : _collector->CollectedEntities()) {
-            TEntity* entity = ref.Get();
-            if (entity != nullptr && Filter(*entity)) _buffer.push_back(entity);
+        if (_collector->Count() == 0)
+            return;
+        for (const EntityRef<TEntity> &ref : _collector->CollectedEntities()) {
+            TEntity *entity = ref.Get();
+            if (entity != nullptr && Filter(*entity))
+                _buffer.push_back(entity);
         }
         _collector->ClearCollectedEntities();
-        if (_buffer.empty()) return;
+        if (_buffer.empty())
+            return;
         // The buffer is cleared even when the run raises.
         struct ClearOnExit {
-            std::vector<TEntity*>& buffer;
+            std::vector<TEntity *> &buffer;
             ~ClearOnExit() { buffer.clear(); }
         } clear{_buffer};
         Execute(_buffer);
     }
 
-    const Collector<TEntity>& GetCollector() const { return *_collector; }
+    const Collector<TEntity> &GetCollector() const { return *_collector; }
 
 protected:
     explicit ReactiveSystem(std::unique_ptr<Collector<TEntity>> collector) : _collector(std::move(collector)) {}
 
-    virtual bool Filter(TEntity& entity) = 0;
+    virtual bool Filter(TEntity &entity) = 0;
     // The gathered entities that passed the filter, valid during the call.
-    virtual void Execute(std::vector<TEntity*>& entities) = 0;
+    virtual void Execute(std::vector<TEntity *> &entities) = 0;
 
 private:
     std::unique_ptr<Collector<TEntity>> _collector;
-    std::vector<TEntity*> _buffer;
+    std::vector<TEntity *> _buffer;
 };
 
 } // namespace engine

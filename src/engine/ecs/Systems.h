@@ -39,13 +39,13 @@ public:
 class Systems : public IInitializeSystem, public IExecuteSystem, public ICleanupSystem {
 public:
     Systems() = default;
-    Systems(const Systems&) = delete;
-    Systems& operator=(const Systems&) = delete;
+    Systems(const Systems &) = delete;
+    Systems &operator=(const Systems &) = delete;
 
     // Adds a system the caller keeps alive (a scope's instance).
-    Systems& Add(ISystem& system);
+    Systems &Add(ISystem &system);
     // Adds a system this group keeps alive.
-    Systems& Add(std::shared_ptr<ISystem> system);
+    Systems &Add(std::shared_ptr<ISystem> system);
 
     void Initialize() override;
     void Execute() override;
@@ -61,9 +61,9 @@ public:
     size_t CleanupCount() const { return _cleanup.size(); }
 
 private:
-    std::vector<IInitializeSystem*> _initialize;
-    std::vector<IExecuteSystem*> _execute;
-    std::vector<ICleanupSystem*> _cleanup;
+    std::vector<IInitializeSystem *> _initialize;
+    std::vector<IExecuteSystem *> _execute;
+    std::vector<ICleanupSystem *> _cleanup;
     std::vector<std::shared_ptr<ISystem>> _owned;
 };
 

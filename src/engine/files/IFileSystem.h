@@ -22,16 +22,16 @@ class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
 
-    virtual bool Exists(const std::string& path) const = 0;
-    virtual FileResult ReadAllText(const std::string& path, std::string& contents) const = 0;
+    virtual bool Exists(const std::string &path) const = 0;
+    virtual FileResult ReadAllText(const std::string &path, std::string &contents) const = 0;
     // Writes a temporary file beside `path`, flushes it to disk and renames it
     // over `path`; on failure the previous file stays whole.
-    virtual FileResult WriteAllTextAtomic(const std::string& path, std::string_view contents) = 0;
+    virtual FileResult WriteAllTextAtomic(const std::string &path, std::string_view contents) = 0;
     // Creates the folder and its missing parents; an existing folder is fine.
-    virtual FileResult CreateDirectory(const std::string& path) = 0;
-    virtual FileResult Delete(const std::string& path) = 0;
+    virtual FileResult CreateDirectory(const std::string &path) = 0;
+    virtual FileResult Delete(const std::string &path) = 0;
     // Renames `from` to `to`; fails rather than replace an existing `to`.
-    virtual FileResult Move(const std::string& from, const std::string& to) = 0;
+    virtual FileResult Move(const std::string &from, const std::string &to) = 0;
 };
 
 } // namespace engine

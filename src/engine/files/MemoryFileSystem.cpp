@@ -3,27 +3,30 @@
 namespace engine {
 namespace {
 
-std::string ParentOf(const std::string& path) {
+std::string ParentOf(const std::string &path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 } // namespace
 
-bool MemoryFileSystem::Exists(const std::string& path) const {
+bool MemoryFileSystem::Exists(const std::string &path) const {
     return _files.count(path) > 0 || _folders.count(path) > 0;
 }
 
-FileResult MemoryFileSystem::ReadAllText(const std::string& path, std::string& contents) const {
-    if (_failReads) return FileResult::Failure("cannot read " + path + ": reads are failing");
+FileResult MemoryFileSystem::ReadAllText(const std::string &path, std::string &contents) const {
+    if (_failReads)
+        return FileResult::Failure("cannot read " + path + ": reads are failing");
     auto found = _files.find(path);
-    if (found == _files.end()) return FileResult::Failure("cannot open " + path + ": no such file");
+    if (found == _files.end())
+        return FileResult::Failure("cannot open " + path + ": no such file");
     contents = found->second;
     return FileResult::Success();
 }
 
-FileResult MemoryFileSystem::WriteAllTextAtomic(const std::string& path, std::string_view contents) {
-    if (_failWrites) return FileResult::Failure("cannot write " + path + ": writes are failing");
+FileResult MemoryFileSystem::WriteAllTextAtomic(const std::string &path, std::string_view contents) {
+    if (_failWrites)
+        return FileResult::Failure("cannot write " + path + ": writes are failing");
     std::string parent = ParentOf(path);
     if (!parent.empty() && _folders.count(parent) == 0) {
         return FileResult::Failure("cannot create " + path + ".tmp: no such folder");
@@ -32,30 +35,36 @@ FileResult MemoryFileSystem::WriteAllTextAtomic(const std::string& path, std::st
     return FileResult::Success();
 }
 
-FileResult MemoryFileSystem::CreateDirectory(const std::string& path) {
-    if (_files.count(path) > 0) return FileResult::Failure("not a folder: " + path);
-    for (std::string folder = path; !folder.empty(); folder = ParentOf(folder)) _folders.insert(folder);
+FileResult MemoryFileSystem::CreateDirectory(const std::string &path) {
+    if (_files.count(path) > 0)
+        return FileResult::Failure("not a folder: " + path);
+    for (std::string folder = path; !folder.empty(); folder = ParentOf(folder))
+        _folders.insert(folder);
     return FileResult::Success();
 }
 
-FileResult MemoryFileSystem::Delete(const std::string& path) {
+FileResult MemoryFileSystem::Delete(const std::string &path) {
     _files.erase(path);
     return FileResult::Success();
 }
 
-FileResult MemoryFileSystem::Move(const std::string& from, const std::string& to) {
-    if (_failMoves) return FileResult::Failure("cannot move " + from + " to " + to + ": moves are failing");
+FileResult MemoryFileSystem::Move(const std::string &from, const std::string &to) {
+    if (_failMoves)
+        return FileResult::Failure("cannot move " + from + " to " + to + ": moves are failing");
     auto found = _files.find(from);
-    if (found == _files.end()) return FileResult::Failure("cannot move " + from + ": no such file");
-    if (Exists(to)) return FileResult::Failure("cannot move " + from + " to " + to + ": target exists");
+    if (found == _files.end())
+        return FileResult::Failure("cannot move " + from + ": no such file");
+    if (Exists(to))
+        return FileResult::Failure("cannot move " + from + " to " + to + ": target exists");
     _files[to] = std::move(found->second);
     _files.erase(found);
     return FileResult::Success();
 }
 
-void MemoryFileSystem::PutFile(const std::string& path, std::string contents) {
+void MemoryFileSystem::PutFile(const std::string &path, std::string contents) {
     std::string parent = ParentOf(path);
-    if (!parent.empty()) CreateDirectory(parent);
+    if (!parent.empty())
+        CreateDirectory(parent);
     _files[path] = std::move(contents);
 }
 

@@ -11,17 +11,17 @@ namespace engine {
 
 class MemoryFileSystem final : public IFileSystem {
 public:
-    bool Exists(const std::string& path) const override;
-    FileResult ReadAllText(const std::string& path, std::string& contents) const override;
-    FileResult WriteAllTextAtomic(const std::string& path, std::string_view contents) override;
-    FileResult CreateDirectory(const std::string& path) override;
-    FileResult Delete(const std::string& path) override;
-    FileResult Move(const std::string& from, const std::string& to) override;
+    bool Exists(const std::string &path) const override;
+    FileResult ReadAllText(const std::string &path, std::string &contents) const override;
+    FileResult WriteAllTextAtomic(const std::string &path, std::string_view contents) override;
+    FileResult CreateDirectory(const std::string &path) override;
+    FileResult Delete(const std::string &path) override;
+    FileResult Move(const std::string &from, const std::string &to) override;
 
     // Test access.
-    void PutFile(const std::string& path, std::string contents);
-    const std::map<std::string, std::string>& Files() const { return _files; }
-    bool HasFolder(const std::string& path) const { return _folders.count(path) > 0; }
+    void PutFile(const std::string &path, std::string contents);
+    const std::map<std::string, std::string> &Files() const { return _files; }
+    bool HasFolder(const std::string &path) const { return _folders.count(path) > 0; }
     void FailWrites(bool fail) { _failWrites = fail; }
     void FailReads(bool fail) { _failReads = fail; }
     void FailMoves(bool fail) { _failMoves = fail; }

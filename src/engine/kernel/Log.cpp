@@ -12,16 +12,16 @@ namespace {
 std::atomic<LogFilter> gFilter{LogFilter::Verbose};
 std::atomic<bool> gVerboseOverride{false};
 
-std::mutex& CapturesMutex() {
+std::mutex &CapturesMutex() {
     static std::mutex m;
     return m;
 }
-std::vector<LogCapture*>& Captures() {
-    static std::vector<LogCapture*> list;
+std::vector<LogCapture *> &Captures() {
+    static std::vector<LogCapture *> list;
     return list;
 }
 
-spdlog::logger& Output() {
+spdlog::logger &Output() {
     static std::shared_ptr<spdlog::logger> logger = [] {
         auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         auto l = std::make_shared<spdlog::logger>("castle", sink);
@@ -34,11 +34,15 @@ spdlog::logger& Output() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
     case LogLevel::Assert:
-    case LogLevel::Exception: return spdlog::level::critical;
+    case LogLevel::Exception:
+        return spdlog::level::critical;
     }
     return spdlog::level::info;
 }
@@ -46,7 +50,8 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 } // namespace
 
 std::string Log::Compose(std::string_view owner, std::string_view message) {
-    if (owner.empty()) return std::string(message);
+    if (owner.empty())
+        return std::string(message);
     std::string line;
     line.reserve(owner.size() + message.size() + 3);
     line += '[';
@@ -60,17 +65,26 @@ void Log::Write(LogLevel level, std::string_view owner, std::string_view message
     std::string line = Compose(owner, message);
     {
         std::lock_guard lock(CapturesMutex());
-        for (LogCapture* capture : Captures()) capture->Add({level, line});
+        for (LogCapture *capture : Captures())
+            capture->Add({level, line});
     }
-    if (Passes(level)) Output().log(ToSpd(level), line);
+    if (Passes(level))
+        Output().log(ToSpd(level), line);
 }
 
-void Log::SetFilter(LogFilter filter) { gFilter = filter; }
-LogFilter Log::GetFilter() { return gFilter; }
-void Log::SetVerboseOverride(bool on) { gVerboseOverride = on; }
+void Log::SetFilter(LogFilter filter) {
+    gFilter = filter;
+}
+LogFilter Log::GetFilter() {
+    return gFilter;
+}
+void Log::SetVerboseOverride(bool on) {
+    gVerboseOverride = on;
+}
 
 bool Log::Passes(LogLevel level) {
-    if (gVerboseOverride.load() || gFilter.load() == LogFilter::Verbose) return true;
+    if (gVerboseOverride.load() || gFilter.load() == LogFilter::Verbose)
+        return true;
     return level == LogLevel::Error || level == LogLevel::Assert || level == LogLevel::Exception;
 }
 
@@ -81,7 +95,7 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() {
     std::lock_guard lock(CapturesMutex());
-    auto& list = Captures();
+    auto &list = Captures();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
@@ -98,12 +112,13 @@ std::vector<LogLine> LogCapture::Lines() const {
 bool LogCapture::Contains(std::string_view fragment) const {
     std::lock_guard lock(_mutex);
     return std::any_of(_lines.begin(), _lines.end(),
-                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+                       [&](const LogLine &l) { return l.text.find(fragment) != std::string::npos; });
 }
 
 size_t LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(_mutex);
-    return static_cast<size_t>(std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<size_t>(
+        std::count_if(_lines.begin(), _lines.end(), [&](const LogLine &l) { return l.level == level; }));
 }
 
 void LogCapture::Clear() {

@@ -24,8 +24,7 @@ struct LogLine {
 
 namespace detail {
 // Bools print as "True"/"False"; everything else goes to fmt unchanged.
-template <class T>
-decltype(auto) LogArg(const T& value) {
+template <class T> decltype(auto) LogArg(const T &value) {
     if constexpr (std::is_same_v<T, bool>) {
         return std::string_view(value ? "True" : "False");
     } else {
@@ -38,11 +37,10 @@ class Log {
 public:
     // Formats with fmt's "{0}"/"{}" placeholders. A bad pattern yields the
     // pattern itself rather than throwing out of a log call.
-    template <class... Args>
-    static std::string Format(std::string_view pattern, const Args&... args) {
+    template <class... Args> static std::string Format(std::string_view pattern, const Args &...args) {
         try {
             return fmt::format(fmt::runtime(pattern), detail::LogArg(args)...);
-        } catch (const fmt::format_error&) {
+        } catch (const fmt::format_error &) {
             return std::string(pattern);
         }
     }
@@ -53,18 +51,18 @@ public:
     static void Warning(std::string_view owner, std::string_view message) { Write(LogLevel::Warning, owner, message); }
     static void Error(std::string_view owner, std::string_view message) { Write(LogLevel::Error, owner, message); }
     static void Assert(std::string_view owner, std::string_view message) { Write(LogLevel::Assert, owner, message); }
-    static void Exception(std::string_view owner, std::string_view message) { Write(LogLevel::Exception, owner, message); }
+    static void Exception(std::string_view owner, std::string_view message) {
+        Write(LogLevel::Exception, owner, message);
+    }
 
-    template <class... Args>
-    static void InfoF(std::string_view owner, std::string_view pattern, const Args&... args) {
+    template <class... Args> static void InfoF(std::string_view owner, std::string_view pattern, const Args &...args) {
         Write(LogLevel::Info, owner, Format(pattern, args...));
     }
     template <class... Args>
-    static void WarningF(std::string_view owner, std::string_view pattern, const Args&... args) {
+    static void WarningF(std::string_view owner, std::string_view pattern, const Args &...args) {
         Write(LogLevel::Warning, owner, Format(pattern, args...));
     }
-    template <class... Args>
-    static void ErrorF(std::string_view owner, std::string_view pattern, const Args&... args) {
+    template <class... Args> static void ErrorF(std::string_view owner, std::string_view pattern, const Args &...args) {
         Write(LogLevel::Error, owner, Format(pattern, args...));
     }
 
@@ -84,8 +82,8 @@ class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
 
     std::vector<LogLine> Lines() const;
     bool Contains(std::string_view fragment) const;

@@ -18,24 +18,21 @@ namespace detail {
 void LogPoolDoubleReturn();
 } // namespace detail
 
-template <class T>
-class ObjectPool final : public IDisposable {
+template <class T> class ObjectPool final : public IDisposable {
 public:
     using Create = std::function<T()>;
-    using Action = std::function<void(T&)>;
+    using Action = std::function<void(T &)>;
 
     // `defaultCapacity` is the room made in advance for resting objects;
     // `maxSize` is how many may rest at once (at least 1).
     ObjectPool(Create create, Action onTake, Action onReturn, size_t defaultCapacity = 10, size_t maxSize = 10000)
-        : _create(std::move(create)),
-          _onTake(std::move(onTake)),
-          _onReturn(std::move(onReturn)),
+        : _create(std::move(create)), _onTake(std::move(onTake)), _onReturn(std::move(onReturn)),
           _maxSize(std::max<size_t>(maxSize, 1)) {
         _resting.reserve(std::min(defaultCapacity, _maxSize));
     }
 
-    ObjectPool(const ObjectPool&) = delete;
-    ObjectPool& operator=(const ObjectPool&) = delete;
+    ObjectPool(const ObjectPool &) = delete;
+    ObjectPool &operator=(const ObjectPool &) = delete;
 
     // The most recently returned object, else a new one; onTake runs on either.
     T Take() {

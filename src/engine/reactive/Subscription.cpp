@@ -1,7 +1,7 @@
 #include "engine/reactive/Subscription.h"
 
-#include "engine/reactive/CompositeDisposable.h"
 #include "engine/kernel/Lifetime.h"
+#include "engine/reactive/CompositeDisposable.h"
 
 namespace engine {
 namespace {

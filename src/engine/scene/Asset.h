@@ -12,9 +12,9 @@ public:
     virtual ~Asset() = default;
 
     // The file name without extension; it is the asset's id.
-    const std::string& Name() const { return _name; }
+    const std::string &Name() const { return _name; }
     // The resource path it was loaded from, e.g. "Game/Currency/Wood".
-    const std::string& Path() const { return _path; }
+    const std::string &Path() const { return _path; }
 
     void SetIdentity(std::string path, std::string name) {
         _path = std::move(path);

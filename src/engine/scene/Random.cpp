@@ -5,26 +5,33 @@
 namespace engine {
 namespace {
 
-std::mt19937_64& Generator() {
+std::mt19937_64 &Generator() {
     static std::mt19937_64 gen{std::random_device{}()};
     return gen;
 }
 
 } // namespace
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Generator().seed(seed);
+}
 
-uint64_t Random::Next() { return Generator()(); }
+uint64_t Random::Next() {
+    return Generator()();
+}
 
 float Random::Value() {
     // 24 bits give every float in [0, 1) an equal step.
     return static_cast<float>(Next() >> 40) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     auto span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
     return static_cast<int>(min + static_cast<int64_t>(Next() % span));
 }
@@ -32,13 +39,14 @@ int Random::Range(int min, int max) {
 std::string NewGuid() {
     uint64_t hi = Random::Next();
     uint64_t lo = Random::Next();
-    hi = (hi & ~0xF000ull) | 0x4000ull;                      // version 4
+    hi = (hi & ~0xF000ull) | 0x4000ull;                        // version 4
     lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull; // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
     text.reserve(36);
     auto put = [&](uint64_t bits, int nibbles) {
-        for (int i = nibbles - 1; i >= 0; --i) text += kHex[(bits >> (i * 4)) & 0xF];
+        for (int i = nibbles - 1; i >= 0; --i)
+            text += kHex[(bits >> (i * 4)) & 0xF];
     };
     put(hi >> 32, 8);
     text += '-';

@@ -10,7 +10,7 @@ namespace engine {
 class TextAsset final : public Asset {
 public:
     explicit TextAsset(std::string text) : _text(std::move(text)) {}
-    const std::string& Text() const { return _text; }
+    const std::string &Text() const { return _text; }
 
 private:
     std::string _text;

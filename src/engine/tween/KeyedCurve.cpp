@@ -7,9 +7,11 @@ namespace engine {
 
 namespace {
 
-bool EarlierKey(const CurveKey& a, const CurveKey& b) { return a.time < b.time; }
+bool EarlierKey(const CurveKey &a, const CurveKey &b) {
+    return a.time < b.time;
+}
 
-float Hermite(const CurveKey& a, const CurveKey& b, float time) {
+float Hermite(const CurveKey &a, const CurveKey &b, float time) {
     const float span = b.time - a.time;
     if (span <= 0.0f) {
         return b.value;
@@ -42,7 +44,7 @@ KeyedCurve KeyedCurve::Linear(float from, float to) {
     return KeyedCurve({{0.0f, from, slope, slope}, {1.0f, to, slope, slope}});
 }
 
-void KeyedCurve::AddKey(const CurveKey& key) {
+void KeyedCurve::AddKey(const CurveKey &key) {
     auto at = std::upper_bound(_keys.begin(), _keys.end(), key, EarlierKey);
     _keys.insert(at, key);
 }

@@ -25,8 +25,8 @@ public:
     // A straight line from (0, from) to (1, to).
     static KeyedCurve Linear(float from, float to);
 
-    void AddKey(const CurveKey& key);
-    const std::vector<CurveKey>& Keys() const { return _keys; }
+    void AddKey(const CurveKey &key);
+    const std::vector<CurveKey> &Keys() const { return _keys; }
     bool IsEmpty() const { return _keys.empty(); }
 
     // The value at a time; an empty curve reads 0. An infinite tangent on

@@ -17,26 +17,26 @@ class SceneObject;
 class Transform;
 
 // Moves
-Tween MoveTo(TweenRunner& runner, Transform& transform, const glm::vec3& position, float duration);
-Tween LocalMoveTo(TweenRunner& runner, Transform& transform, const glm::vec3& localPosition, float duration);
+Tween MoveTo(TweenRunner &runner, Transform &transform, const glm::vec3 &position, float duration);
+Tween LocalMoveTo(TweenRunner &runner, Transform &transform, const glm::vec3 &localPosition, float duration);
 
 // Local scale: all axes to one value, or Y alone.
-Tween ScaleTo(TweenRunner& runner, Transform& transform, float scale, float duration);
-Tween ScaleYTo(TweenRunner& runner, Transform& transform, float scaleY, float duration);
+Tween ScaleTo(TweenRunner &runner, Transform &transform, float scale, float duration);
+Tween ScaleYTo(TweenRunner &runner, Transform &transform, float scaleY, float duration);
 
 // Euler angles in degrees, each axis the short way round.
-Tween RotateTo(TweenRunner& runner, Transform& transform, const glm::vec3& eulerDegrees, float duration);
-Tween LocalRotateTo(TweenRunner& runner, Transform& transform, const glm::vec3& eulerDegrees, float duration);
+Tween RotateTo(TweenRunner &runner, Transform &transform, const glm::vec3 &eulerDegrees, float duration);
+Tween LocalRotateTo(TweenRunner &runner, Transform &transform, const glm::vec3 &eulerDegrees, float duration);
 
 // Punches the local scale and ends exactly on the scale it started from.
-Tween PunchScale(TweenRunner& runner, Transform& transform, const glm::vec3& punch, float duration, int vibrato = 10,
+Tween PunchScale(TweenRunner &runner, Transform &transform, const glm::vec3 &punch, float duration, int vibrato = 10,
                  float elasticity = 1.0f);
 
 // Ties any tween or sequence to an object: it dies with it, silently.
-Tween& TieTo(Tween& tween, SceneObject& object);
-Sequence& TieTo(Sequence& sequence, SceneObject& object);
+Tween &TieTo(Tween &tween, SceneObject &object);
+Sequence &TieTo(Sequence &sequence, SceneObject &object);
 
 // Ends every tween whose target is the transform; returns how many.
-int KillTweensOf(TweenRunner& runner, const Transform& transform, bool complete = false);
+int KillTweensOf(TweenRunner &runner, const Transform &transform, bool complete = false);
 
 } // namespace engine

@@ -7,11 +7,8 @@ namespace engine::detail {
 
 PunchBody::PunchBody(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 punch,
                      int vibrato, float elasticity)
-    : _getter(std::move(getter)),
-      _setter(std::move(setter)),
-      _punch(punch),
-      _vibrato(static_cast<float>(std::max(vibrato, 1))),
-      _elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
+    : _getter(std::move(getter)), _setter(std::move(setter)), _punch(punch),
+      _vibrato(static_cast<float>(std::max(vibrato, 1))), _elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
 
 void PunchBody::Begin() {
     if (_getter) {

@@ -12,8 +12,7 @@
 
 namespace engine::detail {
 
-template <class T>
-T LerpValue(const T& from, const T& to, float progress) {
+template <class T> T LerpValue(const T &from, const T &to, float progress) {
     if constexpr (std::is_integral_v<T>) {
         const float value = static_cast<float>(from) + static_cast<float>(to - from) * progress;
         return static_cast<T>(std::nearbyint(value)); // half-to-even
@@ -22,8 +21,7 @@ T LerpValue(const T& from, const T& to, float progress) {
     }
 }
 
-template <class T>
-class LerpBody final : public ITweenBody {
+template <class T> class LerpBody final : public ITweenBody {
 public:
     // Without a getter the start is `from`; with one it is read at the start.
     LerpBody(std::function<T()> getter, std::function<void(T)> setter, T from, T to)

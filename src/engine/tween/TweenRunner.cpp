@@ -9,18 +9,18 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kOwner = "TweenRunner";
+constexpr const char *kOwner = "TweenRunner";
 
 // Holds the runner's "callbacks may be running" depth while it lives.
 class BusyScope {
 public:
-    explicit BusyScope(int& depth) : _depth(depth) { ++_depth; }
+    explicit BusyScope(int &depth) : _depth(depth) { ++_depth; }
     ~BusyScope() { --_depth; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
 
 private:
-    int& _depth;
+    int &_depth;
 };
 
 // A delayed call: fires when its time is reached, and again after a restart.
@@ -44,13 +44,17 @@ private:
     bool _fired = false;
 };
 
-float CleanDelta(float dt) { return dt > 0.0f && std::isfinite(dt) ? dt : 0.0f; }
+float CleanDelta(float dt) {
+    return dt > 0.0f && std::isfinite(dt) ? dt : 0.0f;
+}
 
-bool IsOddLoop(int loop) { return (loop & 1) != 0; }
+bool IsOddLoop(int loop) {
+    return (loop & 1) != 0;
+}
 
 // Keeps an endless tween's clock small so float time stays fine-grained;
 // whole pairs of loops are dropped, so yoyo direction is unchanged.
-void WrapEndless(detail::TweenState& state) {
+void WrapEndless(detail::TweenState &state) {
     if (state.loops >= 0 || state.duration <= 0.0f) {
         return;
     }
@@ -68,11 +72,13 @@ void WrapEndless(detail::TweenState& state) {
 
 } // namespace
 
-TweenRunner::TweenRunner() { _slots.reserve(_tweenCapacity + _sequenceCapacity); }
+TweenRunner::TweenRunner() {
+    _slots.reserve(_tweenCapacity + _sequenceCapacity);
+}
 
 TweenRunner::~TweenRunner() = default;
 
-TweenRunner& TweenRunner::Main() {
+TweenRunner &TweenRunner::Main() {
     static TweenRunner runner;
     return runner;
 }
@@ -106,14 +112,16 @@ Tween TweenRunner::DelayedCall(float delay, std::function<void()> callback) {
     return tween;
 }
 
-Sequence TweenRunner::NewSequence() { return Sequence(this, Create(nullptr, 0.0f, true)); }
+Sequence TweenRunner::NewSequence() {
+    return Sequence(this, Create(nullptr, 0.0f, true));
+}
 
-int TweenRunner::KillAll(const void* target, bool complete) {
+int TweenRunner::KillAll(const void *target, bool complete) {
     if (!target) {
         return 0;
     }
     std::vector<detail::TweenId> matches;
-    for (const auto& slot : _slots) {
+    for (const auto &slot : _slots) {
         if (slot.state && slot.state->alive && slot.state->target == target) {
             matches.push_back(slot.state->id);
         }
@@ -122,7 +130,7 @@ int TweenRunner::KillAll(const void* target, bool complete) {
     {
         BusyScope busy(_busy);
         for (auto id : matches) {
-            if (auto* state = Find(id)) {
+            if (auto *state = Find(id)) {
                 if (complete) {
                     CompleteState(*state);
                 }
@@ -137,11 +145,11 @@ int TweenRunner::KillAll(const void* target, bool complete) {
 
 // Handle plumbing.
 
-detail::TweenState* TweenRunner::Find(detail::TweenId id) const {
+detail::TweenState *TweenRunner::Find(detail::TweenId id) const {
     if (id.generation == 0 || id.slot >= _slots.size()) {
         return nullptr;
     }
-    const Slot& slot = _slots[id.slot];
+    const Slot &slot = _slots[id.slot];
     if (slot.generation != id.generation || !slot.state || !slot.state->alive) {
         return nullptr;
     }
@@ -149,7 +157,7 @@ detail::TweenState* TweenRunner::Find(detail::TweenId id) const {
 }
 
 void TweenRunner::Kill(detail::TweenId id, bool complete) {
-    auto* state = Find(id);
+    auto *state = Find(id);
     if (!state) {
         return;
     }
@@ -163,14 +171,16 @@ void TweenRunner::Kill(detail::TweenId id, bool complete) {
     Collect();
 }
 
-void TweenRunner::Complete(detail::TweenId id) { Kill(id, true); }
+void TweenRunner::Complete(detail::TweenId id) {
+    Kill(id, true);
+}
 
-void TweenRunner::AddToSequence(detail::TweenId sequence, const Tween& tween, float at) {
-    auto* parent = Editable(sequence);
+void TweenRunner::AddToSequence(detail::TweenId sequence, const Tween &tween, float at) {
+    auto *parent = Editable(sequence);
     if (!parent) {
         return;
     }
-    auto* child = tween._runner == this ? Find(tween._id) : nullptr;
+    auto *child = tween._runner == this ? Find(tween._id) : nullptr;
     if (!child) {
         Log::Warning(kOwner, "Sequence: the tween to add has already ended");
         return;
@@ -195,7 +205,7 @@ void TweenRunner::AddToSequence(detail::TweenId sequence, const Tween& tween, fl
 }
 
 void TweenRunner::AddCallback(detail::TweenId sequence, std::function<void()> callback, float at) {
-    auto* parent = Editable(sequence);
+    auto *parent = Editable(sequence);
     if (!parent || !callback) {
         return;
     }
@@ -206,7 +216,7 @@ void TweenRunner::AddCallback(detail::TweenId sequence, std::function<void()> ca
 }
 
 void TweenRunner::AddInterval(detail::TweenId sequence, float seconds) {
-    auto* parent = Editable(sequence);
+    auto *parent = Editable(sequence);
     if (!parent) {
         return;
     }
@@ -240,7 +250,7 @@ detail::TweenId TweenRunner::Create(std::unique_ptr<detail::ITweenBody> body, fl
 }
 
 void TweenRunner::Reserve(bool isSequence) {
-    size_t& capacity = isSequence ? _sequenceCapacity : _tweenCapacity;
+    size_t &capacity = isSequence ? _sequenceCapacity : _tweenCapacity;
     const size_t count = isSequence ? _sequenceCount : _tweenCount;
     if (count < capacity) {
         return;
@@ -252,8 +262,8 @@ void TweenRunner::Reserve(bool isSequence) {
     _slots.reserve(_tweenCapacity + _sequenceCapacity);
 }
 
-detail::TweenState* TweenRunner::Editable(detail::TweenId sequence) {
-    auto* state = Find(sequence);
+detail::TweenState *TweenRunner::Editable(detail::TweenId sequence) {
+    auto *state = Find(sequence);
     if (!state || !state->isSequence) {
         return nullptr;
     }
@@ -264,9 +274,9 @@ detail::TweenState* TweenRunner::Editable(detail::TweenId sequence) {
     return state;
 }
 
-bool TweenRunner::Contains(const detail::TweenState& sequence, const detail::TweenState& wanted) const {
-    for (const auto& entry : sequence.entries) {
-        const auto* child = Find(entry.child);
+bool TweenRunner::Contains(const detail::TweenState &sequence, const detail::TweenState &wanted) const {
+    for (const auto &entry : sequence.entries) {
+        const auto *child = Find(entry.child);
         if (child && (child == &wanted || (child->isSequence && Contains(*child, wanted)))) {
             return true;
         }
@@ -289,7 +299,7 @@ void TweenRunner::Update(float scaledDt, float unscaledDt) {
         // Tweens made by callbacks below wait for the next update.
         const size_t count = _active.size();
         for (size_t i = 0; i < count; ++i) {
-            detail::TweenState* state = _slots[_active[i]].state.get();
+            detail::TweenState *state = _slots[_active[i]].state.get();
             if (!state || !state->alive || state->nested) {
                 continue;
             }
@@ -312,7 +322,7 @@ void TweenRunner::Update(float scaledDt, float unscaledDt) {
     Collect();
 }
 
-bool TweenRunner::RenderTo(detail::TweenState& state, float time) {
+bool TweenRunner::RenderTo(detail::TweenState &state, float time) {
     if (time < state.delay) {
         return false;
     }
@@ -361,7 +371,7 @@ bool TweenRunner::RenderTo(detail::TweenState& state, float time) {
     return done;
 }
 
-void TweenRunner::RenderValue(detail::TweenState& state, int loop, float inLoop) {
+void TweenRunner::RenderValue(detail::TweenState &state, int loop, float inLoop) {
     if (!state.body) {
         return;
     }
@@ -372,7 +382,7 @@ void TweenRunner::RenderValue(detail::TweenState& state, int loop, float inLoop)
     state.body->Apply(state.easing.Evaluate(raw));
 }
 
-void TweenRunner::RenderSequence(detail::TweenState& state, int loop, float inLoop) {
+void TweenRunner::RenderSequence(detail::TweenState &state, int loop, float inLoop) {
     const bool yoyo = state.loopType == LoopType::Yoyo;
     float raw = state.duration > 0.0f ? inLoop / state.duration : 1.0f;
     if (yoyo && IsOddLoop(loop)) {
@@ -400,23 +410,23 @@ void TweenRunner::RenderSequence(detail::TweenState& state, int loop, float inLo
     state.lastLocal = local;
 }
 
-void TweenRunner::StepSequence(detail::TweenState& state, float from, float to) {
+void TweenRunner::StepSequence(detail::TweenState &state, float from, float to) {
     const bool forward = to >= from;
     // The layout is frozen once started, so entries stay put while callbacks run.
     for (size_t i = 0; i < state.entries.size(); ++i) {
         if (!state.alive) {
             return;
         }
-        const detail::SequenceEntry& entry = state.entries[i];
+        const detail::SequenceEntry &entry = state.entries[i];
         if (entry.callback) {
-            const bool crossed = forward ? (from < entry.start && entry.start <= to)
-                                         : (to <= entry.start && entry.start < from);
+            const bool crossed =
+                forward ? (from < entry.start && entry.start <= to) : (to <= entry.start && entry.start < from);
             if (crossed) {
                 entry.callback();
             }
             continue;
         }
-        auto* child = Find(entry.child);
+        auto *child = Find(entry.child);
         if (!child) {
             continue;
         }
@@ -428,7 +438,7 @@ void TweenRunner::StepSequence(detail::TweenState& state, float from, float to) 
     }
 }
 
-void TweenRunner::StepChild(detail::TweenState& child, float time, bool forward) {
+void TweenRunner::StepChild(detail::TweenState &child, float time, bool forward) {
     const float full = child.FullDuration();
     const float last = child.lastTime;
     float target;
@@ -452,10 +462,10 @@ void TweenRunner::StepChild(detail::TweenState& child, float time, bool forward)
     RenderTo(child, target);
 }
 
-void TweenRunner::Rewind(detail::TweenState& state) {
+void TweenRunner::Rewind(detail::TweenState &state) {
     // Backwards, so the earliest entry's start value is the one left written.
     for (auto it = state.entries.rbegin(); it != state.entries.rend(); ++it) {
-        auto* child = Find(it->child);
+        auto *child = Find(it->child);
         if (!child || !child->started) {
             continue;
         }
@@ -471,7 +481,7 @@ void TweenRunner::Rewind(detail::TweenState& state) {
     }
 }
 
-void TweenRunner::CompleteState(detail::TweenState& state) {
+void TweenRunner::CompleteState(detail::TweenState &state) {
     if (state.finished) {
         return;
     }
@@ -488,19 +498,19 @@ void TweenRunner::CompleteState(detail::TweenState& state) {
     RenderTo(state, end);
 }
 
-void TweenRunner::KillState(detail::TweenState& state) {
+void TweenRunner::KillState(detail::TweenState &state) {
     if (!state.alive) {
         return;
     }
     state.alive = false;
-    Slot& slot = _slots[state.id.slot];
+    Slot &slot = _slots[state.id.slot];
     if (++slot.generation == 0) {
         slot.generation = 1;
     }
     --(state.isSequence ? _sequenceCount : _tweenCount);
     _graveyard.push_back(state.id.slot);
-    for (const auto& entry : state.entries) {
-        if (auto* child = Find(entry.child)) {
+    for (const auto &entry : state.entries) {
+        if (auto *child = Find(entry.child)) {
             KillState(*child);
         }
     }
@@ -512,7 +522,7 @@ void TweenRunner::Collect() {
     }
     BusyScope busy(_busy);
     const auto gone = [this](uint32_t index) {
-        const auto& state = _slots[index].state;
+        const auto &state = _slots[index].state;
         return !state || !state->alive || state->nested;
     };
     std::erase_if(_active, gone);

@@ -25,11 +25,11 @@ public:
 
     TweenRunner();
     ~TweenRunner();
-    TweenRunner(const TweenRunner&) = delete;
-    TweenRunner& operator=(const TweenRunner&) = delete;
+    TweenRunner(const TweenRunner &) = delete;
+    TweenRunner &operator=(const TweenRunner &) = delete;
 
     // The runner the frame loop advances, for code that has no runner at hand.
-    static TweenRunner& Main();
+    static TweenRunner &Main();
 
     // Room made in advance; going beyond grows it with a warning.
     void SetCapacity(size_t tweens, size_t sequences);
@@ -52,8 +52,7 @@ public:
     Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
              T end, float duration);
     // The same with a fixed start.
-    template <class T>
-    Tween FromTo(T from, T end, float duration, std::type_identity_t<std::function<void(T)>> setter);
+    template <class T> Tween FromTo(T from, T end, float duration, std::type_identity_t<std::function<void(T)>> setter);
     // Punches around the getter's start value and ends exactly on it.
     Tween Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 punch,
                 float duration, int vibrato = 10, float elasticity = 1.0f);
@@ -62,17 +61,17 @@ public:
     Sequence NewSequence();
 
     // Kills every tween whose target is `target`; returns how many.
-    int KillAll(const void* target, bool complete = false);
+    int KillAll(const void *target, bool complete = false);
 
 private:
     template <class> friend class TweenControl;
     friend class Sequence;
 
     // Handle plumbing: Tween and Sequence call these.
-    detail::TweenState* Find(detail::TweenId id) const;
+    detail::TweenState *Find(detail::TweenId id) const;
     void Kill(detail::TweenId id, bool complete);
     void Complete(detail::TweenId id);
-    void AddToSequence(detail::TweenId sequence, const Tween& tween, float at);
+    void AddToSequence(detail::TweenId sequence, const Tween &tween, float at);
     void AddCallback(detail::TweenId sequence, std::function<void()> callback, float at);
     void AddInterval(detail::TweenId sequence, float seconds);
 
@@ -87,18 +86,18 @@ private:
 
     detail::TweenId Create(std::unique_ptr<detail::ITweenBody> body, float duration, bool isSequence);
     void Reserve(bool isSequence);
-    detail::TweenState* Editable(detail::TweenId sequence);
+    detail::TweenState *Editable(detail::TweenId sequence);
 
     // Time is the tween's own, delay included. Returns true once it has ended.
-    bool RenderTo(detail::TweenState& state, float time);
-    void RenderValue(detail::TweenState& state, int loop, float inLoop);
-    void RenderSequence(detail::TweenState& state, int loop, float inLoop);
-    void StepSequence(detail::TweenState& state, float from, float to);
-    void StepChild(detail::TweenState& child, float time, bool forward);
-    void Rewind(detail::TweenState& state);
-    void CompleteState(detail::TweenState& state);
-    void KillState(detail::TweenState& state);
-    bool Contains(const detail::TweenState& sequence, const detail::TweenState& wanted) const;
+    bool RenderTo(detail::TweenState &state, float time);
+    void RenderValue(detail::TweenState &state, int loop, float inLoop);
+    void RenderSequence(detail::TweenState &state, int loop, float inLoop);
+    void StepSequence(detail::TweenState &state, float from, float to);
+    void StepChild(detail::TweenState &child, float time, bool forward);
+    void Rewind(detail::TweenState &state);
+    void CompleteState(detail::TweenState &state);
+    void KillState(detail::TweenState &state);
+    bool Contains(const detail::TweenState &sequence, const detail::TweenState &wanted) const;
     void Collect();
 
     std::vector<Slot> _slots;
@@ -128,168 +127,151 @@ Tween TweenRunner::FromTo(T from, T end, float duration, std::type_identity_t<st
 
 // TweenControl, defined here where the runner is complete.
 
-template <class Self>
-detail::TweenState* TweenControl<Self>::State() const {
+template <class Self> detail::TweenState *TweenControl<Self>::State() const {
     return _runner ? _runner->Find(_id) : nullptr;
 }
 
-template <class Self>
-bool TweenControl<Self>::IsActive() const {
+template <class Self> bool TweenControl<Self>::IsActive() const {
     return State() != nullptr;
 }
 
-template <class Self>
-bool TweenControl<Self>::IsPaused() const {
-    auto* state = State();
+template <class Self> bool TweenControl<Self>::IsPaused() const {
+    auto *state = State();
     return state && state->paused;
 }
 
-template <class Self>
-void TweenControl<Self>::Kill(bool complete) {
+template <class Self> void TweenControl<Self>::Kill(bool complete) {
     if (_runner) {
         _runner->Kill(_id, complete);
     }
 }
 
-template <class Self>
-void TweenControl<Self>::Complete() {
+template <class Self> void TweenControl<Self>::Complete() {
     if (_runner) {
         _runner->Complete(_id);
     }
 }
 
-template <class Self>
-void TweenControl<Self>::Pause() {
-    if (auto* state = State()) {
+template <class Self> void TweenControl<Self>::Pause() {
+    if (auto *state = State()) {
         state->paused = true;
     }
 }
 
-template <class Self>
-void TweenControl<Self>::Play() {
-    if (auto* state = State()) {
+template <class Self> void TweenControl<Self>::Play() {
+    if (auto *state = State()) {
         state->paused = false;
     }
 }
 
-template <class Self>
-Self& TweenControl<Self>::SetEase(Ease ease) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::SetEase(Ease ease) {
+    if (auto *state = State()) {
         state->easing = Easing(ease);
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::SetEase(const KeyedCurve& curve) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::SetEase(const KeyedCurve &curve) {
+    if (auto *state = State()) {
         state->easing = Easing(curve);
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::SetLoops(int count, LoopType type) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::SetLoops(int count, LoopType type) {
+    if (auto *state = State()) {
         state->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
         state->loopType = type;
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::SetDelay(float seconds) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::SetDelay(float seconds) {
+    if (auto *state = State()) {
         state->delay = seconds > 0.0f ? seconds : 0.0f;
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::SetIgnoreTimeScale(bool ignore) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::SetIgnoreTimeScale(bool ignore) {
+    if (auto *state = State()) {
         state->ignoreTimeScale = ignore;
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::SetLink(std::function<bool()> isAlive) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::SetLink(std::function<bool()> isAlive) {
+    if (auto *state = State()) {
         state->isLinkAlive = std::move(isAlive);
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::SetTarget(const void* target) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::SetTarget(const void *target) {
+    if (auto *state = State()) {
         state->target = target;
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::OnComplete(std::function<void()> callback) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::OnComplete(std::function<void()> callback) {
+    if (auto *state = State()) {
         state->onComplete = std::move(callback);
     }
     return Me();
 }
 
-template <class Self>
-Self& TweenControl<Self>::OnUpdate(std::function<void()> callback) {
-    if (auto* state = State()) {
+template <class Self> Self &TweenControl<Self>::OnUpdate(std::function<void()> callback) {
+    if (auto *state = State()) {
         state->onUpdate = std::move(callback);
     }
     return Me();
 }
 
-template <class Self>
-float TweenControl<Self>::Duration(bool includeLoops) const {
-    auto* state = State();
+template <class Self> float TweenControl<Self>::Duration(bool includeLoops) const {
+    auto *state = State();
     if (!state) {
         return 0.0f;
     }
     return includeLoops ? state->FullDuration() : state->duration;
 }
 
-inline Sequence& Sequence::Append(const Tween& tween) {
+inline Sequence &Sequence::Append(const Tween &tween) {
     if (_runner) {
         _runner->AddToSequence(_id, tween, TweenRunner::kAtEnd);
     }
     return *this;
 }
 
-inline Sequence& Sequence::Join(const Tween& tween) {
+inline Sequence &Sequence::Join(const Tween &tween) {
     if (_runner) {
         _runner->AddToSequence(_id, tween, TweenRunner::kAtLastStart);
     }
     return *this;
 }
 
-inline Sequence& Sequence::Insert(float time, const Tween& tween) {
+inline Sequence &Sequence::Insert(float time, const Tween &tween) {
     if (_runner) {
         _runner->AddToSequence(_id, tween, time < 0.0f ? 0.0f : time);
     }
     return *this;
 }
 
-inline Sequence& Sequence::AppendInterval(float seconds) {
+inline Sequence &Sequence::AppendInterval(float seconds) {
     if (_runner) {
         _runner->AddInterval(_id, seconds);
     }
     return *this;
 }
 
-inline Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+inline Sequence &Sequence::AppendCallback(std::function<void()> callback) {
     if (_runner) {
         _runner->AddCallback(_id, std::move(callback), TweenRunner::kAtEnd);
     }
     return *this;
 }
 
-inline Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
+inline Sequence &Sequence::InsertCallback(float time, std::function<void()> callback) {
     if (_runner) {
         _runner->AddCallback(_id, std::move(callback), time < 0.0f ? 0.0f : time);
     }

@@ -49,7 +49,7 @@ struct TweenState {
     bool ignoreTimeScale = false;
     bool paused = false;
     std::function<bool()> isLinkAlive; // empty: tied to nothing
-    const void* target = nullptr;      // key for KillAll
+    const void *target = nullptr;      // key for KillAll
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
     std::unique_ptr<ITweenBody> body;
@@ -60,12 +60,12 @@ struct TweenState {
 
     // Run state.
     bool alive = true;
-    bool nested = false;   // owned by a sequence, not advanced by the runner
-    bool started = false;  // past its delay; start values read
-    bool finished = false; // on-complete has run
-    float elapsed = 0.0f;  // top level: time advanced so far, delay included
-    float lastTime = -1.0f; // nested: last time rendered, < 0 before the first
-    int lastLoop = -1;     // sequences: loop last rendered
+    bool nested = false;     // owned by a sequence, not advanced by the runner
+    bool started = false;    // past its delay; start values read
+    bool finished = false;   // on-complete has run
+    float elapsed = 0.0f;    // top level: time advanced so far, delay included
+    float lastTime = -1.0f;  // nested: last time rendered, < 0 before the first
+    int lastLoop = -1;       // sequences: loop last rendered
     float lastLocal = -1.0f; // sequences: local time last rendered
 
     // Duration of one pass through all loops, delay included; an endless

@@ -21,11 +21,11 @@ public:
     virtual ~StockFormation() = default;
 
     // The first slot holding no piece, or null when all are taken.
-    virtual StockData* GetFreeItem() { return nullptr; }
+    virtual StockData *GetFreeItem() { return nullptr; }
     // Marks the slot as holding the piece.
-    virtual void Add(LootAnimation& piece, StockData& slot) { (void)piece, (void)slot; }
+    virtual void Add(LootAnimation &piece, StockData &slot) { (void)piece, (void)slot; }
     // Parents the piece to the slot's anchor, local placement kept.
-    virtual void SetPositionInStock(LootAnimation& piece, StockData& slot) { (void)piece, (void)slot; }
+    virtual void SetPositionInStock(LootAnimation &piece, StockData &slot) { (void)piece, (void)slot; }
 };
 
 } // namespace game

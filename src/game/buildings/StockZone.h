@@ -13,7 +13,7 @@ public:
     // Guid of the owning building: the key of its saved piles.
     std::string GuidBuildingOwner;
     // Its slot layout; none for a zone without slots.
-    StockFormation* stockFormation = nullptr;
+    StockFormation *stockFormation = nullptr;
 };
 
 } // namespace game

@@ -13,8 +13,8 @@ class TriggerZone {
 public:
     virtual ~TriggerZone() = default;
 
-    int32_t CompletedLootAnimationCount = 0;  // pieces landed
-    int32_t ActivatedLootAnimationCount = 0;  // pieces started
+    int32_t CompletedLootAnimationCount = 0;       // pieces landed
+    int32_t ActivatedLootAnimationCount = 0;       // pieces started
     std::optional<engine::Sequence> CurrencyTween; // the running flight, none when idle
 };
 

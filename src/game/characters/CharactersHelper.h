@@ -15,13 +15,15 @@ public:
 
     // The nearest mesh point within 10 units in the given areas (all for -1)
     // of the navigation serving `scenes`; false with the position itself when none.
-    static bool HasPositionOnNavMesh(const engine::SceneManager* scenes, const glm::vec3& position, glm::vec3& point,
+    static bool HasPositionOnNavMesh(const engine::SceneManager *scenes, const glm::vec3 &position, glm::vec3 &point,
                                      int areaMask = -1) {
         point = position;
-        engine::NavSystem* nav = engine::NavSystem::For(scenes);
-        if (nav == nullptr) return false;
+        engine::NavSystem *nav = engine::NavSystem::For(scenes);
+        if (nav == nullptr)
+            return false;
         engine::NavHit hit = nav->World().SamplePosition(position, kSampleDistance, areaMask);
-        if (!hit.found) return false;
+        if (!hit.found)
+            return false;
         point = hit.position;
         return true;
     }

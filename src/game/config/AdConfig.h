@@ -21,32 +21,32 @@ public:
     float AdEventInactivityTime() const { return adEventInactivityTime; }
     float DelayInterstitialShow() const { return delayInterstitialShow; }
     float DelayRewardShow() const { return delayRewardShow; }
-    const CurrencyAmountPtr& RewardMarketAddGold() const { return rewardMarketAddGold; }
-    const CurrencyAmountPtr& RewardSquadAddGold() const { return rewardSquadAddGold; }
-    const CurrencyAmountPtr& RewardUpgradesAddGold() const { return rewardUpgradesAddGold; }
-    const CurrencyAmountPtr& RewardUpgradesUnitAddGold() const { return rewardUpgradesUnitAddGold; }
+    const CurrencyAmountPtr &RewardMarketAddGold() const { return rewardMarketAddGold; }
+    const CurrencyAmountPtr &RewardSquadAddGold() const { return rewardSquadAddGold; }
+    const CurrencyAmountPtr &RewardUpgradesAddGold() const { return rewardUpgradesAddGold; }
+    const CurrencyAmountPtr &RewardUpgradesUnitAddGold() const { return rewardUpgradesUnitAddGold; }
     int32_t RwChestCooldownTime() const { return rw_chest_cooldown_time; }
     int32_t RwChestDisappearTime() const { return rw_chest_disappear_time; }
     bool RwUiOfferEnabled() const { return rw_ui_offer_enabled; }
     int32_t RwUiOfferCooldownTime() const { return rw_ui_offer_cooldown_time; }
     int32_t RwUiOfferDisappearTime() const { return rw_ui_offer_disappear_time; }
-    const std::string& RwUiOfferRequiredBuilding() const { return rw_ui_offer_required_building; }
+    const std::string &RwUiOfferRequiredBuilding() const { return rw_ui_offer_required_building; }
     bool RwUiOfferSmartModeEnabled() const { return rw_ui_offer_smart_mode_enabled; }
-    const std::string& RwUiOfferSmartModeDefaultCurrency() const { return rw_ui_offer_smart_mode_default_currency; }
+    const std::string &RwUiOfferSmartModeDefaultCurrency() const { return rw_ui_offer_smart_mode_default_currency; }
     int32_t UnitUpgradeRwLevelMax() const { return unitupgrade_rw_level_max; }
 
-    std::vector<const quorvel::RowListField*> RowLists() const override;
+    std::vector<const quorvel::RowListField *> RowLists() const override;
     void ExportToJson();
     // Drops rows without a key, applies the rows to itself and exports them.
     void ImportDataComplete() override;
     // The settings of simple kinds, by field name (the key/value rows).
-    static const quorvel::FieldTable<AdConfig>& Settings();
+    static const quorvel::FieldTable<AdConfig> &Settings();
 
     // The asset's own JSON object: simple settings by name, and the rewards
     // as {"Id", "Amount"}, resolved through `resolve`. All or nothing.
     bool ReadJson(std::string_view text, std::string_view file,
-                  const std::function<CurrencyAmountPtr(const std::string&, int32_t)>& resolve,
-                  std::vector<std::string>& errors);
+                  const std::function<CurrencyAmountPtr(const std::string &, int32_t)> &resolve,
+                  std::vector<std::string> &errors);
 
 private:
     float adEventDelayTime = 120.0f;

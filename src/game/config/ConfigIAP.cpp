@@ -8,7 +8,7 @@
 
 namespace game {
 
-const quorvel::FieldTable<ConfigIAPScheme>& ConfigIAPScheme::Fields() {
+const quorvel::FieldTable<ConfigIAPScheme> &ConfigIAPScheme::Fields() {
     static const auto table = quorvel::FieldTable<ConfigIAPScheme>("ConfigIAPScheme")
                                   .Text("Key", &ConfigIAPScheme::Key)
                                   .Text("Value", &ConfigIAPScheme::Value)
@@ -21,35 +21,40 @@ const quorvel::FieldTable<ConfigIAPScheme>& ConfigIAPScheme::Fields() {
     return table;
 }
 
-const ConfigIAPScheme* ConfigIAP::GetShopItemByProductId(const std::string& productId) const {
-    for (const auto& row : ConfigIAPTableData) {
-        if (row.ShopItemProductId == productId) return &row;
+const ConfigIAPScheme *ConfigIAP::GetShopItemByProductId(const std::string &productId) const {
+    for (const auto &row : ConfigIAPTableData) {
+        if (row.ShopItemProductId == productId)
+            return &row;
     }
     return nullptr;
 }
 
-std::vector<const quorvel::RowListField*> ConfigIAP::RowLists() const {
-    static const quorvel::RowList<ConfigIAP, ConfigIAPScheme> rows("ConfigIAPTableData", "1871253302",
-                                                                    &ConfigIAP::ConfigIAPTableData,
-                                                                    ConfigIAPScheme::Fields());
+std::vector<const quorvel::RowListField *> ConfigIAP::RowLists() const {
+    static const quorvel::RowList<ConfigIAP, ConfigIAPScheme> rows(
+        "ConfigIAPTableData", "1871253302", &ConfigIAP::ConfigIAPTableData, ConfigIAPScheme::Fields());
     return {&rows};
 }
 
-std::vector<ConfigScheme> ConfigIAP::GetConfigScheme(const std::vector<ConfigIAPScheme>& rows) {
+std::vector<ConfigScheme> ConfigIAP::GetConfigScheme(const std::vector<ConfigIAPScheme> &rows) {
     std::vector<ConfigScheme> pairs;
-    for (const ConfigIAPScheme& row : rows) {
-        if (!row.Key.empty() && !row.Value.empty()) pairs.push_back({row.Key, row.Value});
+    for (const ConfigIAPScheme &row : rows) {
+        if (!row.Key.empty() && !row.Value.empty())
+            pairs.push_back({row.Key, row.Value});
     }
     return pairs;
 }
 
-void ConfigIAP::ApplyData() { ApplyData(ETableTextOrigin::Local); }
+void ConfigIAP::ApplyData() {
+    ApplyData(ETableTextOrigin::Local);
+}
 
 void ConfigIAP::ApplyData(ETableTextOrigin origin) {
     GameConfig::ConfigSchemeApplyData(*this, GetConfigScheme(ConfigIAPTableData), origin);
 }
 
-void ConfigIAP::ExportToJson() { ConfigExport::GetExportData(ConfigIAPTableData, GameConfig::PathJsonIapData, true); }
+void ConfigIAP::ExportToJson() {
+    ConfigExport::GetExportData(ConfigIAPTableData, GameConfig::PathJsonIapData, true);
+}
 
 void ConfigIAP::ImportDataComplete() {
     ApplyData();
@@ -57,7 +62,7 @@ void ConfigIAP::ImportDataComplete() {
     engine::Log::Info("ConfigIAP", "Import ConfigIAP data complete, save to json");
 }
 
-const quorvel::FieldTable<ConfigIAP>& ConfigIAP::Settings() {
+const quorvel::FieldTable<ConfigIAP> &ConfigIAP::Settings() {
     static const auto table =
         quorvel::FieldTable<ConfigIAP>("ConfigIAP")
             .Bool("noads_enabled", &ConfigIAP::noads_enabled)

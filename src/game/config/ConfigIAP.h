@@ -23,7 +23,7 @@ struct ConfigIAPScheme {
     int32_t ShopItemAmount = 0;
     std::string ShopItemProductId;
 
-    static const quorvel::FieldTable<ConfigIAPScheme>& Fields();
+    static const quorvel::FieldTable<ConfigIAPScheme> &Fields();
 };
 
 class ConfigIAP : public quorvel::DataContainerBase {
@@ -40,13 +40,13 @@ public:
     bool ShopEnabled() const { return shop_enabled; }
 
     // The first row selling `productId`, or nullptr.
-    const ConfigIAPScheme* GetShopItemByProductId(const std::string& productId) const;
+    const ConfigIAPScheme *GetShopItemByProductId(const std::string &productId) const;
 
-    std::vector<const quorvel::RowListField*> RowLists() const override;
-    static const quorvel::FieldTable<ConfigIAP>& Settings();
+    std::vector<const quorvel::RowListField *> RowLists() const override;
+    static const quorvel::FieldTable<ConfigIAP> &Settings();
 
     // The pairs of rows whose Key and Value are both set, in row order.
-    static std::vector<ConfigScheme> GetConfigScheme(const std::vector<ConfigIAPScheme>& rows);
+    static std::vector<ConfigScheme> GetConfigScheme(const std::vector<ConfigIAPScheme> &rows);
     // The key/value pairs of ConfigIAPTableData applied to this record.
     void ApplyData();
     void ApplyData(ETableTextOrigin origin);

@@ -9,7 +9,7 @@
 
 namespace game {
 
-const quorvel::FieldTable<ConfigOffersScheme>& ConfigOffersScheme::Fields() {
+const quorvel::FieldTable<ConfigOffersScheme> &ConfigOffersScheme::Fields() {
     using S = ConfigOffersScheme;
     static const auto table = quorvel::FieldTable<S>("ConfigOffersScheme")
                                   .Text("SpecialOffers_ID", &S::SpecialOffers_ID)
@@ -29,36 +29,42 @@ const quorvel::FieldTable<ConfigOffersScheme>& ConfigOffersScheme::Fields() {
     return table;
 }
 
-const ConfigOffersScheme* ConfigOffers::GetData(const std::string& offerId) const {
-    for (const auto& row : ConfigOffersData) {
-        if (row.SpecialOffers_ID == offerId) return &row;
+const ConfigOffersScheme *ConfigOffers::GetData(const std::string &offerId) const {
+    for (const auto &row : ConfigOffersData) {
+        if (row.SpecialOffers_ID == offerId)
+            return &row;
     }
     return nullptr;
 }
 
-std::string ConfigOffers::GetProductId(const std::string& offerId) const {
-    const ConfigOffersScheme* row = GetData(offerId);
+std::string ConfigOffers::GetProductId(const std::string &offerId) const {
+    const ConfigOffersScheme *row = GetData(offerId);
     return row != nullptr ? row->SpecialOffersProductId : std::string();
 }
 
-std::string ConfigOffers::GetNoAdsReqBuilding(const std::string& offerId) const {
-    const ConfigOffersScheme* row = GetData(offerId);
+std::string ConfigOffers::GetNoAdsReqBuilding(const std::string &offerId) const {
+    const ConfigOffersScheme *row = GetData(offerId);
     return row != nullptr ? row->SpecialOffers_ReqBuilding : std::string();
 }
 
-const OfferKeyValueData& ConfigOffers::GetOfferKeyValueData(const std::string& offerId) {
+const OfferKeyValueData &ConfigOffers::GetOfferKeyValueData(const std::string &offerId) {
     std::string ConfigOffersScheme::*column = nullptr;
-    if (offerId == "NoAds") column = &ConfigOffersScheme::NoAds_Value;
-    else if (offerId == "NoAds15") column = &ConfigOffersScheme::NoAds15_Value;
-    else if (offerId == "NoAds30") column = &ConfigOffersScheme::NoAds30_Value;
-    if (column == nullptr) return _offerKeyValueData;
+    if (offerId == "NoAds")
+        column = &ConfigOffersScheme::NoAds_Value;
+    else if (offerId == "NoAds15")
+        column = &ConfigOffersScheme::NoAds15_Value;
+    else if (offerId == "NoAds30")
+        column = &ConfigOffersScheme::NoAds30_Value;
+    if (column == nullptr)
+        return _offerKeyValueData;
     // Row 0 holds the flag and row 1 the tickets; a short table reads as none.
     if (ConfigOffersData.size() < 2) {
         engine::Log::Error("ConfigOffers", "GetOfferKeyValueData " + offerId + ": the offers table has " +
                                                std::to_string(ConfigOffersData.size()) + " rows, 2 needed");
     }
     _offerKeyValueData.Noads = !ConfigOffersData.empty() && quorvel::Utilities::ParseBool(ConfigOffersData[0].*column);
-    _offerKeyValueData.Tickets = ConfigOffersData.size() > 1 ? quorvel::Utilities::ParseInt(ConfigOffersData[1].*column) : 0;
+    _offerKeyValueData.Tickets =
+        ConfigOffersData.size() > 1 ? quorvel::Utilities::ParseInt(ConfigOffersData[1].*column) : 0;
     return _offerKeyValueData;
 }
 
@@ -71,7 +77,7 @@ void ConfigOffers::ImportDataComplete() {
     engine::Log::Info("ConfigOffers", "Import ConfigOffers data complete, save to json");
 }
 
-std::vector<const quorvel::RowListField*> ConfigOffers::RowLists() const {
+std::vector<const quorvel::RowListField *> ConfigOffers::RowLists() const {
     static const quorvel::RowList<ConfigOffers, ConfigOffersScheme> rows(
         "ConfigOffersData", "733592139", &ConfigOffers::ConfigOffersData, ConfigOffersScheme::Fields());
     return {&rows};

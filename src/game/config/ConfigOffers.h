@@ -26,7 +26,7 @@ struct ConfigOffersScheme {
     std::string NoAds30_Content;
     std::string NoAds30_Value;
 
-    static const quorvel::FieldTable<ConfigOffersScheme>& Fields();
+    static const quorvel::FieldTable<ConfigOffersScheme> &Fields();
 };
 
 struct OfferKeyValueData {
@@ -39,14 +39,14 @@ public:
     std::vector<ConfigOffersScheme> ConfigOffersData;
 
     // The first row of that offer id, or nullptr.
-    const ConfigOffersScheme* GetData(const std::string& offerId) const;
-    std::string GetProductId(const std::string& offerId) const;
-    std::string GetNoAdsReqBuilding(const std::string& offerId) const;
+    const ConfigOffersScheme *GetData(const std::string &offerId) const;
+    std::string GetProductId(const std::string &offerId) const;
+    std::string GetNoAdsReqBuilding(const std::string &offerId) const;
     // The shared record, refilled for "NoAds", "NoAds15" and "NoAds30" and
     // left as the last call made it for any other id.
-    const OfferKeyValueData& GetOfferKeyValueData(const std::string& offerId);
+    const OfferKeyValueData &GetOfferKeyValueData(const std::string &offerId);
 
-    std::vector<const quorvel::RowListField*> RowLists() const override;
+    std::vector<const quorvel::RowListField *> RowLists() const override;
     void ExportToJson();
     void ImportDataComplete() override;
 

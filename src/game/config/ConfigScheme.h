@@ -11,7 +11,7 @@ struct ConfigScheme {
     std::string Key;
     std::string Value;
 
-    static const quorvel::FieldTable<ConfigScheme>& Fields();
+    static const quorvel::FieldTable<ConfigScheme> &Fields();
 };
 
 } // namespace game

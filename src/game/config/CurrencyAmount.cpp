@@ -9,32 +9,48 @@ namespace game {
 namespace {
 
 // Units change without bounds; 32-bit wrap keeps that defined.
-int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+int32_t Wrap(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
 
 } // namespace
 
-CurrencyAmount::CurrencyAmount(const CurrencyData* currency, int32_t amount)
+CurrencyAmount::CurrencyAmount(const CurrencyData *currency, int32_t amount)
     : _currency(currency), _amount(amount), _guid(engine::NewGuid()) {}
 
 std::string CurrencyAmount::Id() const {
-    if (!_id.empty()) return _id;
-    if (_currency != nullptr) return _currency->Id();
+    if (!_id.empty())
+        return _id;
+    if (_currency != nullptr)
+        return _currency->Id();
     return {};
 }
 
-void CurrencyAmount::SetId(std::string id) { _id = std::move(id); }
+void CurrencyAmount::SetId(std::string id) {
+    _id = std::move(id);
+}
 
-void CurrencyAmount::SetNewGuid(std::string guid) { _guid = std::move(guid); }
+void CurrencyAmount::SetNewGuid(std::string guid) {
+    _guid = std::move(guid);
+}
 
-void CurrencyAmount::AddAmount(int32_t value) { _amount = Wrap(int64_t{_amount} + value); }
+void CurrencyAmount::AddAmount(int32_t value) {
+    _amount = Wrap(int64_t{_amount} + value);
+}
 
-void CurrencyAmount::RemoveAmount(int32_t value) { _amount = Wrap(int64_t{_amount} - value); }
+void CurrencyAmount::RemoveAmount(int32_t value) {
+    _amount = Wrap(int64_t{_amount} - value);
+}
 
-void CurrencyAmount::SetAmount(int32_t value) { _amount = value; }
+void CurrencyAmount::SetAmount(int32_t value) {
+    _amount = value;
+}
 
-bool CurrencyAmount::CanRemoveAmount(int32_t value) const { return int64_t{_amount} - value >= 0; }
+bool CurrencyAmount::CanRemoveAmount(int32_t value) const {
+    return int64_t{_amount} - value >= 0;
+}
 
-bool CurrencyAmount::IseEquivalent(const CurrencyData* currency) const {
+bool CurrencyAmount::IseEquivalent(const CurrencyData *currency) const {
     return _currency != nullptr && currency != nullptr && _currency->Id() == currency->Id();
 }
 

@@ -17,15 +17,15 @@ class CurrencyData;
 class CurrencyAmount {
 public:
     // The only constructor; every amount gets a fresh random guid.
-    CurrencyAmount(const CurrencyData* currency, int32_t amount);
+    CurrencyAmount(const CurrencyData *currency, int32_t amount);
 
     // The stored id when set, else the definition's id, else "".
     std::string Id() const;
     void SetId(std::string id);
 
-    const CurrencyData* Currency() const { return _currency; }
+    const CurrencyData *Currency() const { return _currency; }
     int32_t Amount() const { return _amount; }
-    const std::string& Guid() const { return _guid; }
+    const std::string &Guid() const { return _guid; }
 
     // Valid only while it refers to a definition; an amount read back from
     // the save carries just an id and must be resolved first.
@@ -41,18 +41,18 @@ public:
     bool CanRemoveAmount(int32_t value) const;
 
     // True when this amount's definition has the same id as `currency`.
-    bool IseEquivalent(const CurrencyData* currency) const;
+    bool IseEquivalent(const CurrencyData *currency) const;
 
     // "{id} : {units}".
     std::string ToString() const;
 
     // Identity: the same object, nothing else.
-    bool operator==(const CurrencyAmount& other) const { return this == &other; }
-    size_t HashCode() const { return std::hash<const void*>{}(this); }
+    bool operator==(const CurrencyAmount &other) const { return this == &other; }
+    size_t HashCode() const { return std::hash<const void *>{}(this); }
 
 private:
     std::string _id;
-    const CurrencyData* _currency;
+    const CurrencyData *_currency;
     int32_t _amount;
     std::string _guid;
 };
@@ -61,7 +61,6 @@ using CurrencyAmountPtr = std::shared_ptr<CurrencyAmount>;
 
 } // namespace game
 
-template <>
-struct std::hash<game::CurrencyAmount> {
-    size_t operator()(const game::CurrencyAmount& amount) const noexcept { return amount.HashCode(); }
+template <> struct std::hash<game::CurrencyAmount> {
+    size_t operator()(const game::CurrencyAmount &amount) const noexcept { return amount.HashCode(); }
 };

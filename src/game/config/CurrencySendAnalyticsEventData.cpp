@@ -4,7 +4,7 @@
 
 namespace game {
 
-const char* ToString(EResourceMovementType movement) {
+const char *ToString(EResourceMovementType movement) {
     switch (movement) {
     case EResourceMovementType::income:
         return "income";
@@ -16,8 +16,8 @@ const char* ToString(EResourceMovementType movement) {
     return "none";
 }
 
-bool CurrencySendAnalyticsEventData::HasChangeData(EResourceMovementType movement, const std::string& resource,
-                                                   const std::string& source) const {
+bool CurrencySendAnalyticsEventData::HasChangeData(EResourceMovementType movement, const std::string &resource,
+                                                   const std::string &source) const {
     return Movement != movement || Resource != resource || Source != source;
 }
 
@@ -34,7 +34,9 @@ void CurrencySendAnalyticsEventData::AddAmount(int32_t value) {
     Amount = static_cast<int32_t>(static_cast<uint32_t>(Amount) + static_cast<uint32_t>(value));
 }
 
-bool CurrencySendAnalyticsEventData::HasData() const { return Resource.has_value() && !Resource->empty(); }
+bool CurrencySendAnalyticsEventData::HasData() const {
+    return Resource.has_value() && !Resource->empty();
+}
 
 void CurrencySendAnalyticsEventData::Reset() {
     Movement = EResourceMovementType::none;

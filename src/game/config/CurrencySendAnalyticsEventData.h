@@ -11,7 +11,7 @@ namespace game {
 enum class EResourceMovementType : int32_t { none = 0, income = 1, outcome = 2 };
 
 // "none", "income" or "outcome".
-const char* ToString(EResourceMovementType movement);
+const char *ToString(EResourceMovementType movement);
 
 class CurrencySendAnalyticsEventData {
 public:
@@ -22,7 +22,7 @@ public:
     std::optional<std::string> Source;
 
     // True when the movement, the resource or the source differs from the record's.
-    bool HasChangeData(EResourceMovementType movement, const std::string& resource, const std::string& source) const;
+    bool HasChangeData(EResourceMovementType movement, const std::string &resource, const std::string &source) const;
     void SetData(EResourceMovementType movement, std::string resource, int32_t amount, int32_t total,
                  std::string source);
     // Grows the group (32-bit wrap, like the balances).

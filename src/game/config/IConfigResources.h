@@ -19,15 +19,15 @@ class CharacterData;
 
 // What the hub reads of one character template under "Prefabs/Characters".
 struct CharacterTemplateInfo {
-    const engine::Template* prefab = nullptr;
+    const engine::Template *prefab = nullptr;
     std::string name;
-    const CharacterData* characterData = nullptr; // absent on templates that are no unit
+    const CharacterData *characterData = nullptr; // absent on templates that are no unit
     bool isMainPlayer = false;
 };
 
 struct NamedSprite {
     std::string name;
-    const engine::Sprite* sprite = nullptr;
+    const engine::Sprite *sprite = nullptr;
 };
 
 class IConfigResources {
@@ -35,18 +35,18 @@ public:
     virtual ~IConfigResources() = default;
 
     // The asset at a resource path, or nullptr when there is none.
-    virtual engine::Asset* Load(const std::string& path) = 0;
+    virtual engine::Asset *Load(const std::string &path) = 0;
     // Every asset under a folder, in a stable loading order.
-    virtual std::vector<engine::Asset*> LoadAll(const std::string& folder) = 0;
+    virtual std::vector<engine::Asset *> LoadAll(const std::string &folder) = 0;
     // The weak-handle test: false once the asset is missing or destroyed.
-    virtual bool IsAlive(const engine::Asset* asset) const = 0;
+    virtual bool IsAlive(const engine::Asset *asset) const = 0;
     // The JSON text asset at a path such as "Json/AdsData", or nothing.
-    virtual std::optional<std::string> LoadText(const std::string& path) = 0;
+    virtual std::optional<std::string> LoadText(const std::string &path) = 0;
 
-    virtual std::vector<CharacterTemplateInfo> LoadCharacterTemplates(const std::string& folder) = 0;
-    virtual std::vector<NamedSprite> LoadSprites(const std::string& folder) = 0;
+    virtual std::vector<CharacterTemplateInfo> LoadCharacterTemplates(const std::string &folder) = 0;
+    virtual std::vector<NamedSprite> LoadSprites(const std::string &folder) = 0;
     // A new scene object made from a template.
-    virtual engine::SceneObject* Instantiate(const engine::Template* prefab) = 0;
+    virtual engine::SceneObject *Instantiate(const engine::Template *prefab) = 0;
 };
 
 } // namespace game

@@ -11,7 +11,7 @@ public:
     virtual ~ILootAnimationFactory() = default;
 
     // A new piece carrying the currency's model; not pooled.
-    virtual LootAnimation* Create(const CurrencyData& currency) = 0;
+    virtual LootAnimation *Create(const CurrencyData &currency) = 0;
 };
 
 } // namespace game

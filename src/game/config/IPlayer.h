@@ -13,8 +13,8 @@ class IPlayer {
 public:
     virtual ~IPlayer() = default;
 
-    virtual const engine::ReactiveProperty<int32_t>& Xp() const = 0;
-    virtual const engine::ReactiveProperty<int32_t>& Level() const = 0;
+    virtual const engine::ReactiveProperty<int32_t> &Xp() const = 0;
+    virtual const engine::ReactiveProperty<int32_t> &Level() const = 0;
     // Executed after every SetXp and SetLevel, changed or not.
     virtual engine::Observable<engine::Unit> UpdatePlayerReactiveCommand() const = 0;
     virtual void SetXp(int32_t value) = 0;

@@ -22,11 +22,11 @@ public:
     // Names of the containers the tool can fill.
     static std::vector<std::string> ContainerNames();
     // A fresh container of that class; nullptr for an unknown name.
-    static std::unique_ptr<quorvel::DataContainerBase> Make(const std::string& name);
+    static std::unique_ptr<quorvel::DataContainerBase> Make(const std::string &name);
 
     // Runs the import. On success `container` holds the filled asset; a
     // failure logs and leaves the asset file untouched.
-    static bool Run(const ImportTableRequest& request, std::unique_ptr<quorvel::DataContainerBase>& container);
+    static bool Run(const ImportTableRequest &request, std::unique_ptr<quorvel::DataContainerBase> &container);
 };
 
 } // namespace game

@@ -16,7 +16,7 @@ struct LevelsConfigScheme {
     std::string Icon;
     std::string CaptionLoc;
 
-    static const quorvel::FieldTable<LevelsConfigScheme>& Fields();
+    static const quorvel::FieldTable<LevelsConfigScheme> &Fields();
 };
 
 class LevelsConfig : public quorvel::DataContainerBase {
@@ -28,9 +28,9 @@ public:
     // Rebuilds XpLevels; rows whose cell is blank or no integer are skipped.
     void ApplyData();
     // Reused list: valid until the next call.
-    const std::vector<LevelsConfigScheme>& GetDataByLevel(int32_t level);
+    const std::vector<LevelsConfigScheme> &GetDataByLevel(int32_t level);
 
-    std::vector<const quorvel::RowListField*> RowLists() const override;
+    std::vector<const quorvel::RowListField *> RowLists() const override;
     void ExportToJson();
     void ImportDataComplete() override;
 

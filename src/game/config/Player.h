@@ -9,8 +9,8 @@ class Player final : public IPlayer {
 public:
     Player();
 
-    const engine::ReactiveProperty<int32_t>& Xp() const override { return _xp; }
-    const engine::ReactiveProperty<int32_t>& Level() const override { return _level; }
+    const engine::ReactiveProperty<int32_t> &Xp() const override { return _xp; }
+    const engine::ReactiveProperty<int32_t> &Level() const override { return _level; }
     engine::Observable<engine::Unit> UpdatePlayerReactiveCommand() const override {
         return _updatePlayerReactiveCommand.AsObservable();
     }

@@ -16,42 +16,44 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "PlayerService";
+constexpr const char *kOwner = "PlayerService";
 
 // Entries 0 … index, stopping at the table's end.
-int64_t SumTo(const std::vector<int32_t>& table, int64_t index) {
+int64_t SumTo(const std::vector<int32_t> &table, int64_t index) {
     int64_t sum = 0;
     const int64_t last = std::min<int64_t>(index, static_cast<int64_t>(table.size()) - 1);
-    for (int64_t i = 0; i <= last; ++i) sum += table[static_cast<size_t>(i)];
+    for (int64_t i = 0; i <= last; ++i)
+        sum += table[static_cast<size_t>(i)];
     return sum;
 }
 
 int32_t Saturate(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
 
-PlayerService::PlayerService(engine::SignalBus& signalBus, GameConfig& gameConfig,
-                             ICurrencyController& currencyController, IPlayer& player)
+PlayerService::PlayerService(engine::SignalBus &signalBus, GameConfig &gameConfig,
+                             ICurrencyController &currencyController, IPlayer &player)
     : _signalBus(signalBus), _gameConfig(gameConfig), _currencyController(currencyController), _player(player) {}
 
-const std::vector<int32_t>& PlayerService::XpLevels() const {
+const std::vector<int32_t> &PlayerService::XpLevels() const {
     static const std::vector<int32_t> kNoLevels{0};
-    const LevelsConfig* levels = _gameConfig.GetLevelsConfigData();
+    const LevelsConfig *levels = _gameConfig.GetLevelsConfigData();
     return levels != nullptr && !levels->XpLevels.empty() ? levels->XpLevels : kNoLevels;
 }
 
-int32_t PlayerService::GetLevelByXp(int32_t& nextLevelBound) const {
-    const std::vector<int32_t>& table = XpLevels();
+int32_t PlayerService::GetLevelByXp(int32_t &nextLevelBound) const {
+    const std::vector<int32_t> &table = XpLevels();
     const int64_t count = static_cast<int64_t>(table.size());
     const int64_t xp = _player.Xp().Value();
     const int64_t start = std::max<int64_t>(0, int64_t{_player.Level().Value()} - 1);
     if (start < count) {
         int64_t sum = SumTo(table, start);
         for (int64_t index = start; index < count; ++index) {
-            if (index > start) sum += table[static_cast<size_t>(index)];
+            if (index > start)
+                sum += table[static_cast<size_t>(index)];
             if (sum > xp) {
                 nextLevelBound = table[static_cast<size_t>(index)];
                 return static_cast<int32_t>(index);
@@ -65,19 +67,21 @@ int32_t PlayerService::GetLevelByXp(int32_t& nextLevelBound) const {
 int32_t PlayerService::GetDifferenceXp() const {
     const int32_t level = _player.Level().Value();
     const int32_t xp = _player.Xp().Value();
-    if (level <= 0) return xp;
+    if (level <= 0)
+        return xp;
     return Saturate(int64_t{xp} - SumTo(XpLevels(), int64_t{level} - 1));
 }
 
 void PlayerService::Initialize() {
     _currencyController.OnCurrencyChange()
-        .Subscribe([this](const std::string& id) { OnCurrencyChange(id); })
+        .Subscribe([this](const std::string &id) { OnCurrencyChange(id); })
         .AddTo(_disposables);
 }
 
-void PlayerService::OnCurrencyChange(const std::string& id) {
-    const CurrencyData* currency = _currencyController.GetCurrencyDataById(id);
-    if (currency == nullptr || !currency->IsXp()) return;
+void PlayerService::OnCurrencyChange(const std::string &id) {
+    const CurrencyData *currency = _currencyController.GetCurrencyDataById(id);
+    if (currency == nullptr || !currency->IsXp())
+        return;
     _player.SetXp(_currencyController.GetAmount(*currency));
     UpdateLevel();
 }
@@ -101,15 +105,16 @@ void PlayerService::UpdateLevel() {
     _onXpUpdate.OnNext(OnXpUpdateData{GetDifferenceXp(), bound});
 }
 
-void PlayerService::SetLoadedData(const std::shared_ptr<GameDataVo>& gameData, bool /*useDefaultData*/) {
+void PlayerService::SetLoadedData(const std::shared_ptr<GameDataVo> &gameData, bool /*useDefaultData*/) {
     _gameData = gameData;
     const int32_t saved = gameData != nullptr ? gameData->PlayerLevel : 0;
     if (saved < 0) {
         engine::Log::Error(kOwner, engine::Log::Format("saved PlayerLevel {0} is negative; starting at 1", saved));
     }
     _player.SetLevel(saved <= 0 ? 1 : saved);
-    for (const auto& [id, currency] : _currencyController.CurrencyData()) {
-        if (!currency->IsXp()) continue;
+    for (const auto &[id, currency] : _currencyController.CurrencyData()) {
+        if (!currency->IsXp())
+            continue;
         _player.SetXp(_currencyController.GetAmount(*currency));
         int32_t bound = 0;
         GetLevelByXp(bound);
@@ -117,6 +122,8 @@ void PlayerService::SetLoadedData(const std::shared_ptr<GameDataVo>& gameData, b
     }
 }
 
-void PlayerService::Dispose() { _disposables.Dispose(); }
+void PlayerService::Dispose() {
+    _disposables.Dispose();
+}
 
 } // namespace game

@@ -11,7 +11,7 @@ class Template;
 namespace game {
 
 struct PoolItem {
-    const engine::Template* PoolItemGameObject = nullptr;
+    const engine::Template *PoolItemGameObject = nullptr;
     int32_t Count = 0;
 };
 

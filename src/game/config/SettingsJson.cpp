@@ -18,14 +18,15 @@
 namespace game {
 namespace {
 
-void Collect(const std::vector<quorvel::ReadProblem>& problems, std::vector<std::string>& errors) {
-    for (const auto& problem : problems) errors.push_back(problem.Text());
+void Collect(const std::vector<quorvel::ReadProblem> &problems, std::vector<std::string> &errors) {
+    for (const auto &problem : problems)
+        errors.push_back(problem.Text());
 }
 
 } // namespace
 
-const nlohmann::json* AssetFields(const nlohmann::json& root, std::string_view typeName, std::string_view file,
-                                  std::vector<std::string>& errors) {
+const nlohmann::json *AssetFields(const nlohmann::json &root, std::string_view typeName, std::string_view file,
+                                  std::vector<std::string> &errors) {
     static const nlohmann::json kNoFields = nlohmann::json::object();
     if (root.is_discarded() || !root.is_object()) {
         errors.push_back(std::string(file) + " /: expected a JSON object");
@@ -37,7 +38,8 @@ const nlohmann::json* AssetFields(const nlohmann::json& root, std::string_view t
         return nullptr;
     }
     auto fields = root.find("fields");
-    if (fields == root.end()) return &kNoFields;
+    if (fields == root.end())
+        return &kNoFields;
     if (!fields->is_object()) {
         errors.push_back(std::string(file) + " /fields: expected object, got " + fields->dump());
         return nullptr;
@@ -45,11 +47,12 @@ const nlohmann::json* AssetFields(const nlohmann::json& root, std::string_view t
     return &*fields;
 }
 
-bool ReadSettingsJson(std::string_view text, std::string_view file, const quorvel::FieldTableBase& fields,
-                      void* record, std::vector<std::string>& errors, std::string* documentId) {
+bool ReadSettingsJson(std::string_view text, std::string_view file, const quorvel::FieldTableBase &fields, void *record,
+                      std::vector<std::string> &errors, std::string *documentId) {
     auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    const nlohmann::json* object = AssetFields(root, fields.TypeName(), file, errors);
-    if (object == nullptr) return false;
+    const nlohmann::json *object = AssetFields(root, fields.TypeName(), file, errors);
+    if (object == nullptr)
+        return false;
     std::optional<std::string> document;
     if (auto id = object->find("documentID"); id != object->end() && documentId != nullptr) {
         if (!id->is_string()) {
@@ -61,15 +64,17 @@ bool ReadSettingsJson(std::string_view text, std::string_view file, const quorve
     std::vector<quorvel::ReadProblem> problems;
     bool ok = quorvel::ReadRecord(*object, fields, record, file, "/fields", problems);
     Collect(problems, errors);
-    if (ok && document) *documentId = *document;
+    if (ok && document)
+        *documentId = *document;
     return ok;
 }
 
 bool ReadTableAssetJson(std::string_view text, std::string_view file, std::string_view typeName,
-                        quorvel::DataContainerBase& container, std::vector<std::string>& errors) {
+                        quorvel::DataContainerBase &container, std::vector<std::string> &errors) {
     auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    const nlohmann::json* object = AssetFields(root, typeName, file, errors);
-    if (object == nullptr) return false;
+    const nlohmann::json *object = AssetFields(root, typeName, file, errors);
+    if (object == nullptr)
+        return false;
     std::string documentId = container.DocumentId();
     if (auto id = object->find("documentID"); id != object->end()) {
         if (!id->is_string()) {
@@ -81,10 +86,11 @@ bool ReadTableAssetJson(std::string_view text, std::string_view file, std::strin
     // Read into buffers first so that a later list's problem changes nothing.
     std::vector<std::unique_ptr<quorvel::RowBuffer>> filled;
     std::vector<quorvel::ReadProblem> problems;
-    for (const quorvel::RowListField* list : container.RowLists()) {
+    for (const quorvel::RowListField *list : container.RowLists()) {
         auto rows = object->find(list->Name());
-        if (rows == object->end()) continue;
-        const quorvel::FieldTableBase* fields = list->Fields();
+        if (rows == object->end())
+            continue;
+        const quorvel::FieldTableBase *fields = list->Fields();
         std::string path = "/fields/" + list->Name();
         if (fields == nullptr || !rows->is_array()) {
             problems.push_back(
@@ -98,16 +104,19 @@ bool ReadTableAssetJson(std::string_view text, std::string_view file, std::strin
         filled.push_back(std::move(buffer));
     }
     Collect(problems, errors);
-    if (!problems.empty()) return false;
-    for (auto& buffer : filled) buffer->MoveInto(container);
+    if (!problems.empty())
+        return false;
+    for (auto &buffer : filled)
+        buffer->MoveInto(container);
     container.SetDocumentId(documentId);
     return true;
 }
 
-bool ReadTableRowsJson(std::string_view text, std::string_view file, quorvel::DataContainerBase& container,
-                       std::vector<std::string>& errors) {
+bool ReadTableRowsJson(std::string_view text, std::string_view file, quorvel::DataContainerBase &container,
+                       std::vector<std::string> &errors) {
     auto lists = container.RowLists();
-    if (lists.empty()) return true;
+    if (lists.empty())
+        return true;
     std::vector<quorvel::ReadProblem> problems;
     bool ok = quorvel::ReadRowsText(text, *lists.front(), container, file, problems);
     Collect(problems, errors);
@@ -118,7 +127,7 @@ namespace {
 
 template <class T>
 std::unique_ptr<engine::Asset> ReadTable(std::string_view text, std::string_view file, std::string_view type,
-                                         std::vector<std::string>& errors) {
+                                         std::vector<std::string> &errors) {
     auto table = std::make_unique<T>();
     ReadTableAssetJson(text, file, type, *table, errors);
     return table;
@@ -126,7 +135,7 @@ std::unique_ptr<engine::Asset> ReadTable(std::string_view text, std::string_view
 
 template <class T>
 std::unique_ptr<engine::Asset> ReadSettings(std::string_view text, std::string_view file,
-                                            const quorvel::FieldTable<T>& fields, std::vector<std::string>& errors) {
+                                            const quorvel::FieldTable<T> &fields, std::vector<std::string> &errors) {
     auto asset = std::make_unique<T>();
     ReadSettingsJson(text, file, fields, asset.get(), errors);
     return asset;
@@ -134,9 +143,10 @@ std::unique_ptr<engine::Asset> ReadSettings(std::string_view text, std::string_v
 
 } // namespace
 
-std::unique_ptr<engine::Asset> ReadConfigAssetJson(
-    std::string_view text, const std::string& path,
-    const std::function<CurrencyAmountPtr(const std::string&, int32_t)>& resolve, std::vector<std::string>& errors) {
+std::unique_ptr<engine::Asset>
+ReadConfigAssetJson(std::string_view text, const std::string &path,
+                    const std::function<CurrencyAmountPtr(const std::string &, int32_t)> &resolve,
+                    std::vector<std::string> &errors) {
     const std::string file = path + ".json";
     auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     auto typeMember = root.is_object() ? root.find("type") : root.end();
@@ -168,18 +178,26 @@ std::unique_ptr<engine::Asset> ReadConfigAssetJson(
         asset = ReadSettings(text, file, quorvel::FieldTable<CharacterData>(type), errors);
     } else {
         using Reader = std::unique_ptr<engine::Asset> (*)(std::string_view, std::string_view, std::string_view,
-                                                          std::vector<std::string>&);
-        static const std::pair<const char*, Reader> tables[] = {
-            {"ConfigOffers", &ReadTable<ConfigOffers>},     {"LevelsConfig", &ReadTable<LevelsConfig>},
-            {"BuildingsTableData", &ReadTable<BuildingsTableData>}, {"MissionsData", &ReadTable<MissionsData>},
-            {"MarketsData", &ReadTable<MarketsData>},       {"RwChestsData", &ReadTable<RwChestsData>},
-            {"RwUiOfferData", &ReadTable<RwUiOfferData>},   {"BallistaData", &ReadTable<BallistaData>},
-            {"IslandsData", &ReadTable<IslandsData>},       {"MapData", &ReadTable<MapData>},
-            {"CharactersData", &ReadTable<CharactersData>}, {"KeepsData", &ReadTable<KeepsData>},
-            {"HousesData", &ReadTable<HousesData>},         {"ConvertersData", &ReadTable<ConvertersData>},
+                                                          std::vector<std::string> &);
+        static const std::pair<const char *, Reader> tables[] = {
+            {"ConfigOffers", &ReadTable<ConfigOffers>},
+            {"LevelsConfig", &ReadTable<LevelsConfig>},
+            {"BuildingsTableData", &ReadTable<BuildingsTableData>},
+            {"MissionsData", &ReadTable<MissionsData>},
+            {"MarketsData", &ReadTable<MarketsData>},
+            {"RwChestsData", &ReadTable<RwChestsData>},
+            {"RwUiOfferData", &ReadTable<RwUiOfferData>},
+            {"BallistaData", &ReadTable<BallistaData>},
+            {"IslandsData", &ReadTable<IslandsData>},
+            {"MapData", &ReadTable<MapData>},
+            {"CharactersData", &ReadTable<CharactersData>},
+            {"KeepsData", &ReadTable<KeepsData>},
+            {"HousesData", &ReadTable<HousesData>},
+            {"ConvertersData", &ReadTable<ConvertersData>},
         };
-        for (const auto& [name, read] : tables) {
-            if (type == name) asset = read(text, file, type, errors);
+        for (const auto &[name, read] : tables) {
+            if (type == name)
+                asset = read(text, file, type, errors);
         }
     }
     if (asset == nullptr) {

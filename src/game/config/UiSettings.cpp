@@ -2,7 +2,7 @@
 
 namespace game {
 
-const quorvel::FieldTable<UiSettings>& UiSettings::Settings() {
+const quorvel::FieldTable<UiSettings> &UiSettings::Settings() {
     static const auto table = quorvel::FieldTable<UiSettings>("UiSettings")
                                   .Float("delayHideSeconds", &UiSettings::delayHideSeconds)
                                   .Float("uiUpdateIntervalSeconds", &UiSettings::uiUpdateIntervalSeconds)

@@ -14,7 +14,7 @@ public:
     float HintDurationShowSeconds() const { return hintDurationShowSeconds; }
     float AutoScrollTime() const { return autoScrollTime; }
 
-    static const quorvel::FieldTable<UiSettings>& Settings();
+    static const quorvel::FieldTable<UiSettings> &Settings();
 
 private:
     float delayHideSeconds = 0.2f;

@@ -17,7 +17,7 @@ public:
     engine::ObjectRef<engine::Transform> CollectPoint;
     // The part punched when experience arrives.
     engine::ObjectRef<engine::Transform> punchScaleTransform;
-    UiHelper* punchScaleUiHelper = nullptr;
+    UiHelper *punchScaleUiHelper = nullptr;
 };
 
 } // namespace game

@@ -9,7 +9,7 @@ namespace game {
 
 class UiDebugResourcesView : public UiView {
 public:
-    static void RegisterType(engine::TypeRegistry& registry) {
+    static void RegisterType(engine::TypeRegistry &registry) {
         registry.Type<UiDebugResourcesView>("UiDebugResourcesView").Base<UiView>();
     }
 };

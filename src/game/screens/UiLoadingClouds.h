@@ -11,8 +11,10 @@ namespace game {
 
 class UiLoadingClouds : public UiView {
 public:
-    static void RegisterType(engine::TypeRegistry& registry) {
-        registry.Type<UiLoadingClouds>("UiLoadingClouds").Base<UiView>().Field("cloudAnimator", &UiLoadingClouds::cloudAnimator);
+    static void RegisterType(engine::TypeRegistry &registry) {
+        registry.Type<UiLoadingClouds>("UiLoadingClouds")
+            .Base<UiView>()
+            .Field("cloudAnimator", &UiLoadingClouds::cloudAnimator);
     }
 
     engine::ObjectRef<engine::Animator> cloudAnimator;

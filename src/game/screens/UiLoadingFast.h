@@ -9,7 +9,9 @@ namespace game {
 
 class UiLoadingFast : public UiView {
 public:
-    static void RegisterType(engine::TypeRegistry& registry) { registry.Type<UiLoadingFast>("UiLoadingFast").Base<UiView>(); }
+    static void RegisterType(engine::TypeRegistry &registry) {
+        registry.Type<UiLoadingFast>("UiLoadingFast").Base<UiView>();
+    }
 };
 
 } // namespace game

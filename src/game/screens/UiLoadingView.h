@@ -11,8 +11,10 @@ namespace game {
 
 class UiLoadingView : public UiView {
 public:
-    static void RegisterType(engine::TypeRegistry& registry) {
-        registry.Type<UiLoadingView>("UiLoadingView").Base<UiView>().Field("buttonSupport", &UiLoadingView::buttonSupport);
+    static void RegisterType(engine::TypeRegistry &registry) {
+        registry.Type<UiLoadingView>("UiLoadingView")
+            .Base<UiView>()
+            .Field("buttonSupport", &UiLoadingView::buttonSupport);
     }
 
     engine::ObjectRef<engine::Button> buttonSupport;

@@ -20,7 +20,7 @@ public:
     enum class Axis { X = 0, Y = 1 };
     enum class RatioMode { Free = 0, Fixed = 1 };
 
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     Axis expand = Axis::X;
     RatioMode ratioMode = RatioMode::Free;
@@ -36,7 +36,7 @@ protected:
 private:
     engine::ObjectRef<engine::RectTransform> _rect;
     engine::ObjectRef<engine::GridLayout> _grid;
-    engine::SceneEvent<engine::RectTransform&>::Id _sizeListener = {};
+    engine::SceneEvent<engine::RectTransform &>::Id _sizeListener = {};
 };
 
 } // namespace game

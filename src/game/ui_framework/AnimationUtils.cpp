@@ -39,7 +39,7 @@ int64_t Seconds(TimeSpan t) {
 }
 
 // A text the steps write into, held weakly: a destroyed text is skipped.
-std::function<void(int)> TextWriter(engine::Text& text) {
+std::function<void(int)> TextWriter(engine::Text &text) {
     engine::ObjectRef<engine::Text> ref(text);
     return [ref](int value) {
         if (ref)
@@ -57,24 +57,24 @@ glm::vec3 AnimationUtils::GetInitialGoldenRatioPosition(glm::vec3 startPositionC
             startPositionCoordinates.y + radius * std::sin(angle), startPositionCoordinates.z};
 }
 
-engine::Sequence AnimationUtils::SetUiTextAnimation(engine::Text& text, int initValue, int amount,
+engine::Sequence AnimationUtils::SetUiTextAnimation(engine::Text &text, int initValue, int amount,
                                                     std::function<void()> complete) {
-    AddStep add = [&text](engine::Sequence& sequence, int i, int target) {
+    AddStep add = [&text](engine::Sequence &sequence, int i, int target) {
         AddUiTextAnimationAmount(sequence, text, i, target);
     };
     return CountUp(add, TextWriter(text), TextStepTime, initValue, amount, std::move(complete));
 }
 
-engine::Sequence& AnimationUtils::AddUiTextAnimationAmount(engine::Sequence& sequence, engine::Text& text, int i,
+engine::Sequence &AnimationUtils::AddUiTextAnimationAmount(engine::Sequence &sequence, engine::Text &text, int i,
                                                            int target) {
     auto write = TextWriter(text);
     return sequence.InsertCallback(static_cast<float>(i) * TextStepTime, [write, target] { write(target); });
 }
 
-engine::Sequence AnimationUtils::SetPropertyAnimation(engine::ReactiveProperty<int>& property, int initValue,
+engine::Sequence AnimationUtils::SetPropertyAnimation(engine::ReactiveProperty<int> &property, int initValue,
                                                       int amount, std::function<void()> complete) {
     // The property is plain game state, not a scene object: its owner keeps it alive while it counts.
-    AddStep add = [&property](engine::Sequence& sequence, int i, int target) {
+    AddStep add = [&property](engine::Sequence &sequence, int i, int target) {
         AddAnimationAmount(sequence, property, i, target);
     };
     return CountUp(
@@ -82,13 +82,13 @@ engine::Sequence AnimationUtils::SetPropertyAnimation(engine::ReactiveProperty<i
         std::move(complete));
 }
 
-engine::Sequence& AnimationUtils::AddAnimationAmount(engine::Sequence& sequence,
-                                                     engine::ReactiveProperty<int>& property, int i, int target) {
+engine::Sequence &AnimationUtils::AddAnimationAmount(engine::Sequence &sequence,
+                                                     engine::ReactiveProperty<int> &property, int i, int target) {
     return sequence.InsertCallback(static_cast<float>(i) * PropertyStepTime,
                                    [&property, target] { property.SetValue(target); });
 }
 
-engine::Sequence AnimationUtils::CountUp(const AddStep& add, Write write, float step, int initValue, int amount,
+engine::Sequence AnimationUtils::CountUp(const AddStep &add, Write write, float step, int initValue, int amount,
                                          std::function<void()> complete) {
     const int steps = std::min(std::abs(amount), MaxAmountAnimationCount);
     const int direction = amount < 0 ? -1 : 1;

@@ -36,15 +36,15 @@ public:
 
     // Writes initValue, initValue ± 1, ... (at most 10 steps, one per 0.1 s),
     // then initValue + amount, then runs `complete`.
-    static engine::Sequence SetUiTextAnimation(engine::Text& text, int initValue, int amount,
+    static engine::Sequence SetUiTextAnimation(engine::Text &text, int initValue, int amount,
                                                std::function<void()> complete);
     // Step i writes `target` at i × 0.1 s.
-    static engine::Sequence& AddUiTextAnimationAmount(engine::Sequence& sequence, engine::Text& text, int i,
+    static engine::Sequence &AddUiTextAnimationAmount(engine::Sequence &sequence, engine::Text &text, int i,
                                                       int target);
     // The same on an observable number, 0.15 s apart.
-    static engine::Sequence SetPropertyAnimation(engine::ReactiveProperty<int>& property, int initValue, int amount,
+    static engine::Sequence SetPropertyAnimation(engine::ReactiveProperty<int> &property, int initValue, int amount,
                                                  std::function<void()> complete);
-    static engine::Sequence& AddAnimationAmount(engine::Sequence& sequence, engine::ReactiveProperty<int>& property,
+    static engine::Sequence &AddAnimationAmount(engine::Sequence &sequence, engine::ReactiveProperty<int> &property,
                                                 int i, int target);
 
     // `callback` `count` times, at 0, interval, 2 × interval, ...; then `complete`.
@@ -55,9 +55,9 @@ public:
     static TimeSpan UpdateAnimatedLeftTime(TimeSpan leftTime, TimeSpan endTime);
 
 private:
-    using AddStep = std::function<void(engine::Sequence&, int, int)>;
+    using AddStep = std::function<void(engine::Sequence &, int, int)>;
     using Write = std::function<void(int)>;
-    static engine::Sequence CountUp(const AddStep& add, Write write, float step, int initValue, int amount,
+    static engine::Sequence CountUp(const AddStep &add, Write write, float step, int initValue, int amount,
                                     std::function<void()> complete);
 };
 

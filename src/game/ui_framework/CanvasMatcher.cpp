@@ -8,13 +8,13 @@
 
 namespace game {
 
-void CanvasMatcher::RegisterType(engine::TypeRegistry& registry) {
+void CanvasMatcher::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<CanvasMatcher>("CanvasMatcher")
         .Field("MIN_SCREEN_FACTOR_MATCH", &CanvasMatcher::MIN_SCREEN_FACTOR_MATCH);
 }
 
 void CanvasMatcher::OnStart() {
-    auto* scaler = GetComponent<engine::CanvasScaler>();
+    auto *scaler = GetComponent<engine::CanvasScaler>();
     if (scaler == nullptr) {
         engine::Log::Error("CanvasMatcher", "component CanvasScaler not found " + Name());
         return;

@@ -13,7 +13,7 @@ namespace game {
 
 class CanvasMatcher : public engine::Component {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     float MIN_SCREEN_FACTOR_MATCH = 1.777f;
 

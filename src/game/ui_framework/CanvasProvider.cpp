@@ -7,7 +7,7 @@ namespace game {
 
 CanvasProvider::CanvasProvider(engine::ObjectRef<engine::Canvas> mainCanvas) : _mainCanvas(mainCanvas) {}
 
-engine::Canvas* CanvasProvider::Canvas() const {
+engine::Canvas *CanvasProvider::Canvas() const {
     return _mainCanvas.Get();
 }
 

@@ -11,7 +11,7 @@ class CanvasProvider final : public ICanvasProvider {
 public:
     explicit CanvasProvider(engine::ObjectRef<engine::Canvas> mainCanvas);
 
-    engine::Canvas* Canvas() const override;
+    engine::Canvas *Canvas() const override;
     float GetAspectFactor() const override;
 
 private:

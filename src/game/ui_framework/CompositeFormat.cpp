@@ -5,8 +5,8 @@
 namespace game {
 namespace {
 
-constexpr const char* kBadFormat = "Input string was not in a correct format.";
-constexpr const char* kBadIndex =
+constexpr const char *kBadFormat = "Input string was not in a correct format.";
+constexpr const char *kBadIndex =
     "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
 constexpr size_t kMaxIndex = 1'000'000;
 constexpr int kMaxWidth = 1'000'000;
@@ -16,7 +16,7 @@ bool IsDigit(char c) {
 }
 
 // Reads a placeholder's body after its '{'; `at` ends past the closing '}'.
-void AppendPlaceholder(std::string_view pattern, size_t& at, const std::vector<std::string>& args, std::string& out) {
+void AppendPlaceholder(std::string_view pattern, size_t &at, const std::vector<std::string> &args, std::string &out) {
     auto peek = [&]() -> char {
         if (at >= pattern.size())
             throw FormatError(kBadFormat);
@@ -73,7 +73,7 @@ void AppendPlaceholder(std::string_view pattern, size_t& at, const std::vector<s
     ++at;
     if (index >= args.size())
         throw FormatError(kBadIndex);
-    const std::string& value = args[index];
+    const std::string &value = args[index];
     const size_t padding = static_cast<size_t>(width) > value.size() ? static_cast<size_t>(width) - value.size() : 0;
     if (!isLeftAligned)
         out.append(padding, ' ');
@@ -84,7 +84,7 @@ void AppendPlaceholder(std::string_view pattern, size_t& at, const std::vector<s
 
 } // namespace
 
-std::string CompositeFormat(std::string_view pattern, const std::vector<std::string>& args) {
+std::string CompositeFormat(std::string_view pattern, const std::vector<std::string> &args) {
     std::string out;
     out.reserve(pattern.size());
     size_t at = 0;

@@ -17,6 +17,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string CompositeFormat(std::string_view pattern, const std::vector<std::string>& args);
+std::string CompositeFormat(std::string_view pattern, const std::vector<std::string> &args);
 
 } // namespace game

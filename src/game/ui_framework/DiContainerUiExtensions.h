@@ -35,22 +35,22 @@ public:
 
     // The presenter's own constructor arguments, in order (as Binding::WithDeps;
     // a value given to BindPresenterWithArgument answers its type).
-    template <class... Deps> PresenterBinding& WithDeps() {
-        _binding.FromMethod([](engine::Scope& scope) -> std::unique_ptr<TPresenter> {
+    template <class... Deps> PresenterBinding &WithDeps() {
+        _binding.FromMethod([](engine::Scope &scope) -> std::unique_ptr<TPresenter> {
             std::unique_ptr<TPresenter> made;
             engine::detail::WithResolved<Deps...>(
-                scope, [&](auto&&... deps) { made = std::make_unique<TPresenter>(deps...); });
+                scope, [&](auto &&...deps) { made = std::make_unique<TPresenter>(deps...); });
             if (!made || !scope.Inject(*made))
                 return nullptr;
             return made;
         });
         return *this;
     }
-    template <class... Interfaces> PresenterBinding& As() {
+    template <class... Interfaces> PresenterBinding &As() {
         _binding.template As<Interfaces...>();
         return *this;
     }
-    PresenterBinding& WithOrder(int order) {
+    PresenterBinding &WithOrder(int order) {
         _binding.WithOrder(order);
         return *this;
     }
@@ -61,16 +61,16 @@ private:
 
 class DiContainerUiExtensions {
 public:
-    static constexpr const char* kLogOwner = "DiContainerUiExtensions";
+    static constexpr const char *kLogOwner = "DiContainerUiExtensions";
 
     // A view copied from `viewTemplate` under the parent; none, logged, when
     // the parent is in no scene or the copy holds no TView.
     template <class TView>
-    static TView* BindView(engine::Scope& scope, const UiView& viewTemplate, engine::Canvas& parent) {
+    static TView *BindView(engine::Scope &scope, const UiView &viewTemplate, engine::Canvas &parent) {
         return BindViewUnder<TView>(scope, viewTemplate.GameObject(), parent.GetTransform());
     }
 
-    template <class TPresenter> static PresenterBinding<TPresenter> BindPresenter(engine::Scope& scope) {
+    template <class TPresenter> static PresenterBinding<TPresenter> BindPresenter(engine::Scope &scope) {
         PresenterBinding<TPresenter> binding(scope.Bind<TPresenter>().template As<IUiPresenter>().AsSelf());
         if constexpr (std::is_default_constructible_v<TPresenter>)
             binding.template WithDeps<>();
@@ -79,7 +79,7 @@ public:
 
     // As BindPresenter; the constructor gets `argument` for its parameter of type TArg.
     template <class TPresenter, class TArg>
-    static PresenterBinding<TPresenter> BindPresenterWithArgument(engine::Scope& scope, TArg argument) {
+    static PresenterBinding<TPresenter> BindPresenterWithArgument(engine::Scope &scope, TArg argument) {
         PresenterBinding<TPresenter> binding(
             scope.Bind<TPresenter>().template As<IUiPresenter>().AsSelf().WithArgs(std::move(argument)));
         binding.template WithDeps<TArg>();
@@ -87,37 +87,37 @@ public:
     }
 
     template <class TView, class TPresenter>
-    static PresenterBinding<TPresenter> BindViewPresenter(engine::Scope& scope, const UiView& viewTemplate,
-                                                          engine::Canvas& parent) {
+    static PresenterBinding<TPresenter> BindViewPresenter(engine::Scope &scope, const UiView &viewTemplate,
+                                                          engine::Canvas &parent) {
         BindViewFor<TView, TPresenter>(scope, viewTemplate.GameObject(), parent.GetTransform());
         return BindPresenter<TPresenter>(scope);
     }
 
     template <class TView, class TPresenter>
-    static PresenterBinding<TPresenter> BindViewPresenter(engine::Scope& scope, const UiView& viewTemplate,
-                                                          engine::SceneObject& parent) {
+    static PresenterBinding<TPresenter> BindViewPresenter(engine::Scope &scope, const UiView &viewTemplate,
+                                                          engine::SceneObject &parent) {
         BindViewFor<TView, TPresenter>(scope, viewTemplate.GameObject(), parent.GetTransform());
         return BindPresenter<TPresenter>(scope);
     }
 
     template <class TView, class TPresenter, class TArg>
-    static PresenterBinding<TPresenter> BindViewPresenterWithArgument(engine::Scope& scope,
-                                                                      const engine::SceneObject& viewTemplate,
-                                                                      engine::Transform& parent, TArg argument) {
+    static PresenterBinding<TPresenter> BindViewPresenterWithArgument(engine::Scope &scope,
+                                                                      const engine::SceneObject &viewTemplate,
+                                                                      engine::Transform &parent, TArg argument) {
         BindViewFor<TView, TPresenter>(scope, viewTemplate, parent);
         return BindPresenterWithArgument<TPresenter, TArg>(scope, std::move(argument));
     }
 
 private:
-    template <class TView> static TView* MakeView(const engine::SceneObject& viewTemplate, engine::Transform& parent) {
+    template <class TView> static TView *MakeView(const engine::SceneObject &viewTemplate, engine::Transform &parent) {
         static_assert(std::is_base_of_v<UiView, TView>, "a view derives from UiView");
-        engine::SceneManager* scenes = parent.GameObject().Manager();
+        engine::SceneManager *scenes = parent.GameObject().Manager();
         if (scenes == nullptr) {
             engine::Log::Error(kLogOwner, "BindView: parent " + parent.GameObject().Name() + " is in no scene");
             return nullptr;
         }
-        engine::SceneObject* copy = scenes->Instantiate(viewTemplate, &parent);
-        TView* view = copy != nullptr ? copy->GetComponent<TView>() : nullptr;
+        engine::SceneObject *copy = scenes->Instantiate(viewTemplate, &parent);
+        TView *view = copy != nullptr ? copy->GetComponent<TView>() : nullptr;
         if (view == nullptr) {
             engine::Log::Error(kLogOwner, "BindView: template " + viewTemplate.Name() + " holds no " +
                                               engine::ShortTypeName<TView>());
@@ -128,9 +128,9 @@ private:
     }
 
     template <class TView, class... Also>
-    static TView* BindViewUnder(engine::Scope& scope, const engine::SceneObject& viewTemplate,
-                                engine::Transform& parent) {
-        TView* view = MakeView<TView>(viewTemplate, parent);
+    static TView *BindViewUnder(engine::Scope &scope, const engine::SceneObject &viewTemplate,
+                                engine::Transform &parent) {
+        TView *view = MakeView<TView>(viewTemplate, parent);
         if (view != nullptr)
             scope.Bind<TView>().template As<Also...>().AsSelf().FromInstance(view);
         return view;
@@ -138,7 +138,7 @@ private:
 
     // Also reachable as the presenter's view type when that is a base of TView.
     template <class TView, class TPresenter>
-    static void BindViewFor(engine::Scope& scope, const engine::SceneObject& viewTemplate, engine::Transform& parent) {
+    static void BindViewFor(engine::Scope &scope, const engine::SceneObject &viewTemplate, engine::Transform &parent) {
         using Wanted = typename TPresenter::ViewType;
         static_assert(std::is_base_of_v<Wanted, TView>, "the view must be of the presenter's view type");
         if constexpr (std::is_same_v<Wanted, TView>)

@@ -21,7 +21,7 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "ExtensionsUi";
+constexpr const char *kOwner = "ExtensionsUi";
 
 // "%.15g": at most 15 significant digits, no trailing zeros, "." always.
 std::string General15(double value) {
@@ -30,12 +30,12 @@ std::string General15(double value) {
     return std::string(buffer, result.ptr);
 }
 
-engine::RectTransform& Viewport(engine::ScrollView& scrollRect) {
-    engine::RectTransform* viewport = scrollRect.ViewRect();
+engine::RectTransform &Viewport(engine::ScrollView &scrollRect) {
+    engine::RectTransform *viewport = scrollRect.ViewRect();
     return viewport != nullptr ? *viewport : *scrollRect.GameObject().GetComponent<engine::RectTransform>();
 }
 
-UiBounds RectBounds(const engine::RectTransform& rect) {
+UiBounds RectBounds(const engine::RectTransform &rect) {
     const engine::UiRect local = rect.Rect();
     return {glm::vec3(local.Center(), 0.0f), glm::vec3(local.Size(), 0.0f)};
 }
@@ -55,8 +55,8 @@ std::string ExtensionsUi::FormatNumber(int32_t value) {
     return General15(cut) + std::string(Units[index]);
 }
 
-engine::Canvas* ExtensionsUi::GetCanvas(const engine::SceneManager& scenes, std::string_view tag) {
-    engine::SceneObject* object = scenes.FindWithTag(tag);
+engine::Canvas *ExtensionsUi::GetCanvas(const engine::SceneManager &scenes, std::string_view tag) {
+    engine::SceneObject *object = scenes.FindWithTag(tag);
     if (object == nullptr) {
         engine::Log::Error(kOwner, "Canvas " + std::string(tag) + " not found");
         return nullptr;
@@ -64,33 +64,33 @@ engine::Canvas* ExtensionsUi::GetCanvas(const engine::SceneManager& scenes, std:
     return object->GetComponent<engine::Canvas>();
 }
 
-engine::Canvas* ExtensionsUi::GetCanvasInChildren(std::string_view tag, engine::Transform& root) {
-    for (engine::Canvas* canvas : root.GameObject().GetComponentsInChildren<engine::Canvas>())
+engine::Canvas *ExtensionsUi::GetCanvasInChildren(std::string_view tag, engine::Transform &root) {
+    for (engine::Canvas *canvas : root.GameObject().GetComponentsInChildren<engine::Canvas>())
         if (canvas->GameObject().CompareTag(tag))
             return canvas;
     engine::Log::Error(kOwner, "GetCanvasInChildren Canvas " + std::string(tag) + " not found");
     return nullptr;
 }
 
-void ExtensionsUi::SetAlpha(engine::Image& image, float alpha) {
+void ExtensionsUi::SetAlpha(engine::Image &image, float alpha) {
     image.SetAlpha(alpha);
 }
 
-void ExtensionsUi::SetAlpha(engine::Text& text, float alpha) {
+void ExtensionsUi::SetAlpha(engine::Text &text, float alpha) {
     text.SetAlpha(alpha);
 }
 
-void ExtensionsUi::SetPositionAndSizeToRect(engine::RectTransform& transform, const engine::UiRect& position) {
+void ExtensionsUi::SetPositionAndSizeToRect(engine::RectTransform &transform, const engine::UiRect &position) {
     transform.SetAnchoredPosition({position.x, position.y});
     transform.SetSizeDelta({position.width, position.height});
 }
 
-UiBounds ExtensionsUi::TransformBoundsTo(engine::RectTransform* source, engine::Transform& target) {
+UiBounds ExtensionsUi::TransformBoundsTo(engine::RectTransform *source, engine::Transform &target) {
     if (source == nullptr)
         return {};
     glm::vec3 min(INFINITY);
     glm::vec3 max(-INFINITY);
-    for (const glm::vec3& corner : source->WorldCorners()) {
+    for (const glm::vec3 &corner : source->WorldCorners()) {
         const glm::vec3 local = target.InverseTransformPoint(corner);
         min = glm::min(min, local);
         max = glm::max(max, local);
@@ -98,10 +98,10 @@ UiBounds ExtensionsUi::TransformBoundsTo(engine::RectTransform* source, engine::
     return {(min + max) * 0.5f, max - min};
 }
 
-float ExtensionsUi::NormalizeScrollDistance(engine::ScrollView& scrollRect, int axis, float distance) {
+float ExtensionsUi::NormalizeScrollDistance(engine::ScrollView &scrollRect, int axis, float distance) {
     if (axis < 0 || axis > 2)
         throw std::out_of_range("axis: " + std::to_string(axis) + " is out of range");
-    engine::RectTransform& viewport = Viewport(scrollRect);
+    engine::RectTransform &viewport = Viewport(scrollRect);
     const UiBounds view = RectBounds(viewport);
     const UiBounds content = TransformBoundsTo(scrollRect.content.Get(), viewport.GetTransform());
     const float scrollable = content.size[axis] - view.size[axis];
@@ -112,9 +112,9 @@ float ExtensionsUi::NormalizeScrollDistance(engine::ScrollView& scrollRect, int 
     return distance / scrollable;
 }
 
-void ExtensionsUi::ScrollToCenter(engine::ScrollView& scrollRect, engine::RectTransform& target, float duration,
+void ExtensionsUi::ScrollToCenter(engine::ScrollView &scrollRect, engine::RectTransform &target, float duration,
                                   std::function<void()> complete, engine::Ease easeType) {
-    engine::RectTransform& viewport = Viewport(scrollRect);
+    engine::RectTransform &viewport = Viewport(scrollRect);
     const float distance = viewport.Rect().Center().y - TransformBoundsTo(&target, viewport.GetTransform()).center.y;
     const float current = scrollRect.VerticalNormalizedPosition();
     const float position = std::clamp(current - NormalizeScrollDistance(scrollRect, 1, distance), 0.0f, 1.0f);

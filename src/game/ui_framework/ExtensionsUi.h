@@ -43,25 +43,25 @@ public:
     static std::string FormatNumber(int32_t value);
 
     // The canvas of the active object with the tag; none, logged, when no object has it.
-    static engine::Canvas* GetCanvas(const engine::SceneManager& scenes, std::string_view tag);
+    static engine::Canvas *GetCanvas(const engine::SceneManager &scenes, std::string_view tag);
     // The first canvas under `root` (itself included) whose object has the tag.
-    static engine::Canvas* GetCanvasInChildren(std::string_view tag, engine::Transform& root);
+    static engine::Canvas *GetCanvasInChildren(std::string_view tag, engine::Transform &root);
 
-    static void SetAlpha(engine::Image& image, float alpha);
-    static void SetAlpha(engine::Text& text, float alpha);
-    static void SetPositionAndSizeToRect(engine::RectTransform& transform, const engine::UiRect& position);
+    static void SetAlpha(engine::Image &image, float alpha);
+    static void SetAlpha(engine::Text &text, float alpha);
+    static void SetPositionAndSizeToRect(engine::RectTransform &transform, const engine::UiRect &position);
 
     // The box spanning `source`'s corners in `target`'s local space; empty
     // when there is no source.
-    static UiBounds TransformBoundsTo(engine::RectTransform* source, engine::Transform& target);
+    static UiBounds TransformBoundsTo(engine::RectTransform *source, engine::Transform &target);
     // `distance` as a share of how far the content can scroll along the axis
     // (0 x, 1 y, 2 z; others throw std::out_of_range). 0 when it cannot
     // scroll at all (content as large as the viewport).
-    static float NormalizeScrollDistance(engine::ScrollView& scrollRect, int axis, float distance);
+    static float NormalizeScrollDistance(engine::ScrollView &scrollRect, int axis, float distance);
     // Moves the vertical position so `target` sits in the viewport's middle,
     // clamped to the ends; over `duration` of scaled time with the ease, or
     // at once (with `complete` before it returns) when duration <= 0.
-    static void ScrollToCenter(engine::ScrollView& scrollRect, engine::RectTransform& target, float duration,
+    static void ScrollToCenter(engine::ScrollView &scrollRect, engine::RectTransform &target, float duration,
                                std::function<void()> complete, engine::Ease easeType);
 };
 

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void FlipRoot::RegisterType(engine::TypeRegistry& registry) {
+void FlipRoot::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<FlipRoot>("FlipRoot").Field("RootFront", &FlipRoot::RootFront).Field("RootBack", &FlipRoot::RootBack);
 }
 

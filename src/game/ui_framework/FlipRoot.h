@@ -14,7 +14,7 @@ namespace game {
 
 class FlipRoot : public engine::Component {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     engine::ObjectRef<engine::RectTransform> RootFront;
     engine::ObjectRef<engine::RectTransform> RootBack;

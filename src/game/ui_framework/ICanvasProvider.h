@@ -11,7 +11,7 @@ class ICanvasProvider {
 public:
     virtual ~ICanvasProvider() = default;
 
-    virtual engine::Canvas* Canvas() const = 0;
+    virtual engine::Canvas *Canvas() const = 0;
     // Screen width divided by screen height.
     virtual float GetAspectFactor() const = 0;
 };

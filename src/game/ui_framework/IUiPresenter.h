@@ -16,8 +16,8 @@ public:
     virtual ~IUiPresenter() = default;
 
     // The presenter after every show, and after every hide.
-    virtual engine::Observable<UiPresenter<>*> OnShow() const = 0;
-    virtual engine::Observable<UiPresenter<>*> OnHide() const = 0;
+    virtual engine::Observable<UiPresenter<> *> OnShow() const = 0;
+    virtual engine::Observable<UiPresenter<> *> OnHide() const = 0;
     virtual void Show() = 0;
     // `complete` may be empty; when given it runs once the view is open.
     virtual void ShowWithAnimation(std::function<void()> complete) = 0;
@@ -26,7 +26,7 @@ public:
     virtual bool IsShow() const = 0;
     // True disables every button active under the view; false enables them.
     virtual void Lock(bool value) = 0;
-    virtual UiView* GetUiView() const = 0;
+    virtual UiView *GetUiView() const = 0;
 };
 
 } // namespace game

@@ -11,7 +11,7 @@ public:
 
     // Hides every shown presenter except `excludeUiPresenter` (may be none)
     // and remembers them, adding to what earlier requests remembered.
-    virtual void HideAll(IUiPresenter* excludeUiPresenter) = 0;
+    virtual void HideAll(IUiPresenter *excludeUiPresenter) = 0;
     // Shows every remembered presenter in the order hidden, then forgets them.
     virtual void RestoreHidden() = 0;
 };

@@ -9,13 +9,13 @@
 
 namespace game {
 
-void LocalizationHelper::RegisterType(engine::TypeRegistry& registry) {
+void LocalizationHelper::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<LocalizationHelper>("LocalizationHelper")
         .Field("localizationFields", &LocalizationHelper::localizationFields);
     engine::Injectors::Shared().Register<LocalizationHelper>();
 }
 
-void LocalizationHelper::Construct(ILocalizationProvider& localizationProvider) {
+void LocalizationHelper::Construct(ILocalizationProvider &localizationProvider) {
     _localizationProvider = &localizationProvider;
     _localizationProvider->OnChangeLanguage().Subscribe([this] { ChangeLanguage(); }).AddTo(Lifetime());
     ChangeLanguage();
@@ -24,8 +24,8 @@ void LocalizationHelper::Construct(ILocalizationProvider& localizationProvider) 
 void LocalizationHelper::ChangeLanguage() {
     if (_localizationProvider == nullptr)
         return;
-    for (const LocalizationItem& item : localizationFields) {
-        engine::Text* text = item.TextField.Get();
+    for (const LocalizationItem &item : localizationFields) {
+        engine::Text *text = item.TextField.Get();
         if (item.Key.empty() || text == nullptr)
             continue;
         text->SetText(_localizationProvider->Get(item.Key, {}));

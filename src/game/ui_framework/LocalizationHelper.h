@@ -18,18 +18,18 @@ class ILocalizationProvider;
 class LocalizationHelper : public SceneObjectInjected {
 public:
     // The content fields, and the injector the level's scene injection uses.
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     std::vector<LocalizationItem> localizationFields;
 
     // The injection method: keeps the provider, follows its language changes
     // for the object's lifetime and writes the texts once.
-    void Construct(ILocalizationProvider& localizationProvider);
+    void Construct(ILocalizationProvider &localizationProvider);
     // Writes every item with a key and a text element.
     void ChangeLanguage();
 
 private:
-    ILocalizationProvider* _localizationProvider = nullptr;
+    ILocalizationProvider *_localizationProvider = nullptr;
 };
 
 } // namespace game

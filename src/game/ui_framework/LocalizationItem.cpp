@@ -5,7 +5,7 @@
 
 namespace game {
 
-void LocalizationItem::RegisterType(engine::TypeRegistry& registry) {
+void LocalizationItem::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<LocalizationItem>("LocalizationItem")
         .Field("TextField", &LocalizationItem::TextField)
         .Field("Key", &LocalizationItem::Key);

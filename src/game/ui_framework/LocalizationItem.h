@@ -16,7 +16,7 @@ struct LocalizationItem {
     engine::ObjectRef<engine::Text> TextField;
     std::string Key;
 
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 };
 
 } // namespace game

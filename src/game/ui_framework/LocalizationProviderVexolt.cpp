@@ -16,29 +16,29 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "LocalizationProviderVexolt";
+constexpr const char *kOwner = "LocalizationProviderVexolt";
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
 constexpr int64_t kTicksPerDay = 24 * kTicksPerHour;
 
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
+bool Contains(const std::vector<std::string> &list, const std::string &item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 // Every two-character backslash-n becomes a newline.
-void ReplaceEscapedNewlines(std::string& text) {
+void ReplaceEscapedNewlines(std::string &text) {
     for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
         text.replace(at, 2, "\n");
 }
 
 } // namespace
 
-LocalizationProviderVexolt::LocalizationProviderVexolt(GameConfig& gameConfig,
-                                                       IRemoteConfigController& remoteConfigController,
-                                                       engine::IPreferences& preferences,
-                                                       ISystemLanguage* systemLanguage)
+LocalizationProviderVexolt::LocalizationProviderVexolt(GameConfig &gameConfig,
+                                                       IRemoteConfigController &remoteConfigController,
+                                                       engine::IPreferences &preferences,
+                                                       ISystemLanguage *systemLanguage)
     : _gameConfig(gameConfig), _remoteConfigController(remoteConfigController), _preferences(preferences),
       _systemLanguage(systemLanguage) {
     if (_systemLanguage == nullptr) {
@@ -82,7 +82,7 @@ std::string LocalizationProviderVexolt::GetSystemLanguageName() const {
     return sdk::LanguageName(_systemLanguage->GetSystemLanguage());
 }
 
-std::string LocalizationProviderVexolt::Get(const std::string& key, const std::vector<std::string>& args) {
+std::string LocalizationProviderVexolt::Get(const std::string &key, const std::vector<std::string> &args) {
     std::string text = sdk::Vexolt::getLocalizedString(key);
     if (args.empty())
         return text;
@@ -90,12 +90,12 @@ std::string LocalizationProviderVexolt::Get(const std::string& key, const std::v
         std::string formatted = CompositeFormat(text, args);
         ReplaceEscapedNewlines(formatted);
         return formatted;
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         return std::string("ERROR: ") + error.what();
     }
 }
 
-bool LocalizationProviderVexolt::HasKey(const std::string& key) {
+bool LocalizationProviderVexolt::HasKey(const std::string &key) {
     return sdk::Vexolt::hasLocalizedMessage(key);
 }
 
@@ -107,7 +107,7 @@ std::vector<std::string> LocalizationProviderVexolt::GetAvailableLanguages() {
     return _gameConfig.GetAvailableLanguages();
 }
 
-void LocalizationProviderVexolt::ChangeLanguage(const std::string& language) {
+void LocalizationProviderVexolt::ChangeLanguage(const std::string &language) {
     std::optional<sdk::VexoltLanguage> value = sdk::ParseLanguage(language);
     if (!value) {
         engine::Log::Warning(kOwner, "ChangeLanguage: \"" + language + "\" is not a language the SDK knows; unchanged");

@@ -31,15 +31,15 @@ class LocalizationProviderVexolt final : public ILocalizationProvider,
                                          public engine::IInitializable,
                                          public engine::IDisposable {
 public:
-    static constexpr const char* LanguageKey = "Language";
-    static constexpr const char* TimeFormatFull = "hh\\:mm\\:ss";
-    static constexpr const char* TimeFormatHoursMinutes = "hh\\:mm";
-    static constexpr const char* TimeFormatMinutesSeconds = "mm\\:ss";
-    static constexpr const char* DefaultLanguage = "English";
+    static constexpr const char *LanguageKey = "Language";
+    static constexpr const char *TimeFormatFull = "hh\\:mm\\:ss";
+    static constexpr const char *TimeFormatHoursMinutes = "hh\\:mm";
+    static constexpr const char *TimeFormatMinutesSeconds = "mm\\:ss";
+    static constexpr const char *DefaultLanguage = "English";
 
     // Without `systemLanguage` the device's language is read from the locale environment.
-    LocalizationProviderVexolt(GameConfig& gameConfig, IRemoteConfigController& remoteConfigController,
-                               engine::IPreferences& preferences, ISystemLanguage* systemLanguage = nullptr);
+    LocalizationProviderVexolt(GameConfig &gameConfig, IRemoteConfigController &remoteConfigController,
+                               engine::IPreferences &preferences, ISystemLanguage *systemLanguage = nullptr);
     ~LocalizationProviderVexolt() override;
 
     void Initialize() override;
@@ -49,13 +49,13 @@ public:
     // With args: composite formatting ("{0}", "{{" for a brace), then every
     // backslash-n becomes a newline; a failure gives "ERROR: " + its message.
     // Without args: the SDK's text as it is.
-    std::string Get(const std::string& key, const std::vector<std::string>& args) override;
-    bool HasKey(const std::string& key) override;
+    std::string Get(const std::string &key, const std::vector<std::string> &args) override;
+    bool HasKey(const std::string &key) override;
     std::string GetCurrentLanguage() override;
     std::vector<std::string> GetAvailableLanguages() override;
     // Tells the SDK and announces the name. A name the SDK's enumeration
     // lacks is logged and changes nothing.
-    void ChangeLanguage(const std::string& language) override;
+    void ChangeLanguage(const std::string &language) override;
     // Days and hours, or hours and minutes, or minutes and seconds, each
     // part " <n><unit>" ("<n><unit>" for days); "" for zero.
     std::string GetTime(int64_t ticks) override;
@@ -70,10 +70,10 @@ private:
     std::string GetLanguage();
     std::string GetSystemLanguageName() const;
 
-    GameConfig& _gameConfig;
-    IRemoteConfigController& _remoteConfigController;
-    engine::IPreferences& _preferences;
-    ISystemLanguage* _systemLanguage;
+    GameConfig &_gameConfig;
+    IRemoteConfigController &_remoteConfigController;
+    engine::IPreferences &_preferences;
+    ISystemLanguage *_systemLanguage;
     std::unique_ptr<ISystemLanguage> _localeLanguage; // used when none was given
     engine::Subject<std::string> _onChangeLanguage;
     engine::CompositeDisposable _disposables;

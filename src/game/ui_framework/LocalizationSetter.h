@@ -38,8 +38,8 @@ class UiView;
 class LocalizationSetter final : public ILocalizationSetter, public engine::IInitializable, public engine::IDisposable {
 public:
     // `fontAsset` may be none: then no font is reordered.
-    LocalizationSetter(GameConfig& gameConfig, engine::FontAsset* fontAsset,
-                       ILocalizationProvider& localizationProvider, engine::SceneManager& scenes);
+    LocalizationSetter(GameConfig &gameConfig, engine::FontAsset *fontAsset,
+                       ILocalizationProvider &localizationProvider, engine::SceneManager &scenes);
     ~LocalizationSetter() override;
 
     void Initialize() override;
@@ -47,37 +47,37 @@ public:
 
     // A view without localisation items, or already listed, is ignored;
     // otherwise it is listed and its texts are written at once.
-    void InitLocalizableProject(UiView* view) override;
-    void InitLocalizable(UiView* view) override;
-    void Remove(UiView* view) override;
+    void InitLocalizableProject(UiView *view) override;
+    void InitLocalizable(UiView *view) override;
+    void Remove(UiView *view) override;
     void Clear() override;
 
     // Font override, then the texts of the scene list, then of the application list.
-    void ChangeLocalization(const std::string& language);
+    void ChangeLocalization(const std::string &language);
     // Writes every item with a key and a text element from the provider.
-    static void ApplyLocalization(UiView& view);
+    static void ApplyLocalization(UiView &view);
 
     // The shared provider; tests reset it between cases.
-    static ILocalizationProvider* Provider() { return _localizationProvider; }
+    static ILocalizationProvider *Provider() { return _localizationProvider; }
     static void ResetProvider() { _localizationProvider = nullptr; }
 
 private:
-    void Register(std::vector<engine::ObjectRef<UiView>>& list, UiView* view);
-    void TryOverrideFont(const std::string& language);
-    static void ApplyAll(std::vector<engine::ObjectRef<UiView>>& list);
+    void Register(std::vector<engine::ObjectRef<UiView>> &list, UiView *view);
+    void TryOverrideFont(const std::string &language);
+    static void ApplyAll(std::vector<engine::ObjectRef<UiView>> &list);
 
-    static ILocalizationProvider* _localizationProvider;
+    static ILocalizationProvider *_localizationProvider;
 
     std::vector<engine::ObjectRef<UiView>> _localizedObjects;
     std::vector<engine::ObjectRef<UiView>> _localizedProjectObjects;
-    GameConfig& _gameConfig;
+    GameConfig &_gameConfig;
     // The one this setter shared and the one shared before it: setters live
     // in nested scopes, so when this one goes the earlier provider is back.
-    ILocalizationProvider* _ownProvider;
-    ILocalizationProvider* _previousProvider;
-    engine::FontAsset* _fontAsset;
-    engine::SceneManager& _scenes;
-    std::vector<engine::FontAsset*> _defaultFontAssets; // the fallbacks as they stood at start
+    ILocalizationProvider *_ownProvider;
+    ILocalizationProvider *_previousProvider;
+    engine::FontAsset *_fontAsset;
+    engine::SceneManager &_scenes;
+    std::vector<engine::FontAsset *> _defaultFontAssets; // the fallbacks as they stood at start
     engine::SceneEvent<>::Id _sceneUnloaded = 0;
     engine::CompositeDisposable _disposables;
 };

@@ -19,13 +19,13 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "ModalWindowController";
+constexpr const char *kOwner = "ModalWindowController";
 
 } // namespace
 
-ModalWindowController::ModalWindowController(engine::SignalBus& signalBus, engine::ObjectRef<engine::Canvas> canvas)
+ModalWindowController::ModalWindowController(engine::SignalBus &signalBus, engine::ObjectRef<engine::Canvas> canvas)
     : _canvas(canvas), _signalBus(signalBus) {
-    engine::Canvas* modal = _canvas.Get();
+    engine::Canvas *modal = _canvas.Get();
     if (modal == nullptr) {
         engine::Log::Error(kOwner, "no modal canvas: notification windows cannot open");
         return;
@@ -37,26 +37,26 @@ ModalWindowController::ModalWindowController(engine::SignalBus& signalBus, engin
 
 ModalWindowController::~ModalWindowController() {
     *_alive = false;
-    for (engine::CallHandle& check : _pendingChecks)
+    for (engine::CallHandle &check : _pendingChecks)
         check.Cancel();
 }
 
-void ModalWindowController::Construct(game::UiNotificationOk::Factory& factoryUiNotificationOk, engine::Scope& scope) {
+void ModalWindowController::Construct(game::UiNotificationOk::Factory &factoryUiNotificationOk, engine::Scope &scope) {
     _factoryUiNotificationOk = &factoryUiNotificationOk;
     _scheduler = &scope.GetScheduler();
 }
 
-UiView* ModalWindowController::UiNotificationOk(const std::string& description, std::function<void()> handlerClose) {
+UiView *ModalWindowController::UiNotificationOk(const std::string &description, std::function<void()> handlerClose) {
     if (_factoryUiNotificationOk == nullptr || _canvas.IsNone()) {
         engine::Log::Error(kOwner,
                            "UiNotificationOk: no window factory or modal canvas; \"" + description + "\" is not shown");
         return nullptr;
     }
-    game::UiNotificationOk* window = _factoryUiNotificationOk->Create();
+    game::UiNotificationOk *window = _factoryUiNotificationOk->Create();
     if (window == nullptr)
         return nullptr; // the factory logged why
     CreateWindow(*window);
-    if (engine::Text* text = window->textDescription.Get())
+    if (engine::Text *text = window->textDescription.Get())
         text->SetText(description);
 
     engine::ObjectRef<engine::SceneObject> object(window->GameObject());
@@ -70,22 +70,22 @@ UiView* ModalWindowController::UiNotificationOk(const std::string& description, 
             (*handler)();
     };
     engine::LifetimeToken lifetime = window->Lifetime();
-    for (engine::Button* button : {window->buttonOk.Get(), window->buttonCloseBg.Get()}) {
+    for (engine::Button *button : {window->buttonOk.Get(), window->buttonCloseBg.Get()}) {
         if (button != nullptr)
             button->OnClick().Subscribe(close).AddTo(lifetime);
     }
     return window;
 }
 
-void ModalWindowController::CreateWindow(game::UiNotificationOk& window) {
-    engine::Canvas* modal = _canvas.Get();
+void ModalWindowController::CreateWindow(game::UiNotificationOk &window) {
+    engine::Canvas *modal = _canvas.Get();
     if (modal == nullptr)
         return;
     if (!modal->GameObject().ActiveSelf())
         modal->GameObject().SetActive(true);
-    engine::Transform& transform = window.GetTransform();
+    engine::Transform &transform = window.GetTransform();
     transform.SetParent(&modal->GetTransform(), false);
-    if (auto* rect = window.GetComponent<engine::RectTransform>()) {
+    if (auto *rect = window.GetComponent<engine::RectTransform>()) {
         rect->SetLocalPosition(glm::vec3(0.0f));
         rect->SetSizeDelta(glm::vec2(0.0f));
     } else {
@@ -93,8 +93,8 @@ void ModalWindowController::CreateWindow(game::UiNotificationOk& window) {
     }
     transform.SetLocalScale(glm::vec3(1.0f));
     UiViewExtensions::AddSignalClick(window, _signalBus);
-    engine::RectTransform* body = window.Body.Get();
-    engine::CanvasGroup* group = window.CanvasGroup.Get();
+    engine::RectTransform *body = window.Body.Get();
+    engine::CanvasGroup *group = window.CanvasGroup.Get();
     if (body == nullptr || group == nullptr) {
         engine::Log::Error(kOwner,
                            "CreateWindow: " + window.Name() + " has no Body or CanvasGroup; shown without a fade");
@@ -103,7 +103,7 @@ void ModalWindowController::CreateWindow(game::UiNotificationOk& window) {
     UiViewExtensions::FadeIn(&window, *body, *group, {});
 }
 
-void ModalWindowController::DestroyWindow(engine::SceneObject* window) {
+void ModalWindowController::DestroyWindow(engine::SceneObject *window) {
     if (window != nullptr)
         engine::Destroy(*window);
     ScheduleCheck();
@@ -115,15 +115,15 @@ void ModalWindowController::ScheduleCheck() {
         return;
     }
     // The destruction takes effect at the end of a frame; look again in a later one.
-    std::erase_if(_pendingChecks, [](const engine::CallHandle& check) { return !check.IsActive(); });
+    std::erase_if(_pendingChecks, [](const engine::CallHandle &check) { return !check.IsActive(); });
     _pendingChecks.push_back(_scheduler->NextFrame([this] { DeactivateIfEmpty(); }));
 }
 
 void ModalWindowController::DeactivateIfEmpty() {
-    engine::Canvas* modal = _canvas.Get();
+    engine::Canvas *modal = _canvas.Get();
     if (modal == nullptr)
         return;
-    engine::Transform& transform = modal->GetTransform();
+    engine::Transform &transform = modal->GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i) {
         // A window closed after this frame's destruction pass is still there: wait for it.
         if (transform.GetChild(i).GameObject().IsDestroyPending()) {

@@ -32,18 +32,18 @@ namespace game {
 
 class ModalWindowController final : public IModalWindowController {
 public:
-    ModalWindowController(engine::SignalBus& signalBus, engine::ObjectRef<engine::Canvas> canvas);
+    ModalWindowController(engine::SignalBus &signalBus, engine::ObjectRef<engine::Canvas> canvas);
     ~ModalWindowController() override;
-    void Construct(game::UiNotificationOk::Factory& factoryUiNotificationOk, engine::Scope& scope);
+    void Construct(game::UiNotificationOk::Factory &factoryUiNotificationOk, engine::Scope &scope);
 
-    UiView* UiNotificationOk(const std::string& description, std::function<void()> handlerClose) override;
-    void DestroyWindow(engine::SceneObject* window) override;
+    UiView *UiNotificationOk(const std::string &description, std::function<void()> handlerClose) override;
+    void DestroyWindow(engine::SceneObject *window) override;
 
     // Activates the canvas, places the window on it, wires its clicks to
     // SignalButtonClick and fades it in.
-    void CreateWindow(game::UiNotificationOk& window);
+    void CreateWindow(game::UiNotificationOk &window);
 
-    engine::Canvas* Canvas() const { return _canvas.Get(); }
+    engine::Canvas *Canvas() const { return _canvas.Get(); }
 
 private:
     void ScheduleCheck();
@@ -51,10 +51,10 @@ private:
     void DeactivateIfEmpty();
 
     engine::ObjectRef<engine::Canvas> _canvas;
-    engine::SignalBus& _signalBus;
+    engine::SignalBus &_signalBus;
     int _childCanvasDefaultCount = 0;
-    game::UiNotificationOk::Factory* _factoryUiNotificationOk = nullptr;
-    engine::Scheduler* _scheduler = nullptr;
+    game::UiNotificationOk::Factory *_factoryUiNotificationOk = nullptr;
+    engine::Scheduler *_scheduler = nullptr;
     std::vector<engine::CallHandle> _pendingChecks;
     // Clicks of windows that outlive the service find it gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -58,7 +58,7 @@ sdk::VexoltLanguage SystemLanguageFromLocale(std::string_view locale) {
         std::string_view rest = hasTerritory ? locale.substr(end + 1) : std::string_view{};
         return ChineseFor(rest.substr(0, rest.find('.')));
     }
-    for (const auto& [known, language] : kCodes) {
+    for (const auto &[known, language] : kCodes) {
         if (known == code)
             return language;
     }
@@ -66,8 +66,8 @@ sdk::VexoltLanguage SystemLanguageFromLocale(std::string_view locale) {
 }
 
 sdk::VexoltLanguage LocaleSystemLanguage::GetSystemLanguage() const {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = std::getenv(variable);
         if (value != nullptr && *value != '\0')
             return SystemLanguageFromLocale(value);
     }

@@ -23,11 +23,11 @@ template <class T> class TemplatePool {
 
 public:
     // Deactivates the template and makes `capacity` inactive copies under `parent`.
-    TemplatePool(T& itemTemplate, engine::Transform& parent, int capacity) : _template(itemTemplate), _parent(parent) {
+    TemplatePool(T &itemTemplate, engine::Transform &parent, int capacity) : _template(itemTemplate), _parent(parent) {
         itemTemplate.GameObject().SetActive(false);
         _instantiatedTemplates.reserve(static_cast<size_t>(std::max(capacity, 0)));
         for (int i = 0; i < capacity; ++i) {
-            T* copy = MakeCopy();
+            T *copy = MakeCopy();
             if (copy == nullptr)
                 break;
             copy->GameObject().SetActive(false);
@@ -36,15 +36,15 @@ public:
     }
 
     // The first free copy, activated; a new one when every copy is in use.
-    T* GetFirstAvailable() {
-        for (const engine::ObjectRef<T>& ref : _instantiatedTemplates) {
-            T* copy = ref.Get();
+    T *GetFirstAvailable() {
+        for (const engine::ObjectRef<T> &ref : _instantiatedTemplates) {
+            T *copy = ref.Get();
             if (copy != nullptr && !copy->GameObject().ActiveSelf()) {
                 copy->GameObject().SetActive(true);
                 return copy;
             }
         }
-        T* copy = MakeCopy();
+        T *copy = MakeCopy();
         if (copy == nullptr)
             return nullptr;
         copy->GameObject().SetActive(true);
@@ -53,22 +53,22 @@ public:
     }
 
     // Frees a copy of this pool; anything else is left alone.
-    void Release(T* item) {
+    void Release(T *item) {
         if (item == nullptr)
             return;
         auto owned = std::find_if(_instantiatedTemplates.begin(), _instantiatedTemplates.end(),
-                                  [item](const engine::ObjectRef<T>& ref) { return ref.Get() == item; });
+                                  [item](const engine::ObjectRef<T> &ref) { return ref.Get() == item; });
         if (owned != _instantiatedTemplates.end())
             item->GameObject().SetActive(false);
     }
     void ReleaseAll() {
-        for (const engine::ObjectRef<T>& ref : _instantiatedTemplates)
-            if (T* copy = ref.Get())
+        for (const engine::ObjectRef<T> &ref : _instantiatedTemplates)
+            if (T *copy = ref.Get())
                 copy->GameObject().SetActive(false);
     }
     void SetAllToScaleOne() {
-        for (const engine::ObjectRef<T>& ref : _instantiatedTemplates)
-            if (T* copy = ref.Get())
+        for (const engine::ObjectRef<T> &ref : _instantiatedTemplates)
+            if (T *copy = ref.Get())
                 copy->GetTransform().SetLocalScale(glm::vec3(1.0f));
     }
 
@@ -78,19 +78,19 @@ public:
         class iterator {
         public:
             using iterator_category = std::input_iterator_tag;
-            using value_type = T*;
+            using value_type = T *;
             using difference_type = std::ptrdiff_t;
-            using pointer = T**;
-            using reference = T*;
+            using pointer = T **;
+            using reference = T *;
 
-            iterator(const TemplatePool* pool, size_t index) : _pool(pool), _index(index) { Skip(); }
-            T* operator*() const { return _pool->_instantiatedTemplates[_index].Get(); }
-            iterator& operator++() {
+            iterator(const TemplatePool *pool, size_t index) : _pool(pool), _index(index) { Skip(); }
+            T *operator*() const { return _pool->_instantiatedTemplates[_index].Get(); }
+            iterator &operator++() {
                 ++_index;
                 Skip();
                 return *this;
             }
-            bool operator==(const iterator& other) const {
+            bool operator==(const iterator &other) const {
                 if (AtEnd() || other.AtEnd())
                     return AtEnd() == other.AtEnd();
                 return _index == other._index;
@@ -104,37 +104,37 @@ public:
             }
             bool AtEnd() const { return _index >= _pool->_instantiatedTemplates.size(); }
             bool IsInUse(size_t index) const {
-                T* copy = _pool->_instantiatedTemplates[index].Get();
+                T *copy = _pool->_instantiatedTemplates[index].Get();
                 return copy != nullptr && copy->GameObject().ActiveSelf();
             }
 
-            const TemplatePool* _pool;
+            const TemplatePool *_pool;
             size_t _index;
         };
 
-        explicit ActiveTemplates(const TemplatePool& pool) : _pool(pool) {}
+        explicit ActiveTemplates(const TemplatePool &pool) : _pool(pool) {}
         iterator begin() const { return iterator(&_pool, 0); }
         // An end that stays past the last copy however the list grows.
         iterator end() const { return iterator(&_pool, kEnd); }
 
     private:
         static constexpr size_t kEnd = static_cast<size_t>(-1);
-        const TemplatePool& _pool;
+        const TemplatePool &_pool;
     };
     ActiveTemplates GetActiveTemplates() const { return ActiveTemplates(*this); }
 
     size_t Size() const { return _instantiatedTemplates.size(); }
 
 private:
-    T* MakeCopy() {
-        T* original = _template.Get();
-        engine::Transform* parent = _parent.Get();
-        engine::SceneManager* scenes = parent != nullptr ? parent->GameObject().Manager() : nullptr;
+    T *MakeCopy() {
+        T *original = _template.Get();
+        engine::Transform *parent = _parent.Get();
+        engine::SceneManager *scenes = parent != nullptr ? parent->GameObject().Manager() : nullptr;
         if (original == nullptr || scenes == nullptr) {
             engine::Log::Error("TemplatePool", "no template, or its parent is in no scene");
             return nullptr;
         }
-        engine::SceneObject* copy = scenes->Instantiate(original->GameObject(), parent);
+        engine::SceneObject *copy = scenes->Instantiate(original->GameObject(), parent);
         return copy != nullptr ? copy->GetComponent<T>() : nullptr;
     }
 

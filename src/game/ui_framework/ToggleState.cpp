@@ -8,7 +8,7 @@
 
 namespace game {
 
-void ToggleState::RegisterType(engine::TypeRegistry& registry) {
+void ToggleState::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<ToggleState>("ToggleState")
         .Field("Toggle", &ToggleState::Toggle)
         .Field("StateOn", &ToggleState::StateOn)
@@ -17,7 +17,7 @@ void ToggleState::RegisterType(engine::TypeRegistry& registry) {
 }
 
 void ToggleState::OnCreate() {
-    engine::Toggle* toggle = Toggle.Get();
+    engine::Toggle *toggle = Toggle.Get();
     if (toggle == nullptr)
         return;
     engine::ObjectRef<ToggleState> self(this);
@@ -29,23 +29,23 @@ void ToggleState::OnCreate() {
 }
 
 void ToggleState::OnDestroy() {
-    if (engine::Toggle* toggle = Toggle.Get())
+    if (engine::Toggle *toggle = Toggle.Get())
         toggle->RemoveAllListeners();
 }
 
 void ToggleState::SetState(bool) {
-    engine::Toggle* toggle = Toggle.Get();
+    engine::Toggle *toggle = Toggle.Get();
     if (toggle == nullptr)
         return;
     const bool isOn = toggle->IsOn();
-    if (engine::SceneObject* on = StateOn.Get())
+    if (engine::SceneObject *on = StateOn.Get())
         on->SetActive(isOn);
-    if (engine::SceneObject* off = StateOff.Get())
+    if (engine::SceneObject *off = StateOff.Get())
         off->SetActive(!isOn);
 }
 
 void ToggleState::TestChangeState() {
-    if (engine::Toggle* toggle = Toggle.Get())
+    if (engine::Toggle *toggle = Toggle.Get())
         toggle->SetIsOn(!toggle->IsOn());
 }
 

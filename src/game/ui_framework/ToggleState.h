@@ -15,7 +15,7 @@ class UiView;
 
 class ToggleState : public engine::Component {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     engine::ObjectRef<engine::Toggle> Toggle;
     engine::ObjectRef<engine::SceneObject> StateOn; // either may be none

@@ -13,7 +13,7 @@
 
 namespace game {
 
-void RegisterUiFrameworkTypes(engine::TypeRegistry& registry) {
+void RegisterUiFrameworkTypes(engine::TypeRegistry &registry) {
     LocalizationItem::RegisterType(registry);
     UiView::RegisterType(registry);
     UiViewCanvasGroup::RegisterType(registry);

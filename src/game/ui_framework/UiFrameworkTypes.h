@@ -10,6 +10,6 @@ class TypeRegistry;
 
 namespace game {
 
-void RegisterUiFrameworkTypes(engine::TypeRegistry& registry);
+void RegisterUiFrameworkTypes(engine::TypeRegistry &registry);
 
 } // namespace game

@@ -4,13 +4,13 @@
 
 namespace game {
 
-void UiNotUniformCollection::RegisterType(engine::TypeRegistry& registry) {
+void UiNotUniformCollection::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<UiNotUniformCollection>("UiNotUniformCollection")
         .Field("_collectionRoot", &UiNotUniformCollection::_collectionRoot);
 }
 
 void UiNotUniformCollection::Clear() {
-    for (UiView* item : _items)
+    for (UiView *item : _items)
         engine::Destroy(item->GameObject());
     _items.clear();
 }

@@ -5,9 +5,9 @@
 
 namespace game::detail {
 
-void LockButtons(UiView& view, bool value) {
+void LockButtons(UiView &view, bool value) {
     // Only buttons active now: those under inactive objects keep their flag.
-    for (engine::Button* button : view.GetComponentsInChildren<engine::Button>())
+    for (engine::Button *button : view.GetComponentsInChildren<engine::Button>())
         button->SetEnabled(!value);
 }
 

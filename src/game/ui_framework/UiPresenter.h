@@ -42,7 +42,7 @@ public:
 
 namespace detail {
 // Every button active under the view: enabled = !locked.
-void LockButtons(UiView& view, bool value);
+void LockButtons(UiView &view, bool value);
 } // namespace detail
 
 template <class T> class UiPresenter : public UiPresenter<>, public IUiPresenter {
@@ -55,41 +55,41 @@ public:
 
     // Field injection: the registration calls it (through Scope::Inject)
     // once, after construction and before Initialize.
-    void Construct(T& view, ILocalizationProvider& localization, ILocalizationSetter& localizationSetter,
-                   engine::SignalBus& signalBus) {
+    void Construct(T &view, ILocalizationProvider &localization, ILocalizationSetter &localizationSetter,
+                   engine::SignalBus &signalBus) {
         _view = engine::ObjectRef<T>(view);
         _localization = &localization;
         _localizationSetter = &localizationSetter;
         _signalBus = &signalBus;
     }
 
-    T* View() const { return _view.Get(); }
-    ILocalizationProvider* Localization() const { return _localization; }
+    T *View() const { return _view.Get(); }
+    ILocalizationProvider *Localization() const { return _localization; }
 
     // Registers the view for localisation, then wires its active buttons and
     // toggles to the click signal.
     void Initialize() override {
         LocalizableInit();
-        if (T* view = View())
+        if (T *view = View())
             UiViewExtensions::AddSignalClick(*view, *_signalBus);
     }
     void Dispose() override { Disposables.Dispose(); }
 
-    engine::Observable<UiPresenter<>*> OnShow() const override { return _onShow.AsObservable(); }
-    engine::Observable<UiPresenter<>*> OnHide() const override { return _onHide.AsObservable(); }
+    engine::Observable<UiPresenter<> *> OnShow() const override { return _onShow.AsObservable(); }
+    engine::Observable<UiPresenter<> *> OnHide() const override { return _onHide.AsObservable(); }
     bool IsShow() const override {
-        T* view = View();
+        T *view = View();
         return view != nullptr && view->IsShow();
     }
     void Lock(bool value) override {
-        if (T* view = View())
+        if (T *view = View())
             detail::LockButtons(*view, value);
     }
-    UiView* GetUiView() const override { return View(); }
+    UiView *GetUiView() const override { return View(); }
 
     // No state check: showing a shown presenter repeats every step.
     void Show() override {
-        T* view = View();
+        T *view = View();
         if (view != nullptr)
             view->Show(true);
         _onShow.OnNext(this);
@@ -98,7 +98,7 @@ public:
     }
     // The presenter emits and both signals fire whatever the view's state.
     void Hide() override {
-        T* view = View();
+        T *view = View();
         if (view != nullptr)
             view->Hide();
         _onHide.OnNext(this);
@@ -116,21 +116,21 @@ public:
             complete();
     }
 
-    std::string Translate(const std::string& key, const std::vector<std::string>& obj) {
+    std::string Translate(const std::string &key, const std::vector<std::string> &obj) {
         return _localization->Get(key, obj);
     }
     void LocalizableInit() { _localizationSetter->InitLocalizable(GetUiView()); }
     // Used for the show and the hide feedback; an empty one is fired too.
-    void PlayFeedbacksShow(engine::FeedbackPlayer* feedback) { _signalBus->Fire(SignalPlayFeedback{feedback}); }
+    void PlayFeedbacksShow(engine::FeedbackPlayer *feedback) { _signalBus->Fire(SignalPlayFeedback{feedback}); }
 
 protected:
     engine::CompositeDisposable Disposables;
-    engine::Subject<UiPresenter<>*> _onShow;
-    engine::Subject<UiPresenter<>*> _onHide;
+    engine::Subject<UiPresenter<> *> _onShow;
+    engine::Subject<UiPresenter<> *> _onHide;
     engine::ObjectRef<T> _view;
-    ILocalizationProvider* _localization = nullptr;
-    ILocalizationSetter* _localizationSetter = nullptr;
-    engine::SignalBus* _signalBus = nullptr;
+    ILocalizationProvider *_localization = nullptr;
+    ILocalizationSetter *_localizationSetter = nullptr;
+    engine::SignalBus *_signalBus = nullptr;
 };
 
 } // namespace game

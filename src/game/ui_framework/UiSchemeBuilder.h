@@ -18,7 +18,7 @@ namespace game {
 
 class UiSchemeBuilder : public engine::IInitializable {
 public:
-    explicit UiSchemeBuilder(engine::Scope& container) : _container(container) {}
+    explicit UiSchemeBuilder(engine::Scope &container) : _container(container) {}
     ~UiSchemeBuilder() override = default;
 
     // Start-up hook: a concrete group adds its presenters here.
@@ -30,8 +30,8 @@ public:
     void Lock();
     void UnLock();
     // Only the member that is this very object; nothing for a non-member.
-    void LockPresenter(IUiPresenter* unlockPresenter);
-    void UnlockPresenter(IUiPresenter* unlockPresenter);
+    void LockPresenter(IUiPresenter *unlockPresenter);
+    void UnlockPresenter(IUiPresenter *unlockPresenter);
 
     // Drawing order. Each move first records the sibling index of every
     // member's view (replacing older records), then moves the views;
@@ -41,15 +41,15 @@ public:
     void RestoreSibling();
 
     // The first member in order that is shown; none and false when none is.
-    bool HasShowAny(IUiPresenter*& uiPresenter) const;
+    bool HasShowAny(IUiPresenter *&uiPresenter) const;
 
-    const std::vector<IUiPresenter*>& GetPresenters() const { return _presenters; }
+    const std::vector<IUiPresenter *> &GetPresenters() const { return _presenters; }
 
 protected:
     // The scope's one T, appended; a type the scope lacks is logged and skipped.
     template <class T> void AddPresenter() {
         static_assert(std::is_base_of_v<IUiPresenter, T>, "a group holds presenters");
-        T* presenter = _container.TryResolve<T>();
+        T *presenter = _container.TryResolve<T>();
         if (presenter == nullptr) {
             engine::Log::Error("UiSchemeBuilder",
                                "AddPresenter: no " + engine::ShortTypeName<T>() + " in scope " + _container.Name());
@@ -59,12 +59,12 @@ protected:
     }
 
 private:
-    void SetLock(IUiPresenter* member, bool value);
+    void SetLock(IUiPresenter *member, bool value);
     void RecordAndMove(bool toLast);
 
-    std::vector<IUiPresenter*> _presenters;
-    std::map<IUiPresenter*, int> _siblingIndexes;
-    engine::Scope& _container;
+    std::vector<IUiPresenter *> _presenters;
+    std::map<IUiPresenter *, int> _siblingIndexes;
+    engine::Scope &_container;
 };
 
 } // namespace game

@@ -4,11 +4,11 @@
 
 namespace game {
 
-bool UiSchemeViewBuilder::Contains(const UiView* view) const {
+bool UiSchemeViewBuilder::Contains(const UiView *view) const {
     if (view == nullptr)
         return false;
     return std::any_of(_views.begin(), _views.end(),
-                       [view](const engine::ObjectRef<UiView>& held) { return held.Get() == view; });
+                       [view](const engine::ObjectRef<UiView> &held) { return held.Get() == view; });
 }
 
 } // namespace game

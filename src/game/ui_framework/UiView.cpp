@@ -6,18 +6,18 @@
 
 namespace game {
 
-void UiView::RegisterType(engine::TypeRegistry& registry) {
+void UiView::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<UiView>("UiView")
         .Field("localizationFields", &UiView::localizationFields)
         .Field("feedbackShow", &UiView::feedbackShow)
         .Field("feedbackHide", &UiView::feedbackHide);
 }
 
-engine::FeedbackPlayer* UiView::FeedbackShow() const {
+engine::FeedbackPlayer *UiView::FeedbackShow() const {
     return feedbackShow.Get();
 }
 
-engine::FeedbackPlayer* UiView::FeedbackHide() const {
+engine::FeedbackPlayer *UiView::FeedbackHide() const {
     return feedbackHide.Get();
 }
 

@@ -23,20 +23,20 @@ class UiView : public engine::Component {
 public:
     // Registers the view's fields; views derived from it take them with
     // `.Base<UiView>()`.
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     // Set in the template.
     std::vector<LocalizationItem> localizationFields;
     engine::ObjectRef<engine::FeedbackPlayer> feedbackShow; // either may be none
     engine::ObjectRef<engine::FeedbackPlayer> feedbackHide;
 
-    const std::vector<LocalizationItem>& LocalizationFields() const { return localizationFields; }
-    engine::FeedbackPlayer* FeedbackShow() const;
-    engine::FeedbackPlayer* FeedbackHide() const;
+    const std::vector<LocalizationItem> &LocalizationFields() const { return localizationFields; }
+    engine::FeedbackPlayer *FeedbackShow() const;
+    engine::FeedbackPlayer *FeedbackHide() const;
 
     // Each emission carries the view itself.
-    engine::Observable<UiView*> OnShow() const { return _onShow.AsObservable(); }
-    engine::Observable<UiView*> OnHide() const { return _onHide.AsObservable(); }
+    engine::Observable<UiView *> OnShow() const { return _onShow.AsObservable(); }
+    engine::Observable<UiView *> OnHide() const { return _onHide.AsObservable(); }
 
     // Sets the own object's flag and emits, even when the flag already had that value.
     void Show(bool isShow);
@@ -46,8 +46,8 @@ public:
     bool IsShow() const;
 
 private:
-    engine::Subject<UiView*> _onShow;
-    engine::Subject<UiView*> _onHide;
+    engine::Subject<UiView *> _onShow;
+    engine::Subject<UiView *> _onHide;
 };
 
 } // namespace game

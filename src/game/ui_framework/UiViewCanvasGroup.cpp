@@ -11,14 +11,14 @@
 
 namespace game {
 
-void UiViewCanvasGroup::RegisterType(engine::TypeRegistry& registry) {
+void UiViewCanvasGroup::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<UiViewCanvasGroup>("UiViewCanvasGroup")
         .Base<UiView>()
         .Field("Body", &UiViewCanvasGroup::Body)
         .Field("CanvasGroup", &UiViewCanvasGroup::CanvasGroup);
 }
 
-engine::Tween UiViewCanvasGroup::ShowAnimation(IUiPresenter* uiPresenter, std::function<void()> complete) {
+engine::Tween UiViewCanvasGroup::ShowAnimation(IUiPresenter *uiPresenter, std::function<void()> complete) {
     if (!GameObject().ActiveInHierarchy()) {
         if (uiPresenter != nullptr)
             uiPresenter->Show();
@@ -27,8 +27,8 @@ engine::Tween UiViewCanvasGroup::ShowAnimation(IUiPresenter* uiPresenter, std::f
     }
     Tween.Kill(false);
     Tween = {};
-    engine::RectTransform* body = Body.Get();
-    engine::CanvasGroup* group = CanvasGroup.Get();
+    engine::RectTransform *body = Body.Get();
+    engine::CanvasGroup *group = CanvasGroup.Get();
     if (body == nullptr || group == nullptr) {
         engine::Log::Error("UiViewCanvasGroup", Name() + ": no Body or CanvasGroup to fade; shown without a fade");
         if (complete)
@@ -39,14 +39,14 @@ engine::Tween UiViewCanvasGroup::ShowAnimation(IUiPresenter* uiPresenter, std::f
     return Tween;
 }
 
-engine::Tween UiViewCanvasGroup::HideAnimation(IUiPresenter* uiPresenter, std::function<void()> complete) {
+engine::Tween UiViewCanvasGroup::HideAnimation(IUiPresenter *uiPresenter, std::function<void()> complete) {
     Tween.Kill(false);
     Tween = {};
     engine::ObjectRef<UiViewCanvasGroup> self(this);
     auto finish = [self, uiPresenter, complete = std::move(complete)] {
         if (complete)
             complete();
-        UiViewCanvasGroup* view = self.Get();
+        UiViewCanvasGroup *view = self.Get();
         if (view == nullptr || !view->GameObject().ActiveInHierarchy())
             return;
         if (uiPresenter != nullptr)
@@ -54,7 +54,7 @@ engine::Tween UiViewCanvasGroup::HideAnimation(IUiPresenter* uiPresenter, std::f
         else
             view->Hide();
     };
-    engine::CanvasGroup* group = CanvasGroup.Get();
+    engine::CanvasGroup *group = CanvasGroup.Get();
     if (group == nullptr) {
         engine::Log::Error("UiViewCanvasGroup", Name() + ": no CanvasGroup to fade; hidden without a fade");
         finish();

@@ -22,7 +22,7 @@ class IUiPresenter;
 class UiViewCanvasGroup : public UiView {
 public:
     // Registers the fields; derived views take them with `.Base<UiViewCanvasGroup>()`.
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     engine::ObjectRef<engine::RectTransform> Body; // receives the punch
     engine::ObjectRef<engine::CanvasGroup> CanvasGroup;
@@ -31,10 +31,10 @@ public:
     // Shows the view first when it is not active in the hierarchy: through
     // the presenter when one is given (so its streams and signals run),
     // else by itself. Then fades in.
-    engine::Tween ShowAnimation(IUiPresenter* uiPresenter, std::function<void()> complete);
+    engine::Tween ShowAnimation(IUiPresenter *uiPresenter, std::function<void()> complete);
     // Fades out; at the end runs `complete`, then hides the view (through
     // the presenter when given) if it is still active in the hierarchy.
-    engine::Tween HideAnimation(IUiPresenter* uiPresenter, std::function<void()> complete);
+    engine::Tween HideAnimation(IUiPresenter *uiPresenter, std::function<void()> complete);
     void ShowAnimationInEditor() { ShowAnimation(nullptr, {}); }
     void HideAnimationInEditor() { HideAnimation(nullptr, {}); }
 };

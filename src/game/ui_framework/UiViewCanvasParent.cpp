@@ -5,15 +5,15 @@
 
 namespace game {
 
-void UiViewCanvasParent::RegisterType(engine::TypeRegistry& registry) {
+void UiViewCanvasParent::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<UiViewCanvasParent>("UiViewCanvasParent").Base<UiView>();
 }
 
-engine::Canvas* UiViewCanvasParent::Canvas() const {
+engine::Canvas *UiViewCanvasParent::Canvas() const {
     return _canvas.Get();
 }
 
-void UiViewCanvasParent::SetCanvas(engine::Canvas* canvas) {
+void UiViewCanvasParent::SetCanvas(engine::Canvas *canvas) {
     _canvas = canvas;
 }
 

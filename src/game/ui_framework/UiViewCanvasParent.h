@@ -11,10 +11,10 @@ namespace game {
 
 class UiViewCanvasParent : public UiView {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
-    engine::Canvas* Canvas() const;
-    void SetCanvas(engine::Canvas* canvas);
+    engine::Canvas *Canvas() const;
+    void SetCanvas(engine::Canvas *canvas);
 
 private:
     engine::ObjectRef<engine::Canvas> _canvas;

@@ -31,7 +31,7 @@ constexpr float kCollapseWidthFactor = 1.3f;
 
 // Tweens that are tied to no object read and write through weak
 // references, so an object destroyed meanwhile is simply left alone.
-engine::Tween AlphaTo(engine::CanvasGroup& group, float alpha, float duration) {
+engine::Tween AlphaTo(engine::CanvasGroup &group, float alpha, float duration) {
     engine::ObjectRef<engine::CanvasGroup> ref(group);
     return UiViewExtensions::Runner().To<float>([ref] { return ref ? ref->alpha : 0.0f; },
                                                 [ref](float value) {
@@ -41,7 +41,7 @@ engine::Tween AlphaTo(engine::CanvasGroup& group, float alpha, float duration) {
                                                 alpha, duration);
 }
 
-engine::Tween AnchoredMoveTo(engine::RectTransform& rect, glm::vec2 position, float duration) {
+engine::Tween AnchoredMoveTo(engine::RectTransform &rect, glm::vec2 position, float duration) {
     engine::ObjectRef<engine::RectTransform> ref(rect);
     return UiViewExtensions::Runner().To<glm::vec2>([ref] { return ref ? ref->AnchoredPosition() : glm::vec2(0.0f); },
                                                     [ref](glm::vec2 value) {
@@ -51,7 +51,7 @@ engine::Tween AnchoredMoveTo(engine::RectTransform& rect, glm::vec2 position, fl
                                                     position, duration);
 }
 
-engine::Tween ScaleTo(engine::Transform& transform, float scale, float duration) {
+engine::Tween ScaleTo(engine::Transform &transform, float scale, float duration) {
     engine::ObjectRef<engine::Transform> ref(transform);
     return UiViewExtensions::Runner().To<glm::vec3>([ref] { return ref ? ref->LocalScale() : glm::vec3(1.0f); },
                                                     [ref](glm::vec3 value) {
@@ -61,25 +61,25 @@ engine::Tween ScaleTo(engine::Transform& transform, float scale, float duration)
                                                     glm::vec3(scale), duration);
 }
 
-[[noreturn]] void ThrowOutOfRange(const char* argument, int value) {
+[[noreturn]] void ThrowOutOfRange(const char *argument, int value) {
     throw std::out_of_range(std::string(argument) + ": " + std::to_string(value) + " is out of range");
 }
 
-void FireClick(engine::SignalBus* bus, const engine::ObjectRef<engine::RectTransform>& rect) {
+void FireClick(engine::SignalBus *bus, const engine::ObjectRef<engine::RectTransform> &rect) {
     bus->Fire(SignalButtonClick{rect.Get()});
 }
 
 } // namespace
 
-engine::TweenRunner& UiViewExtensions::Runner() {
+engine::TweenRunner &UiViewExtensions::Runner() {
     return engine::TweenRunner::Main();
 }
 
 // ---- fades ----
 
-engine::Sequence UiViewExtensions::FadeIn(UiView*, engine::RectTransform& rectTransform,
-                                          engine::CanvasGroup& canvasGroup, std::function<void()> complete) {
-    engine::Transform& body = rectTransform.GetTransform();
+engine::Sequence UiViewExtensions::FadeIn(UiView *, engine::RectTransform &rectTransform,
+                                          engine::CanvasGroup &canvasGroup, std::function<void()> complete) {
+    engine::Transform &body = rectTransform.GetTransform();
     body.SetLocalScale(glm::vec3(1.0f));
     canvasGroup.alpha = 0.0f;
     engine::Sequence sequence = Runner().NewSequence();
@@ -92,12 +92,12 @@ engine::Sequence UiViewExtensions::FadeIn(UiView*, engine::RectTransform& rectTr
     return sequence;
 }
 
-engine::Tween UiViewExtensions::FadeOut(UiView* view, engine::CanvasGroup& canvasGroup,
+engine::Tween UiViewExtensions::FadeOut(UiView *view, engine::CanvasGroup &canvasGroup,
                                         std::function<void()> complete) {
     return FadeOut(view, canvasGroup, FadeOutTime, std::move(complete));
 }
 
-engine::Tween UiViewExtensions::FadeOut(UiView*, engine::CanvasGroup& canvasGroup, float fadeTime,
+engine::Tween UiViewExtensions::FadeOut(UiView *, engine::CanvasGroup &canvasGroup, float fadeTime,
                                         std::function<void()> complete) {
     engine::Tween fade = AlphaTo(canvasGroup, 0.0f, fadeTime);
     fade.SetIgnoreTimeScale(true);
@@ -108,19 +108,19 @@ engine::Tween UiViewExtensions::FadeOut(UiView*, engine::CanvasGroup& canvasGrou
 
 // ---- buttons ----
 
-void UiViewExtensions::EnableButtonEffects(UiView& view) {
-    for (engine::Button* button : view.GetComponentsInChildren<engine::Button>())
+void UiViewExtensions::EnableButtonEffects(UiView &view) {
+    for (engine::Button *button : view.GetComponentsInChildren<engine::Button>())
         AddEffectOnButton(*button);
 }
 
-void UiViewExtensions::AddEffectOnButton(engine::Button& button) {
+void UiViewExtensions::AddEffectOnButton(engine::Button &button) {
     engine::ObjectRef<engine::Button> ref(button);
     button.OnClick()
         .Subscribe([ref] {
-            engine::Button* pressed = ref.Get();
+            engine::Button *pressed = ref.Get();
             if (pressed == nullptr || !pressed->Enabled())
                 return;
-            engine::Transform& transform = pressed->GetTransform();
+            engine::Transform &transform = pressed->GetTransform();
             transform.SetLocalScale(glm::vec3(1.0f));
             engine::ObjectRef<engine::Transform> scaled(transform);
             engine::PunchScale(Runner(), transform, glm::vec3(kPunch), FadeTime, kPunchVibrato, kPunchElasticity)
@@ -132,30 +132,30 @@ void UiViewExtensions::AddEffectOnButton(engine::Button& button) {
         .AddTo(button.Lifetime());
 }
 
-void UiViewExtensions::AddSignalClick(UiView& view, engine::SignalBus& signalBus) {
-    engine::SignalBus* bus = &signalBus;
+void UiViewExtensions::AddSignalClick(UiView &view, engine::SignalBus &signalBus) {
+    engine::SignalBus *bus = &signalBus;
     engine::LifetimeToken lifetime = view.Lifetime();
-    for (engine::Button* button : view.GetComponentsInChildren<engine::Button>()) {
+    for (engine::Button *button : view.GetComponentsInChildren<engine::Button>()) {
         engine::ObjectRef<engine::RectTransform> rect(button->Rect());
         button->OnClick().Subscribe([bus, rect] { FireClick(bus, rect); }).AddTo(lifetime);
     }
     // A toggle's click counts even when its value cannot change, so it is
     // heard on the toggle's object rather than through the value.
-    for (engine::Toggle* toggle : view.GetComponentsInChildren<engine::Toggle>()) {
-        engine::SceneObject& object = toggle->GameObject();
-        auto* trigger = object.GetComponent<engine::PointerTrigger>();
+    for (engine::Toggle *toggle : view.GetComponentsInChildren<engine::Toggle>()) {
+        engine::SceneObject &object = toggle->GameObject();
+        auto *trigger = object.GetComponent<engine::PointerTrigger>();
         if (trigger == nullptr)
             trigger = &object.AddComponent<engine::PointerTrigger>();
         engine::ObjectRef<engine::RectTransform> rect(toggle->Rect());
         trigger->OnPointerClickAsObservable()
-            .Subscribe([bus, rect](const engine::PointerEventData&) { FireClick(bus, rect); })
+            .Subscribe([bus, rect](const engine::PointerEventData &) { FireClick(bus, rect); })
             .AddTo(lifetime);
     }
 }
 
 // ---- slides ----
 
-void UiViewExtensions::CollapseAnimation(UiView*, engine::RectTransform& rectTransform, EAnimationTarget target,
+void UiViewExtensions::CollapseAnimation(UiView *, engine::RectTransform &rectTransform, EAnimationTarget target,
                                          std::function<void()> complete, engine::Ease ease) {
     const glm::vec2 size = rectTransform.Size();
     const glm::vec2 start = rectTransform.AnchoredPosition();
@@ -182,10 +182,10 @@ void UiViewExtensions::CollapseAnimation(UiView*, engine::RectTransform& rectTra
         sequence.OnComplete(std::move(complete));
 }
 
-void UiViewExtensions::ExpandAnimation(UiView& view, engine::RectTransform& rectTransform, EAnimationTarget target,
+void UiViewExtensions::ExpandAnimation(UiView &view, engine::RectTransform &rectTransform, EAnimationTarget target,
                                        std::function<void()> complete, engine::Ease ease) {
     float width = rectTransform.Size().x;
-    if (auto* safeArea = view.GetComponentInChildren<engine::SafeArea>())
+    if (auto *safeArea = view.GetComponentInChildren<engine::SafeArea>())
         width += safeArea->UnsafeRect().x;
     const glm::vec2 start = rectTransform.AnchoredPosition();
     glm::vec2 end(0.0f);
@@ -214,7 +214,7 @@ void UiViewExtensions::ExpandAnimation(UiView& view, engine::RectTransform& rect
 
 // ---- pulses ----
 
-void UiViewExtensions::Pulsating(engine::RectTransform& targetRect, int count, std::function<void()> complete) {
+void UiViewExtensions::Pulsating(engine::RectTransform &targetRect, int count, std::function<void()> complete) {
     engine::ObjectRef<engine::RectTransform> ref(targetRect);
     engine::Sequence pulse = Runner().NewSequence();
     pulse.Append(ScaleTo(targetRect.GetTransform(), 1.1f, 0.2f));
@@ -230,8 +230,8 @@ void UiViewExtensions::Pulsating(engine::RectTransform& targetRect, int count, s
     });
 }
 
-engine::Sequence UiViewExtensions::ButtonPressAnim(engine::Image& imageActionRoot) {
-    engine::Transform& transform = imageActionRoot.GetTransform();
+engine::Sequence UiViewExtensions::ButtonPressAnim(engine::Image &imageActionRoot) {
+    engine::Transform &transform = imageActionRoot.GetTransform();
     engine::Sequence press = Runner().NewSequence();
     press.Append(ScaleTo(transform, 0.9f, 0.2f));
     press.Append(ScaleTo(transform, 1.0f, 0.1f));
@@ -256,7 +256,7 @@ glm::vec2 UiViewExtensions::GetPivotFromDirectionTarget(EPivotTarget pivotTarget
     ThrowOutOfRange("pivotTarget", static_cast<int>(pivotTarget));
 }
 
-glm::vec3 UiViewExtensions::GetHintPosition(engine::RectTransform& targetRect, EPivotTarget pivotTarget,
+glm::vec3 UiViewExtensions::GetHintPosition(engine::RectTransform &targetRect, EPivotTarget pivotTarget,
                                             float scaleFactor) {
     const glm::vec3 right(1.0f, 0.0f, 0.0f);
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
@@ -290,7 +290,7 @@ glm::vec3 UiViewExtensions::GetHintPosition(engine::RectTransform& targetRect, E
 
 // ---- flip card ----
 
-void UiViewExtensions::FlipAndBack(FlipRoot& flipRoot) {
+void UiViewExtensions::FlipAndBack(FlipRoot &flipRoot) {
     if (flipRoot.IsInFlipAnimationProcess)
         return;
     flipRoot.IsInFlipAnimationProcess = true;
@@ -302,7 +302,7 @@ void UiViewExtensions::FlipAndBack(FlipRoot& flipRoot) {
     RunAnimationFlipFrontToBack(flipRoot);
 }
 
-void UiViewExtensions::RunAnimationFlipFrontToBack(FlipRoot& view) {
+void UiViewExtensions::RunAnimationFlipFrontToBack(FlipRoot &view) {
     engine::ObjectRef<FlipRoot> ref(view);
     FlipFrontToBack(view, [ref] {
         if (!ref)
@@ -312,7 +312,7 @@ void UiViewExtensions::RunAnimationFlipFrontToBack(FlipRoot& view) {
     });
 }
 
-void UiViewExtensions::RunAnimationFlipBackToFront(FlipRoot& view) {
+void UiViewExtensions::RunAnimationFlipBackToFront(FlipRoot &view) {
     engine::ObjectRef<FlipRoot> ref(view);
     FlipBackToFront(view, [ref] {
         if (!ref)
@@ -322,10 +322,10 @@ void UiViewExtensions::RunAnimationFlipBackToFront(FlipRoot& view) {
     });
 }
 
-void UiViewExtensions::StartBackFlipTimer(FlipRoot& view) {
+void UiViewExtensions::StartBackFlipTimer(FlipRoot &view) {
     engine::ObjectRef<FlipRoot> ref(view);
     engine::Tween timer = Runner().DelayedCall(DurationShowRootBack, [ref] {
-        FlipRoot* card = ref.Get();
+        FlipRoot *card = ref.Get();
         if (card == nullptr || card->IsInFlipAnimationProcess || !card->IsFlipBackAnimationFlag)
             return;
         card->IsInFlipAnimationProcess = true;
@@ -334,17 +334,17 @@ void UiViewExtensions::StartBackFlipTimer(FlipRoot& view) {
     engine::TieTo(timer, view.GameObject());
 }
 
-void UiViewExtensions::FlipFrontToBack(FlipRoot& view, std::function<void()> complete) {
+void UiViewExtensions::FlipFrontToBack(FlipRoot &view, std::function<void()> complete) {
     Flip(view, true, std::move(complete));
 }
 
-void UiViewExtensions::FlipBackToFront(FlipRoot& view, std::function<void()> complete) {
+void UiViewExtensions::FlipBackToFront(FlipRoot &view, std::function<void()> complete) {
     Flip(view, false, std::move(complete));
 }
 
-void UiViewExtensions::Flip(FlipRoot& view, bool toBack, std::function<void()> complete) {
-    engine::RectTransform* from = toBack ? view.RootFront.Get() : view.RootBack.Get();
-    engine::RectTransform* to = toBack ? view.RootBack.Get() : view.RootFront.Get();
+void UiViewExtensions::Flip(FlipRoot &view, bool toBack, std::function<void()> complete) {
+    engine::RectTransform *from = toBack ? view.RootFront.Get() : view.RootBack.Get();
+    engine::RectTransform *to = toBack ? view.RootBack.Get() : view.RootFront.Get();
     if (from == nullptr || to == nullptr) {
         engine::Log::Error("UiViewExtensions", "flip card " + view.Name() + " lacks a face");
         if (complete)

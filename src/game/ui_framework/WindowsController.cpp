@@ -9,14 +9,14 @@
 
 namespace game {
 
-WindowsController::WindowsController(std::vector<IUiPresenter*> uiControllers, engine::SignalBus& signalBus)
+WindowsController::WindowsController(std::vector<IUiPresenter *> uiControllers, engine::SignalBus &signalBus)
     : _uiControllers(std::move(uiControllers)), _signalBus(signalBus) {
     _heap.reserve(_uiControllers.size());
 }
 
 void WindowsController::Initialize() {
     _disposable.Add(_signalBus.GetStream<SignalHideAllUi>().Subscribe(
-        [this](const SignalHideAllUi& signal) { HideAll(signal.UiPresenter); }));
+        [this](const SignalHideAllUi &signal) { HideAll(signal.UiPresenter); }));
     _disposable.Add(_signalBus.GetStream<SignalRestoreHiddenUi>().Subscribe([this] { RestoreHidden(); }));
 }
 
@@ -24,8 +24,8 @@ void WindowsController::Dispose() {
     _disposable.Dispose();
 }
 
-void WindowsController::HideAll(IUiPresenter* excludeUiPresenter) {
-    for (IUiPresenter* presenter : _uiControllers) {
+void WindowsController::HideAll(IUiPresenter *excludeUiPresenter) {
+    for (IUiPresenter *presenter : _uiControllers) {
         if (presenter == nullptr || presenter == excludeUiPresenter || !presenter->IsShow())
             continue;
         _heap.push_back(presenter);
@@ -35,8 +35,8 @@ void WindowsController::HideAll(IUiPresenter* excludeUiPresenter) {
 
 void WindowsController::RestoreHidden() {
     // A copy: a screen shown here may itself ask to hide everything.
-    const std::vector<IUiPresenter*> hidden = _heap;
-    for (IUiPresenter* presenter : hidden)
+    const std::vector<IUiPresenter *> hidden = _heap;
+    for (IUiPresenter *presenter : hidden)
         presenter->Show();
     _heap.clear();
 }

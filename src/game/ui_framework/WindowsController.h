@@ -18,22 +18,22 @@ namespace game {
 class WindowsController final : public IWindowsController, public engine::IInitializable, public engine::IDisposable {
 public:
     // `uiControllers`: every presenter of the scope, in registration order.
-    WindowsController(std::vector<IUiPresenter*> uiControllers, engine::SignalBus& signalBus);
+    WindowsController(std::vector<IUiPresenter *> uiControllers, engine::SignalBus &signalBus);
 
     void Initialize() override;
     void Dispose() override;
 
     // Plain Hide/Show, not the animated ones. A presenter hidden by two
     // requests without a restore between them is listed (and shown) twice.
-    void HideAll(IUiPresenter* excludeUiPresenter) override;
+    void HideAll(IUiPresenter *excludeUiPresenter) override;
     void RestoreHidden() override;
 
-    const std::vector<IUiPresenter*>& Hidden() const { return _heap; }
+    const std::vector<IUiPresenter *> &Hidden() const { return _heap; }
 
 private:
-    std::vector<IUiPresenter*> _uiControllers;
-    engine::SignalBus& _signalBus;
-    std::vector<IUiPresenter*> _heap;
+    std::vector<IUiPresenter *> _uiControllers;
+    engine::SignalBus &_signalBus;
+    std::vector<IUiPresenter *> _heap;
     engine::CompositeDisposable _disposable;
 };
 

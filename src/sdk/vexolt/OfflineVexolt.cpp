@@ -12,29 +12,32 @@
 namespace sdk {
 namespace {
 
-constexpr const char* kOwner = "Vexolt";
+constexpr const char *kOwner = "Vexolt";
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadText(const std::string& path) {
+std::optional<std::string> ReadText(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
 // Through a temporary file and a rename, so a crash leaves the old file whole.
-bool WriteTextAtomic(const std::string& path, const std::string& text) {
+bool WriteTextAtomic(const std::string &path, const std::string &text) {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
     const std::string temporary = path + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
+        if (!file)
+            return false;
         file << text;
         file.flush();
-        if (!file) return false;
+        if (!file)
+            return false;
     }
     fs::rename(temporary, path, error);
     if (error) {
@@ -44,22 +47,25 @@ bool WriteTextAtomic(const std::string& path, const std::string& text) {
     return true;
 }
 
-std::string Quote(bool value) { return value ? "True" : "False"; }
+std::string Quote(bool value) {
+    return value ? "True" : "False";
+}
 
 } // namespace
 
-void OfflineSettings::ReadFile(const std::string& path) {
+void OfflineSettings::ReadFile(const std::string &path) {
     std::optional<std::string> text = ReadText(path);
-    if (!text) return;
+    if (!text)
+        return;
     nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::Error(kOwner, path + ": expected a JSON object; the offline settings keep their defaults");
         return;
     }
-    auto wrong = [&](const char* field, const char* expected) {
+    auto wrong = [&](const char *field, const char *expected) {
         engine::Log::Error(kOwner, path + " " + field + ": expected " + expected + "; the setting keeps its value");
     };
-    for (const auto& [key, value] : root.items()) {
+    for (const auto &[key, value] : root.items()) {
         if (key == "initFrames") {
             if (value.is_number_integer() && value.get<int64_t>() >= 0 && value.get<int64_t>() <= 1000000)
                 initFrames = value.get<int>();
@@ -80,7 +86,7 @@ void OfflineSettings::ReadFile(const std::string& path) {
             else
                 wrong("gdprApplicable", "true, false or null");
         } else if (key == "interstitialAvailable" || key == "rewardedAvailable" || key == "rewardedEarned") {
-            bool& target = key == "interstitialAvailable" ? interstitialAvailable
+            bool &target = key == "interstitialAvailable" ? interstitialAvailable
                            : key == "rewardedAvailable"   ? rewardedAvailable
                                                           : rewardedEarned;
             if (value.is_boolean())
@@ -93,8 +99,9 @@ void OfflineSettings::ReadFile(const std::string& path) {
                 continue;
             }
             std::set<std::string> places;
-            for (const auto& place : value) {
-                if (place.is_string()) places.insert(place.get<std::string>());
+            for (const auto &place : value) {
+                if (place.is_string())
+                    places.insert(place.get<std::string>());
             }
             rewardedUnavailablePlaces = std::move(places);
         }
@@ -103,7 +110,8 @@ void OfflineSettings::ReadFile(const std::string& path) {
 
 std::string VexoltCall::ToString() const {
     std::string text = name + "(";
-    for (size_t i = 0; i < args.size(); ++i) text += (i == 0 ? "" : ", ") + args[i];
+    for (size_t i = 0; i < args.size(); ++i)
+        text += (i == 0 ? "" : ", ") + args[i];
     return text + ")";
 }
 
@@ -114,7 +122,7 @@ OfflineVexolt::OfflineVexolt(OfflineSettings settings)
 
 // --- Start-up and remote configuration ---
 
-void OfflineVexolt::init(const VexoltConfig& config) {
+void OfflineVexolt::init(const VexoltConfig &config) {
     if (_wasInitCalled) {
         engine::Log::Warning(kOwner, "init called again; the first call stands");
         return;
@@ -123,9 +131,11 @@ void OfflineVexolt::init(const VexoltConfig& config) {
     _appKey = config.appKey;
     // The key itself stays out of the log.
     engine::Log::Info(kOwner, std::string("init appKey set = ") + Quote(!_appKey.empty()));
-    if (_appKey.empty()) engine::Log::Error(kOwner, "init without an application key");
+    if (_appKey.empty())
+        engine::Log::Error(kOwner, "init without an application key");
     _framesToInit = _settings.initFrames;
-    if (_framesToInit <= 0) CompleteInitialisation();
+    if (_framesToInit <= 0)
+        CompleteInitialisation();
 }
 
 void OfflineVexolt::CompleteInitialisation() {
@@ -138,7 +148,8 @@ void OfflineVexolt::CompleteInitialisation() {
 void OfflineVexolt::LoadGameConfig() {
     std::string path = DataPath(kGameConfigFile);
     std::optional<std::string> text;
-    if (!path.empty()) text = ReadText(path);
+    if (!path.empty())
+        text = ReadText(path);
     if (!text) {
         path = _settings.contentFolder + "/" + kGameConfigFile;
         text = ReadText(path);
@@ -150,8 +161,10 @@ void OfflineVexolt::LoadGameConfig() {
     VexoltGameConfig read;
     std::vector<std::string> errors;
     bool isRead = ReadVexoltGameConfig(*text, path, read, errors);
-    for (const std::string& error : errors) engine::Log::Error(kOwner, error);
-    if (isRead) _gameConfig = std::move(read);
+    for (const std::string &error : errors)
+        engine::Log::Error(kOwner, error);
+    if (isRead)
+        _gameConfig = std::move(read);
 }
 
 // --- Texts and language ---
@@ -169,7 +182,7 @@ void OfflineVexolt::LoadTexts() {
         engine::Log::Error(kOwner, path + ": expected a JSON object of key to text; no texts loaded");
         return;
     }
-    for (const auto& [key, value] : root.items()) {
+    for (const auto &[key, value] : root.items()) {
         if (value.is_string())
             _texts.emplace(key, value.get<std::string>());
         else
@@ -177,83 +190,99 @@ void OfflineVexolt::LoadTexts() {
     }
 }
 
-std::string OfflineVexolt::getLocalizedString(const std::string& key) const {
+std::string OfflineVexolt::getLocalizedString(const std::string &key) const {
     auto found = _texts.find(key);
     return found != _texts.end() ? found->second : key;
 }
 
-bool OfflineVexolt::hasLocalizedMessage(const std::string& key) const { return _texts.count(key) != 0; }
+bool OfflineVexolt::hasLocalizedMessage(const std::string &key) const {
+    return _texts.count(key) != 0;
+}
 
 void OfflineVexolt::overrideSystemLanguage(VexoltLanguage language) {
     Record("overrideSystemLanguage", {LanguageName(language)});
     _language = language;
     _hasLanguageOverride = true;
     SaveState();
-    if (_isInitialized) LoadTexts();
+    if (_isInitialized)
+        LoadTexts();
 }
 
 // --- Support, tracking and rating ---
 
-void OfflineVexolt::OpenSupportPage(const std::string& text) { Record("OpenSupportPage", {text}); }
-void OfflineVexolt::trackApplicationLoaded() { Record("trackApplicationLoaded", {}); }
+void OfflineVexolt::OpenSupportPage(const std::string &text) {
+    Record("OpenSupportPage", {text});
+}
+void OfflineVexolt::trackApplicationLoaded() {
+    Record("trackApplicationLoaded", {});
+}
 
-void OfflineVexolt::trackLevelStarted(const std::string& tag, int level, int score, const std::string& extra1) {
+void OfflineVexolt::trackLevelStarted(const std::string &tag, int level, int score, const std::string &extra1) {
     Record("trackLevelStarted", {tag, std::to_string(level), std::to_string(score), extra1});
 }
-void OfflineVexolt::trackLevelCompleted(const std::string& tag, int level, int score, const std::string& extra1) {
+void OfflineVexolt::trackLevelCompleted(const std::string &tag, int level, int score, const std::string &extra1) {
     Record("trackLevelCompleted", {tag, std::to_string(level), std::to_string(score), extra1});
 }
-void OfflineVexolt::trackLevelFailed(const std::string& tag, int level, int score) {
+void OfflineVexolt::trackLevelFailed(const std::string &tag, int level, int score) {
     Record("trackLevelFailed", {tag, std::to_string(level), std::to_string(score)});
 }
-void OfflineVexolt::trackLevelFailed(const std::string& tag, int level, int score, const std::string& extra1) {
+void OfflineVexolt::trackLevelFailed(const std::string &tag, int level, int score, const std::string &extra1) {
     Record("trackLevelFailed", {tag, std::to_string(level), std::to_string(score), extra1});
 }
-void OfflineVexolt::trackEvent(const std::string& eventName) { Record("trackEvent", {eventName}); }
-void OfflineVexolt::trackEvent(const std::string& eventName, const std::string& eventParam) {
+void OfflineVexolt::trackEvent(const std::string &eventName) {
+    Record("trackEvent", {eventName});
+}
+void OfflineVexolt::trackEvent(const std::string &eventName, const std::string &eventParam) {
     Record("trackEvent", {eventName, eventParam});
 }
-void OfflineVexolt::trackEvent(const std::string& eventName, int eventParam1, const std::string& eventParam2,
-                               const std::string& eventParam3) {
+void OfflineVexolt::trackEvent(const std::string &eventName, int eventParam1, const std::string &eventParam2,
+                               const std::string &eventParam3) {
     Record("trackEvent", {eventName, std::to_string(eventParam1), eventParam2, eventParam3});
 }
-void OfflineVexolt::trackTutorialStep(const std::string& tutorialName, const std::string& stepName) {
+void OfflineVexolt::trackTutorialStep(const std::string &tutorialName, const std::string &stepName) {
     Record("trackTutorialStep", {tutorialName, stepName});
 }
-void OfflineVexolt::trackRewardedOffer(const std::string& place, const std::string& extra) {
+void OfflineVexolt::trackRewardedOffer(const std::string &place, const std::string &extra) {
     Record("trackRewardedOffer", {place, extra});
 }
-void OfflineVexolt::trackPurchase(const VexoltPurchase& purchase) {
+void OfflineVexolt::trackPurchase(const VexoltPurchase &purchase) {
     Record("trackPurchase", {purchase.productId, purchase.transactionId});
 }
-void OfflineVexolt::showRateUsPopup() { Record("showRateUsPopup", {}); }
+void OfflineVexolt::showRateUsPopup() {
+    Record("showRateUsPopup", {});
+}
 
 // --- Ads ---
 
-bool OfflineVexolt::showInterstitial(const std::string& place, std::function<void()> onClose, int countdown) {
+bool OfflineVexolt::showInterstitial(const std::string &place, std::function<void()> onClose, int countdown) {
     Record("showInterstitial", {place, std::to_string(countdown)});
-    if (!_isInitialized || !_settings.interstitialAvailable) return false;
+    if (!_isInitialized || !_settings.interstitialAvailable)
+        return false;
     _closingAds.push_back([onClose = std::move(onClose)] {
-        if (onClose) onClose();
+        if (onClose)
+            onClose();
     });
     return true;
 }
 
-bool OfflineVexolt::isRewardedAvailable(const std::string& place) const {
+bool OfflineVexolt::isRewardedAvailable(const std::string &place) const {
     return _isInitialized && _settings.rewardedAvailable && _settings.rewardedUnavailablePlaces.count(place) == 0;
 }
 
-void OfflineVexolt::showRewarded(const std::string& place, std::function<void(bool)> onClose) {
+void OfflineVexolt::showRewarded(const std::string &place, std::function<void(bool)> onClose) {
     Record("showRewarded", {place});
     const bool isEarned = isRewardedAvailable(place) && _settings.rewardedEarned;
     _closingAds.push_back([onClose = std::move(onClose), isEarned] {
-        if (onClose) onClose(isEarned);
+        if (onClose)
+            onClose(isEarned);
     });
 }
 
 // --- Consent and premium ---
 
-std::optional<bool> OfflineVexolt::isGdprApplicable() const { return _settings.gdprApplicable; }
+std::optional<bool> OfflineVexolt::isGdprApplicable() const {
+    return _settings.gdprApplicable;
+}
 
 void OfflineVexolt::revokeGdprConsent() {
     Record("revokeGdprConsent", {});
@@ -270,11 +299,13 @@ void OfflineVexolt::enablePremium() {
 // --- Driving ---
 
 void OfflineVexolt::OnFrame() {
-    if (_wasInitCalled && !_isInitialized && --_framesToInit <= 0) CompleteInitialisation();
+    if (_wasInitCalled && !_isInitialized && --_framesToInit <= 0)
+        CompleteInitialisation();
     // A close handler may show the next ad; that one closes a frame later.
     std::vector<std::function<void()>> closing;
     closing.swap(_closingAds);
-    for (auto& close : closing) close();
+    for (auto &close : closing)
+        close();
 }
 
 void OfflineVexolt::Record(std::string name, std::vector<std::string> args) {
@@ -284,26 +315,30 @@ void OfflineVexolt::Record(std::string name, std::vector<std::string> args) {
 
 // --- State file ---
 
-std::string OfflineVexolt::DataPath(const char* file) const {
-    if (_settings.dataFolder.empty()) return {};
+std::string OfflineVexolt::DataPath(const char *file) const {
+    if (_settings.dataFolder.empty())
+        return {};
     return _settings.dataFolder + "/" + file;
 }
 
 void OfflineVexolt::LoadState() {
     const std::string path = DataPath(kStateFile);
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     std::optional<std::string> text = ReadText(path);
-    if (!text) return;
+    if (!text)
+        return;
     nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     std::optional<VexoltLanguage> language;
     bool isValid = !root.is_discarded() && root.is_object();
     if (isValid && root.contains("language")) {
-        const auto& value = root["language"];
+        const auto &value = root["language"];
         language = value.is_string() ? ParseLanguage(value.get<std::string>()) : std::nullopt;
         isValid = language.has_value();
     }
-    for (const char* flag : {"premium", "gdprConsentRevoked"}) {
-        if (isValid && root.contains(flag) && !root[flag].is_boolean()) isValid = false;
+    for (const char *flag : {"premium", "gdprConsentRevoked"}) {
+        if (isValid && root.contains(flag) && !root[flag].is_boolean())
+            isValid = false;
     }
     if (!isValid) {
         // Never overwrite what could not be read: move it aside first.
@@ -327,12 +362,15 @@ void OfflineVexolt::LoadState() {
 
 void OfflineVexolt::SaveState() {
     const std::string path = DataPath(kStateFile);
-    if (path.empty() || !_isStateWritable) return;
+    if (path.empty() || !_isStateWritable)
+        return;
     nlohmann::json root = nlohmann::json::object();
-    if (_hasLanguageOverride) root["language"] = LanguageName(_language);
+    if (_hasLanguageOverride)
+        root["language"] = LanguageName(_language);
     root["premium"] = _isPremium;
     root["gdprConsentRevoked"] = _isConsentRevoked;
-    if (!WriteTextAtomic(path, root.dump(2))) engine::Log::Error(kOwner, "cannot write " + path);
+    if (!WriteTextAtomic(path, root.dump(2)))
+        engine::Log::Error(kOwner, "cannot write " + path);
 }
 
 } // namespace sdk

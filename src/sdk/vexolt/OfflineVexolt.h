@@ -33,7 +33,7 @@ struct OfflineSettings {
 
     // Overlays the fields of the JSON file at `path`; a missing file changes
     // nothing, a broken one or a wrong-typed field is logged and skipped.
-    void ReadFile(const std::string& path);
+    void ReadFile(const std::string &path);
 };
 
 // One call the game made, with its arguments as text.
@@ -43,52 +43,52 @@ struct VexoltCall {
 
     // "name(arg1, arg2)"
     std::string ToString() const;
-    bool operator==(const VexoltCall&) const = default;
+    bool operator==(const VexoltCall &) const = default;
 };
 
 class OfflineVexolt {
 public:
-    static constexpr const char* kGameConfigFile = "vexolt_game_config.json";
-    static constexpr const char* kStateFile = "vexolt_state.json";
-    static constexpr const char* kTextsFolder = "texts";
+    static constexpr const char *kGameConfigFile = "vexolt_game_config.json";
+    static constexpr const char *kStateFile = "vexolt_state.json";
+    static constexpr const char *kTextsFolder = "texts";
 
     explicit OfflineVexolt(OfflineSettings settings);
 
     // --- Start-up and remote configuration ---
-    void init(const VexoltConfig& config);
+    void init(const VexoltConfig &config);
     bool isInitialized() const { return _isInitialized; }
     // The defaults until initialisation, then the remote values.
-    const VexoltGameConfig& gameConfig() const { return _gameConfig; }
+    const VexoltGameConfig &gameConfig() const { return _gameConfig; }
 
     // --- Texts and language ---
-    std::string getLocalizedString(const std::string& key) const;
-    bool hasLocalizedMessage(const std::string& key) const;
+    std::string getLocalizedString(const std::string &key) const;
+    bool hasLocalizedMessage(const std::string &key) const;
     VexoltLanguage getCurrentLanguage() const { return _language; }
     void overrideSystemLanguage(VexoltLanguage language);
 
     // --- Support, tracking and rating ---
-    void OpenSupportPage(const std::string& text);
+    void OpenSupportPage(const std::string &text);
     void trackApplicationLoaded();
-    void trackLevelStarted(const std::string& tag, int level, int score, const std::string& extra1);
-    void trackLevelCompleted(const std::string& tag, int level, int score, const std::string& extra1);
-    void trackLevelFailed(const std::string& tag, int level, int score);
-    void trackLevelFailed(const std::string& tag, int level, int score, const std::string& extra1);
-    void trackEvent(const std::string& eventName);
-    void trackEvent(const std::string& eventName, const std::string& eventParam);
-    void trackEvent(const std::string& eventName, int eventParam1, const std::string& eventParam2,
-                    const std::string& eventParam3);
-    void trackTutorialStep(const std::string& tutorialName, const std::string& stepName);
-    void trackRewardedOffer(const std::string& place, const std::string& extra);
-    void trackPurchase(const VexoltPurchase& purchase);
+    void trackLevelStarted(const std::string &tag, int level, int score, const std::string &extra1);
+    void trackLevelCompleted(const std::string &tag, int level, int score, const std::string &extra1);
+    void trackLevelFailed(const std::string &tag, int level, int score);
+    void trackLevelFailed(const std::string &tag, int level, int score, const std::string &extra1);
+    void trackEvent(const std::string &eventName);
+    void trackEvent(const std::string &eventName, const std::string &eventParam);
+    void trackEvent(const std::string &eventName, int eventParam1, const std::string &eventParam2,
+                    const std::string &eventParam3);
+    void trackTutorialStep(const std::string &tutorialName, const std::string &stepName);
+    void trackRewardedOffer(const std::string &place, const std::string &extra);
+    void trackPurchase(const VexoltPurchase &purchase);
     // The custom rate-the-app popup.
     void showRateUsPopup();
 
     // --- Ads ---
     // Whether an interstitial started; `onClose` runs when it closes, on a later frame.
-    bool showInterstitial(const std::string& place, std::function<void()> onClose, int countdown);
-    bool isRewardedAvailable(const std::string& place) const;
+    bool showInterstitial(const std::string &place, std::function<void()> onClose, int countdown);
+    bool isRewardedAvailable(const std::string &place) const;
     // `onClose` gets whether the reward was earned, on a later frame.
-    void showRewarded(const std::string& place, std::function<void(bool)> onClose);
+    void showRewarded(const std::string &place, std::function<void(bool)> onClose);
 
     // --- Consent and premium ---
     std::optional<bool> isGdprApplicable() const;
@@ -100,12 +100,12 @@ public:
     // --- Driving and inspecting (the app shell and tests) ---
     // Once per frame: counts down the initialisation and closes shown ads.
     void OnFrame();
-    const std::vector<VexoltCall>& Calls() const { return _calls; }
+    const std::vector<VexoltCall> &Calls() const { return _calls; }
     void ClearCalls() { _calls.clear(); }
     bool WasInitCalled() const { return _wasInitCalled; }
     // The key `init` received; for checks, never printed.
-    const std::string& AppKey() const { return _appKey; }
-    const OfflineSettings& Settings() const { return _settings; }
+    const std::string &AppKey() const { return _appKey; }
+    const OfflineSettings &Settings() const { return _settings; }
 
 private:
     void Record(std::string name, std::vector<std::string> args);
@@ -114,7 +114,7 @@ private:
     void LoadTexts();
     void LoadState();
     void SaveState();
-    std::string DataPath(const char* file) const;
+    std::string DataPath(const char *file) const;
 
     OfflineSettings _settings;
     std::vector<VexoltCall> _calls;
@@ -128,7 +128,7 @@ private:
     bool _isPremium = false;
     bool _isConsentRevoked = false;
     bool _hasLanguageOverride = false;
-    bool _isStateWritable = true; // false when an unreadable state file could not be moved aside
+    bool _isStateWritable = true;                   // false when an unreadable state file could not be moved aside
     std::vector<std::function<void()>> _closingAds; // close on the next frame
 };
 

@@ -12,11 +12,11 @@ using C = VexoltGameConfig;
 using Member = std::variant<int32_t C::*, float C::*, std::string C::*>;
 
 struct Field {
-    const char* name;
+    const char *name;
     Member member;
 };
 
-const std::vector<Field>& Fields() {
+const std::vector<Field> &Fields() {
     static const std::vector<Field> fields = {
         {"some_param", &C::some_param},
         {"other_param", &C::other_param},
@@ -52,8 +52,8 @@ const std::vector<Field>& Fields() {
 }
 
 // Stores the value when it has the field's type; otherwise says what was expected.
-const char* Assign(C& config, const Member& member, const nlohmann::json& value) {
-    if (auto* asInt = std::get_if<int32_t C::*>(&member)) {
+const char *Assign(C &config, const Member &member, const nlohmann::json &value) {
+    if (auto *asInt = std::get_if<int32_t C::*>(&member)) {
         if (value.is_number_integer()) {
             int64_t number = value.get<int64_t>();
             if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()) {
@@ -63,38 +63,42 @@ const char* Assign(C& config, const Member& member, const nlohmann::json& value)
         }
         return "expected a 32-bit integer";
     }
-    if (auto* asFloat = std::get_if<float C::*>(&member)) {
-        if (!value.is_number()) return "expected a number";
+    if (auto *asFloat = std::get_if<float C::*>(&member)) {
+        if (!value.is_number())
+            return "expected a number";
         config.*(*asFloat) = value.get<float>();
         return nullptr;
     }
-    if (!value.is_string()) return "expected a text";
+    if (!value.is_string())
+        return "expected a text";
     config.*std::get<std::string C::*>(member) = value.get<std::string>();
     return nullptr;
 }
 
 } // namespace
 
-const std::vector<std::string>& VexoltGameConfig::FieldNames() {
+const std::vector<std::string> &VexoltGameConfig::FieldNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const Field& field : Fields()) list.emplace_back(field.name);
+        for (const Field &field : Fields())
+            list.emplace_back(field.name);
         return list;
     }();
     return names;
 }
 
-bool ReadVexoltGameConfig(std::string_view text, std::string_view file, VexoltGameConfig& config,
-                          std::vector<std::string>& errors) {
+bool ReadVexoltGameConfig(std::string_view text, std::string_view file, VexoltGameConfig &config,
+                          std::vector<std::string> &errors) {
     nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         errors.push_back(std::string(file) + ": expected a JSON object of remote values");
         return false;
     }
-    for (const Field& field : Fields()) {
+    for (const Field &field : Fields()) {
         auto found = root.find(field.name);
-        if (found == root.end()) continue;
-        if (const char* problem = Assign(config, field.member, *found)) {
+        if (found == root.end())
+            continue;
+        if (const char *problem = Assign(config, field.member, *found)) {
             errors.push_back(std::string(file) + " " + field.name + ": " + problem + ", got " +
                              std::string(found->type_name()) + "; the field keeps its value");
         }

@@ -42,14 +42,14 @@ struct VexoltGameConfig {
     std::string converters_data;
 
     // The field names in declaration order.
-    static const std::vector<std::string>& FieldNames();
+    static const std::vector<std::string> &FieldNames();
 };
 
 // Overlays a JSON object of remote values onto `config`. Missing fields keep
 // their value; a field of the wrong type is reported and keeps its value.
 // Problems go to `errors` as "<file> <field>: <problem>"; false when the text
 // is no JSON object at all, and then nothing changed.
-bool ReadVexoltGameConfig(std::string_view text, std::string_view file, VexoltGameConfig& config,
-                          std::vector<std::string>& errors);
+bool ReadVexoltGameConfig(std::string_view text, std::string_view file, VexoltGameConfig &config,
+                          std::vector<std::string> &errors);
 
 } // namespace sdk

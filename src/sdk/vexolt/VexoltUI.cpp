@@ -5,9 +5,11 @@
 
 namespace sdk {
 
-void VexoltUI::RegisterType(engine::TypeRegistry& registry) { registry.Type<VexoltUI>("VexoltUI"); }
+void VexoltUI::RegisterType(engine::TypeRegistry &registry) {
+    registry.Type<VexoltUI>("VexoltUI");
+}
 
-VexoltUI& VexoltUI::Create(engine::SceneManager& scenes) {
+VexoltUI &VexoltUI::Create(engine::SceneManager &scenes) {
     return scenes.CreateObject("VexoltUI").AddComponent<VexoltUI>();
 }
 

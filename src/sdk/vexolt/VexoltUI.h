@@ -13,9 +13,9 @@ namespace sdk {
 
 class VexoltUI final : public engine::Component {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
     // The overlay's object "VexoltUI" in the active scene.
-    static VexoltUI& Create(engine::SceneManager& scenes);
+    static VexoltUI &Create(engine::SceneManager &scenes);
 };
 
 } // namespace sdk

@@ -13,42 +13,42 @@ using namespace ecs_test;
 namespace {
 
 struct MisuseCase {
-    const char* name;
-    std::function<void(TestContext&, TestEntity&)> misuse;
+    const char *name;
+    std::function<void(TestContext &, TestEntity &)> misuse;
 };
 
 } // namespace
 
 TEST(Entity, EachMisuseRaisesTheFrameworkError) {
     const MisuseCase cases[] = {
-        {"get missing", [](TestContext&, TestEntity& e) { (void)e.GetComponent(kHealth); }},
-        {"remove missing", [](TestContext&, TestEntity& e) { e.RemoveComponent(kHealth); }},
-        {"add twice", [](TestContext&, TestEntity& e) { e.AddPosition(3, 4); }},
+        {"get missing", [](TestContext &, TestEntity &e) { (void)e.GetComponent(kHealth); }},
+        {"remove missing", [](TestContext &, TestEntity &e) { e.RemoveComponent(kHealth); }},
+        {"add twice", [](TestContext &, TestEntity &e) { e.AddPosition(3, 4); }},
         {"add to destroyed",
-         [](TestContext&, TestEntity& e) {
+         [](TestContext &, TestEntity &e) {
              e.Destroy();
              e.AddHealth(1);
          }},
         {"remove from destroyed",
-         [](TestContext&, TestEntity& e) {
+         [](TestContext &, TestEntity &e) {
              e.Destroy();
              e.RemoveComponent(kPosition);
          }},
         {"replace on destroyed",
-         [](TestContext&, TestEntity& e) {
+         [](TestContext &, TestEntity &e) {
              e.Destroy();
              e.ReplaceHealth(1);
          }},
         {"destroy twice",
-         [](TestContext&, TestEntity& e) {
+         [](TestContext &, TestEntity &e) {
              e.Destroy();
              e.Destroy();
          }},
-        {"index out of range", [](TestContext&, TestEntity& e) { e.AddComponent(kTotal, nullptr); }},
+        {"index out of range", [](TestContext &, TestEntity &e) { e.AddComponent(kTotal, nullptr); }},
     };
-    for (const MisuseCase& c : cases) {
+    for (const MisuseCase &c : cases) {
         TestContext context;
-        TestEntity* entity = context.CreateEntity();
+        TestEntity *entity = context.CreateEntity();
         entity->AddPosition(1, 2);
         EXPECT_THROW(c.misuse(context, *entity), engine::EcsError) << c.name;
     }
@@ -56,19 +56,19 @@ TEST(Entity, EachMisuseRaisesTheFrameworkError) {
 
 TEST(Entity, ReplaceAddsWhenMissingAndReturnsTheOldRecordToThePool) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
+    TestEntity *entity = context.CreateEntity();
     entity->ReplaceHealth(5);
     ASSERT_TRUE(entity->HasComponent(kHealth));
-    auto* first = &static_cast<Health&>(entity->GetComponent(kHealth));
+    auto *first = &static_cast<Health &>(entity->GetComponent(kHealth));
     EXPECT_EQ(first->value, 5);
 
     entity->ReplaceHealth(7);
-    EXPECT_EQ(static_cast<Health&>(entity->GetComponent(kHealth)).value, 7);
+    EXPECT_EQ(static_cast<Health &>(entity->GetComponent(kHealth)).value, 7);
     ASSERT_EQ(context.ComponentPool(kHealth).size(), 1u);
     EXPECT_EQ(context.ComponentPool(kHealth).back(), first);
 
     // The next record of that index is the resting one.
-    TestEntity* other = context.CreateEntity();
+    TestEntity *other = context.CreateEntity();
     other->AddHealth(9);
     EXPECT_EQ(&other->GetComponent(kHealth), first);
     EXPECT_TRUE(context.ComponentPool(kHealth).empty());
@@ -76,8 +76,8 @@ TEST(Entity, ReplaceAddsWhenMissingAndReturnsTheOldRecordToThePool) {
 
 TEST(Entity, AFailedAddLeavesTheEntityAsItWas) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
-    Position& position = entity->AddPosition(1, 2);
+    TestEntity *entity = context.CreateEntity();
+    Position &position = entity->AddPosition(1, 2);
     EXPECT_THROW(entity->AddPosition(8, 9), engine::EcsError);
     EXPECT_EQ(&entity->GetComponent(kPosition), &position);
     EXPECT_EQ(position.x, 1);
@@ -88,13 +88,14 @@ namespace {
 
 class RecordingListener : public engine::IEntityDestroyListener {
 public:
-    std::function<void(engine::Entity&)> onDestroyed;
+    std::function<void(engine::Entity &)> onDestroyed;
     int calls = 0;
     bool sawPosition = false;
-    void OnEntityDestroyed(engine::Entity& entity) override {
+    void OnEntityDestroyed(engine::Entity &entity) override {
         ++calls;
         sawPosition = entity.HasComponent(kPosition);
-        if (onDestroyed) onDestroyed(entity);
+        if (onDestroyed)
+            onDestroyed(entity);
     }
 };
 
@@ -102,7 +103,7 @@ public:
 
 TEST(Entity, DestroyTellsListenersWhileComponentsAreStillThere) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
+    TestEntity *entity = context.CreateEntity();
     entity->AddPosition(1, 2);
     RecordingListener listener;
     entity->SubscribeDestroy(listener);
@@ -117,9 +118,9 @@ TEST(Entity, DestroyTellsListenersWhileComponentsAreStillThere) {
 
 TEST(Entity, ListenersMayUnsubscribeThemselvesAndOthersDuringDelivery) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
+    TestEntity *entity = context.CreateEntity();
     RecordingListener first, second, third;
-    first.onDestroyed = [&](engine::Entity& e) {
+    first.onDestroyed = [&](engine::Entity &e) {
         e.UnsubscribeDestroy(first);
         e.UnsubscribeDestroy(second);
     };
@@ -135,10 +136,10 @@ TEST(Entity, ListenersMayUnsubscribeThemselvesAndOthersDuringDelivery) {
 
 TEST(Entity, AThrowingListenerStillLetsTheEntityGo) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
+    TestEntity *entity = context.CreateEntity();
     entity->AddPosition(1, 2);
     RecordingListener thrower, after;
-    thrower.onDestroyed = [](engine::Entity&) { throw std::runtime_error("listener failed"); };
+    thrower.onDestroyed = [](engine::Entity &) { throw std::runtime_error("listener failed"); };
     entity->SubscribeDestroy(thrower);
     entity->SubscribeDestroy(after);
 
@@ -150,7 +151,7 @@ TEST(Entity, AThrowingListenerStillLetsTheEntityGo) {
 
 TEST(EntityHandle, AReusedEntityNeverAnswersForItsOldLife) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
+    TestEntity *entity = context.CreateEntity();
     engine::EntityRef<TestEntity> old(entity);
     ASSERT_EQ(old.Get(), entity);
     entity->Destroy();
@@ -158,7 +159,7 @@ TEST(EntityHandle, AReusedEntityNeverAnswersForItsOldLife) {
 
     // Reset restarts creation indices, so even the index repeats: the handle must still refuse.
     context.Reset();
-    TestEntity* reused = context.CreateEntity();
+    TestEntity *reused = context.CreateEntity();
     ASSERT_EQ(reused, entity);
     EXPECT_EQ(reused->CreationIndex(), old.Handle().CreationIndex());
     EXPECT_EQ(old.Get(), nullptr);
@@ -167,7 +168,8 @@ TEST(EntityHandle, AReusedEntityNeverAnswersForItsOldLife) {
 
 TEST(Context, ResetDestroysEverythingAndRestartsTheCreationIndex) {
     TestContext context;
-    for (int i = 0; i < 3; ++i) context.CreateEntity()->AddPosition(0, 0);
+    for (int i = 0; i < 3; ++i)
+        context.CreateEntity()->AddPosition(0, 0);
     EXPECT_EQ(context.CreationIndex(), 3);
     context.Reset();
     EXPECT_EQ(context.Count(), 0u);
@@ -176,10 +178,10 @@ TEST(Context, ResetDestroysEverythingAndRestartsTheCreationIndex) {
 
 TEST(Context, ResetGoesOnPastAFailingListenerAndRaisesAtTheEnd) {
     TestContext context;
-    TestEntity* a = context.CreateEntity();
+    TestEntity *a = context.CreateEntity();
     context.CreateEntity();
     RecordingListener thrower;
-    thrower.onDestroyed = [](engine::Entity&) { throw std::runtime_error("boom"); };
+    thrower.onDestroyed = [](engine::Entity &) { throw std::runtime_error("boom"); };
     a->SubscribeDestroy(thrower);
 
     EXPECT_THROW(context.Reset(), std::runtime_error);
@@ -189,7 +191,7 @@ TEST(Context, ResetGoesOnPastAFailingListenerAndRaisesAtTheEnd) {
 
 TEST(EntityLink, LinksOnceAndUnlinksOnce) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
+    TestEntity *entity = context.CreateEntity();
     engine::EntityLink link;
     EXPECT_THROW(link.Unlink(), engine::EcsError);
     link.Link(*entity);
@@ -202,7 +204,7 @@ TEST(EntityLink, LinksOnceAndUnlinksOnce) {
 
 TEST(EntityLink, ADestroyedEntityReadsAsNone) {
     TestContext context;
-    TestEntity* entity = context.CreateEntity();
+    TestEntity *entity = context.CreateEntity();
     engine::EntityLink link;
     link.Link(*entity);
     entity->Destroy();

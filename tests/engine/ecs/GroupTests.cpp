@@ -9,7 +9,7 @@ using engine::Matcher;
 
 TEST(Matcher, AllAnyAndNoneOfDecideMembership) {
     struct Row {
-        const char* name;
+        const char *name;
         Matcher matcher;
         bool position, health, tag;
         bool expected;
@@ -24,12 +24,15 @@ TEST(Matcher, AllAnyAndNoneOfDecideMembership) {
         {"all of merged matchers", Matcher::AllOf({Matcher::AllOf({kPosition}), Matcher::AllOf({kTag})}), true, false,
          true, true},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         TestContext context;
-        TestEntity* e = context.CreateEntity();
-        if (row.position) e->AddPosition(0, 0);
-        if (row.health) e->AddHealth(1);
-        if (row.tag) e->AddTag();
+        TestEntity *e = context.CreateEntity();
+        if (row.position)
+            e->AddPosition(0, 0);
+        if (row.health)
+            e->AddHealth(1);
+        if (row.tag)
+            e->AddTag();
         EXPECT_EQ(row.matcher.Matches(*e), row.expected) << row.name;
         EXPECT_EQ(context.GetGroup(row.matcher).ContainsEntity(*e), row.expected) << row.name << " (group)";
     }
@@ -44,9 +47,9 @@ TEST(Matcher, PrintsWithComponentNames) {
 
 TEST(Group, IsKeptCurrentOnEveryChange) {
     TestContext context;
-    auto& live = context.GetGroup(Matcher::AllOf({kPosition}).NoneOf({kFrozen}));
-    TestEntity* a = context.CreateEntity();
-    TestEntity* b = context.CreateEntity();
+    auto &live = context.GetGroup(Matcher::AllOf({kPosition}).NoneOf({kFrozen}));
+    TestEntity *a = context.CreateEntity();
+    TestEntity *b = context.CreateEntity();
     a->AddPosition(0, 0);
     b->AddPosition(1, 1);
     EXPECT_EQ(live.Count(), 2u);
@@ -66,33 +69,33 @@ TEST(Group, IsKeptCurrentOnEveryChange) {
 
 TEST(Group, AGroupMadeLateHoldsTheEntitiesThatAlreadyMatch) {
     TestContext context;
-    TestEntity* a = context.CreateEntity();
+    TestEntity *a = context.CreateEntity();
     a->AddHealth(1);
     context.CreateEntity()->AddTag();
-    auto& group = context.GetGroup(Matcher::AllOf({kHealth}));
+    auto &group = context.GetGroup(Matcher::AllOf({kHealth}));
     ASSERT_EQ(group.Count(), 1u);
     EXPECT_TRUE(group.ContainsEntity(*a));
 }
 
 TEST(Group, CopyIntoACallersListClearsTheListFirst) {
     TestContext context;
-    auto& group = context.GetGroup(Matcher::AllOf({kTag}));
-    TestEntity* a = context.CreateEntity();
+    auto &group = context.GetGroup(Matcher::AllOf({kTag}));
+    TestEntity *a = context.CreateEntity();
     a->AddTag();
-    TestEntity* stranger = context.CreateEntity();
-    std::vector<TestEntity*> buffer{stranger, stranger, stranger};
+    TestEntity *stranger = context.CreateEntity();
+    std::vector<TestEntity *> buffer{stranger, stranger, stranger};
     group.GetEntities(buffer);
-    EXPECT_EQ(buffer, std::vector<TestEntity*>{a});
+    EXPECT_EQ(buffer, std::vector<TestEntity *>{a});
 }
 
 TEST(Group, TheCachedArrayIsRebuiltOnlyWhenTheGroupChanges) {
     TestContext context;
-    auto& group = context.GetGroup(Matcher::AllOf({kTag}));
-    TestEntity* a = context.CreateEntity();
+    auto &group = context.GetGroup(Matcher::AllOf({kTag}));
+    TestEntity *a = context.CreateEntity();
     a->AddTag();
-    const std::vector<TestEntity*>& first = group.GetEntities();
-    const TestEntity* const* data = first.data();
-    std::vector<TestEntity*> snapshot = first;
+    const std::vector<TestEntity *> &first = group.GetEntities();
+    const TestEntity *const *data = first.data();
+    std::vector<TestEntity *> snapshot = first;
 
     // Changes elsewhere do not touch it.
     context.CreateEntity()->AddHealth(3);
@@ -100,10 +103,10 @@ TEST(Group, TheCachedArrayIsRebuiltOnlyWhenTheGroupChanges) {
     EXPECT_EQ(group.GetEntities().data(), data);
 
     // A member change leaves the array alone until the next read.
-    TestEntity* b = context.CreateEntity();
+    TestEntity *b = context.CreateEntity();
     b->AddTag();
     EXPECT_EQ(first, snapshot);
-    const auto& second = group.GetEntities();
+    const auto &second = group.GetEntities();
     EXPECT_EQ(second.size(), 2u);
     EXPECT_NE(std::find(second.begin(), second.end(), b), second.end());
 }
@@ -112,7 +115,7 @@ TEST(Collector, GathersAddedOrRemovedEntitiesOncePerLife) {
     TestContext context;
     auto added = context.CreateCollector({Matcher::AllOf({kHealth}).Added()});
     auto removed = context.CreateCollector({Matcher::AllOf({kHealth}).Removed()});
-    TestEntity* e = context.CreateEntity();
+    TestEntity *e = context.CreateEntity();
     e->AddHealth(1);
     e->ReplaceHealth(2); // reads as removed and added again
     EXPECT_EQ(added->Count(), 1u);
@@ -127,10 +130,10 @@ TEST(Collector, GathersAddedOrRemovedEntitiesOncePerLife) {
 TEST(Collector, ADestroyedGatheredEntityReadsAsNoneEvenWhenReused) {
     TestContext context;
     auto added = context.CreateCollector({Matcher::AllOf({kHealth}).Added()});
-    TestEntity* e = context.CreateEntity();
+    TestEntity *e = context.CreateEntity();
     e->AddHealth(1);
     e->Destroy();
-    TestEntity* reused = context.CreateEntity();
+    TestEntity *reused = context.CreateEntity();
     ASSERT_EQ(reused, e);
     reused->AddHealth(2);
     ASSERT_EQ(added->Count(), 2u);

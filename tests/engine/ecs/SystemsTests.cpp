@@ -20,38 +20,39 @@ public:
 
 class AllPhases : public engine::IInitializeSystem, public engine::IExecuteSystem, public engine::ICleanupSystem {
 public:
-    AllPhases(Journal& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    AllPhases(Journal &journal, std::string name) : _journal(journal), _name(std::move(name)) {}
     void Initialize() override { _journal.lines.push_back(_name + ".init"); }
     void Execute() override { _journal.lines.push_back(_name + ".execute"); }
     void Cleanup() override { _journal.lines.push_back(_name + ".cleanup"); }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
     std::string _name;
 };
 
 class CleanupOnly : public engine::ICleanupSystem {
 public:
-    CleanupOnly(Journal& journal) : _journal(journal) {}
+    CleanupOnly(Journal &journal) : _journal(journal) {}
     void Cleanup() override { _journal.lines.push_back("cleanup-only"); }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 // Handles entities that gained Health and still have it.
 class HealthAdded : public engine::ReactiveSystem<TestEntity> {
 public:
-    explicit HealthAdded(TestContext& context)
+    explicit HealthAdded(TestContext &context)
         : ReactiveSystem(context.CreateCollector({Matcher::AllOf({kHealth}).Added()})) {}
     using ReactiveSystem::Execute;
     std::vector<std::vector<int>> runs;
 
 protected:
-    bool Filter(TestEntity& entity) override { return entity.HasComponent(kHealth); }
-    void Execute(std::vector<TestEntity*>& entities) override {
+    bool Filter(TestEntity &entity) override { return entity.HasComponent(kHealth); }
+    void Execute(std::vector<TestEntity *> &entities) override {
         std::vector<int> run;
-        for (TestEntity* e : entities) run.push_back(static_cast<Health&>(e->GetComponent(kHealth)).value);
+        for (TestEntity *e : entities)
+            run.push_back(static_cast<Health &>(e->GetComponent(kHealth)).value);
         runs.push_back(run);
     }
 };
@@ -81,12 +82,12 @@ TEST(Systems, RunsEachKindInTheOrderAdded) {
 TEST(ReactiveSystem, RunsOverWhatPassedTheFilterAndForgetsIt) {
     TestContext context;
     HealthAdded system(context);
-    TestEntity* kept = context.CreateEntity();
+    TestEntity *kept = context.CreateEntity();
     kept->AddHealth(1);
-    TestEntity* lost = context.CreateEntity();
+    TestEntity *lost = context.CreateEntity();
     lost->AddHealth(2);
     lost->RemoveComponent(kHealth); // filtered out
-    TestEntity* gone = context.CreateEntity();
+    TestEntity *gone = context.CreateEntity();
     gone->AddHealth(3);
     gone->Destroy(); // reads as none
 

@@ -18,20 +18,20 @@ struct Frozen : engine::IComponent {};
 
 class TestEntity : public engine::Entity {
 public:
-    Position& AddPosition(float x, float y) {
-        auto* c = CreateComponent<Position>(kPosition);
+    Position &AddPosition(float x, float y) {
+        auto *c = CreateComponent<Position>(kPosition);
         c->x = x;
         c->y = y;
         AddComponent(kPosition, c);
         return *c;
     }
     void AddHealth(int value) {
-        auto* c = CreateComponent<Health>(kHealth);
+        auto *c = CreateComponent<Health>(kHealth);
         c->value = value;
         AddComponent(kHealth, c);
     }
     void ReplaceHealth(int value) {
-        auto* c = CreateComponent<Health>(kHealth);
+        auto *c = CreateComponent<Health>(kHealth);
         c->value = value;
         ReplaceComponent(kHealth, c);
     }

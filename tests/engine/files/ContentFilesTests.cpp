@@ -1,6 +1,6 @@
-#include "platform/DirectoryContentFiles.h"
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/kernel/Log.h"
+#include "platform/DirectoryContentFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -113,8 +113,8 @@ TEST_F(KernelTest, PhasesRunInFrameOrder) {
 
     Frame(0.02);
 
-    EXPECT_EQ(order, (std::vector<std::string>{"begin at frame 1", "fixed", "scheduler", "hooks A", "hooks B", "scene", "tweens",
-                                               "scheduler late", "late", "end"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"begin at frame 1", "fixed", "scheduler", "hooks A", "hooks B", "scene",
+                                               "tweens", "scheduler late", "late", "end"}));
 }
 
 TEST_F(KernelTest, ThrowingCallbackIsLoggedWithItsOwnerAndTheFrameGoesOn) {

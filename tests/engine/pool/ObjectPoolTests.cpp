@@ -22,18 +22,18 @@ class ObjectPoolTest : public testing::Test {
 protected:
     std::vector<std::unique_ptr<Item>> made;
 
-    ObjectPool<Item*> MakePool(size_t capacity, size_t maxSize) {
-        return ObjectPool<Item*>(
+    ObjectPool<Item *> MakePool(size_t capacity, size_t maxSize) {
+        return ObjectPool<Item *>(
             [this] {
                 made.push_back(std::make_unique<Item>());
                 made.back()->id = static_cast<int>(made.size());
                 return made.back().get();
             },
-            [](Item*& item) {
+            [](Item *&item) {
                 item->active = true;
                 ++item->takes;
             },
-            [](Item*& item) {
+            [](Item *&item) {
                 item->active = false;
                 ++item->returns;
             },
@@ -43,11 +43,11 @@ protected:
 
 TEST_F(ObjectPoolTest, SixthTakeCreatesAndSixReturnsLeaveFiveResting) {
     auto pool = MakePool(5, 5);
-    std::vector<Item*> out;
+    std::vector<Item *> out;
     for (int i = 0; i < 5; ++i) {
         out.push_back(pool.Take());
     }
-    for (Item* item : out) {
+    for (Item *item : out) {
         pool.Return(item);
     }
     ASSERT_EQ(pool.RestingCount(), 5u);
@@ -59,20 +59,20 @@ TEST_F(ObjectPoolTest, SixthTakeCreatesAndSixReturnsLeaveFiveResting) {
     }
     EXPECT_EQ(made.size(), 6u) << "the sixth take with all five out must create";
     EXPECT_EQ(pool.RestingCount(), 0u);
-    for (Item* item : out) {
+    for (Item *item : out) {
         pool.Return(item);
     }
     EXPECT_EQ(pool.RestingCount(), 5u);
-    Item* leftOut = out.back();
+    Item *leftOut = out.back();
     EXPECT_FALSE(leftOut->active) << "the one not kept stays as the return left it";
     EXPECT_EQ(leftOut->returns, 1);
 }
 
 TEST_F(ObjectPoolTest, LatestReturnedComesBackFirst) {
     auto pool = MakePool(5, 5);
-    Item* a = pool.Take();
-    Item* b = pool.Take();
-    Item* c = pool.Take();
+    Item *a = pool.Take();
+    Item *b = pool.Take();
+    Item *c = pool.Take();
     pool.Return(b);
     pool.Return(c);
     pool.Return(a);
@@ -87,7 +87,7 @@ TEST_F(ObjectPoolTest, LatestReturnedComesBackFirst) {
 TEST_F(ObjectPoolTest, SecondReturnIsLoggedAndIgnored) {
     LogCapture log;
     auto pool = MakePool(5, 5);
-    Item* a = pool.Take();
+    Item *a = pool.Take();
     pool.Return(a);
     pool.Return(a);
     EXPECT_EQ(pool.RestingCount(), 1u);
@@ -99,8 +99,8 @@ TEST_F(ObjectPoolTest, SecondReturnIsLoggedAndIgnored) {
 
 TEST_F(ObjectPoolTest, DisposeDropsRestingObjectsOnly) {
     auto pool = MakePool(5, 5);
-    Item* kept = pool.Take();
-    Item* out = pool.Take();
+    Item *kept = pool.Take();
+    Item *out = pool.Take();
     pool.Return(kept);
     pool.Dispose();
     EXPECT_EQ(pool.RestingCount(), 0u);
@@ -115,8 +115,8 @@ TEST(ObjectPool, FullPoolLetsMoveOnlyObjectsGo) {
         explicit Tracked(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
         ~Tracked() { --*count; }
     };
-    ObjectPool<std::unique_ptr<Tracked>> pool([alive] { return std::make_unique<Tracked>(alive); }, nullptr, nullptr,
-                                              1, 1);
+    ObjectPool<std::unique_ptr<Tracked>> pool([alive] { return std::make_unique<Tracked>(alive); }, nullptr, nullptr, 1,
+                                              1);
     auto first = pool.Take();
     auto second = pool.Take();
     pool.Return(std::move(first));

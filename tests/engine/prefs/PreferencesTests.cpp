@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
     std::string PrefsPath() const { return (_dir / "prefs.json").string(); }
-    void WriteRaw(const std::string& text) const { std::ofstream(PrefsPath()) << text; }
+    void WriteRaw(const std::string &text) const { std::ofstream(PrefsPath()) << text; }
 
     std::filesystem::path _dir;
 };

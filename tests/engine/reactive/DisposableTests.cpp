@@ -1,5 +1,5 @@
-#include "engine/reactive/CompositeDisposable.h"
 #include "engine/kernel/Lifetime.h"
+#include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Subject.h"
 #include "engine/reactive/Subscription.h"
 

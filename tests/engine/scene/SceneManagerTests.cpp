@@ -1,7 +1,7 @@
 #include "SceneTestTypes.h"
 
-#include "platform/DirectoryContentFiles.h"
 #include "engine/kernel/Log.h"
+#include "platform/DirectoryContentFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 struct CurveRow {
-    const char* name;
+    const char *name;
     KeyedCurve curve;
     float time;
     float expected;
@@ -26,8 +26,8 @@ const CurveRow kCurveRows[] = {
     {"MatchingSlopesStayOnTheLine", KeyedCurve::Linear(0.0f, 2.0f), 0.25f, 0.5f},
     {"ClampedBeforeFirstKey", KeyedCurve::Linear(3.0f, 5.0f), -1.0f, 3.0f},
     {"ClampedAfterLastKey", KeyedCurve::Linear(3.0f, 5.0f), 2.0f, 5.0f},
-    {"SegmentOfThree", KeyedCurve({{2.0f, 4.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 4.0f, 0.0f, 0.0f}}),
-     1.5f, 4.0f},
+    {"SegmentOfThree", KeyedCurve({{2.0f, 4.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 4.0f, 0.0f, 0.0f}}), 1.5f,
+     4.0f},
     {"SecondSegmentRises", KeyedCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {3.0f, 2.0f, 0.0f, 0.0f}}),
      2.0f, 1.0f},
     {"InfiniteTangentSteps", KeyedCurve({{0.0f, 1.0f, 0.0f, kInf}, {1.0f, 5.0f, kInf, 0.0f}}), 0.9f, 1.0f},
@@ -37,12 +37,12 @@ const CurveRow kCurveRows[] = {
 class KeyedCurveTable : public testing::TestWithParam<CurveRow> {};
 
 TEST_P(KeyedCurveTable, Evaluates) {
-    const CurveRow& row = GetParam();
+    const CurveRow &row = GetParam();
     EXPECT_NEAR(row.curve.Evaluate(row.time), row.expected, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyedCurve, KeyedCurveTable, testing::ValuesIn(kCurveRows),
-                         [](const testing::TestParamInfo<CurveRow>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CurveRow> &info) { return std::string(info.param.name); });
 
 TEST(KeyedCurve, AddedKeysKeepTimeOrder) {
     KeyedCurve curve;

@@ -1,11 +1,11 @@
 #include "engine/tween/SceneTweens.h"
 
+#include "TweenTestSupport.h"
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
-#include "TweenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ protected:
         child->GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
     }
 
-    Transform& T() { return child->GetTransform(); }
+    Transform &T() { return child->GetTransform(); }
     void DestroyChild() {
         scenes.DestroyImmediate(*child);
         child = nullptr;
@@ -39,41 +39,60 @@ protected:
     Resources resources{files, registry};
     SceneManager scenes{resources};
     TweenRunner runner;
-    SceneObject* parent = nullptr;
-    SceneObject* child = nullptr;
+    SceneObject *parent = nullptr;
+    SceneObject *child = nullptr;
 };
 
 struct KindRow {
-    const char* name;
-    Tween (*start)(TweenRunner&, Transform&);
-    glm::vec3 (*read)(const Transform&);
+    const char *name;
+    Tween (*start)(TweenRunner &, Transform &);
+    glm::vec3 (*read)(const Transform &);
     glm::vec3 expected;
 };
 
 const KindRow kKindRows[] = {
-    {"MoveToWritesWorld", [](TweenRunner& r, Transform& t) { return MoveTo(r, t, {12.0f, 3.0f, 0.0f}, 0.5f); },
-     [](const Transform& t) { return t.LocalPosition(); }, {2.0f, 3.0f, 0.0f}},
+    {"MoveToWritesWorld",
+     [](TweenRunner &r, Transform &t) {
+         return MoveTo(r, t, {12.0f, 3.0f, 0.0f}, 0.5f);
+     },
+     [](const Transform &t) { return t.LocalPosition(); },
+     {2.0f, 3.0f, 0.0f}},
     {"LocalMoveToWritesLocal",
-     [](TweenRunner& r, Transform& t) { return LocalMoveTo(r, t, {12.0f, 3.0f, 0.0f}, 0.5f); },
-     [](const Transform& t) { return t.LocalPosition(); }, {12.0f, 3.0f, 0.0f}},
-    {"ScaleToIsUniform", [](TweenRunner& r, Transform& t) { return ScaleTo(r, t, 2.0f, 0.5f); },
-     [](const Transform& t) { return t.LocalScale(); }, {2.0f, 2.0f, 2.0f}},
-    {"ScaleYToLeavesOtherAxes", [](TweenRunner& r, Transform& t) { return ScaleYTo(r, t, 0.0f, 0.5f); },
-     [](const Transform& t) { return t.LocalScale(); }, {1.0f, 0.0f, 1.0f}},
-    {"RotateTo", [](TweenRunner& r, Transform& t) { return RotateTo(r, t, {0.0f, 0.0f, 45.0f}, 0.5f); },
-     [](const Transform& t) { return t.EulerAngles(); }, {0.0f, 0.0f, 45.0f}},
+     [](TweenRunner &r, Transform &t) {
+         return LocalMoveTo(r, t, {12.0f, 3.0f, 0.0f}, 0.5f);
+     },
+     [](const Transform &t) { return t.LocalPosition(); },
+     {12.0f, 3.0f, 0.0f}},
+    {"ScaleToIsUniform",
+     [](TweenRunner &r, Transform &t) { return ScaleTo(r, t, 2.0f, 0.5f); },
+     [](const Transform &t) { return t.LocalScale(); },
+     {2.0f, 2.0f, 2.0f}},
+    {"ScaleYToLeavesOtherAxes",
+     [](TweenRunner &r, Transform &t) { return ScaleYTo(r, t, 0.0f, 0.5f); },
+     [](const Transform &t) { return t.LocalScale(); },
+     {1.0f, 0.0f, 1.0f}},
+    {"RotateTo",
+     [](TweenRunner &r, Transform &t) {
+         return RotateTo(r, t, {0.0f, 0.0f, 45.0f}, 0.5f);
+     },
+     [](const Transform &t) { return t.EulerAngles(); },
+     {0.0f, 0.0f, 45.0f}},
     {"LocalRotateTo",
-     [](TweenRunner& r, Transform& t) { return LocalRotateTo(r, t, {0.0f, 90.0f, 0.0f}, 0.5f); },
-     [](const Transform& t) { return t.LocalEulerAngles(); }, {0.0f, 90.0f, 0.0f}},
+     [](TweenRunner &r, Transform &t) {
+         return LocalRotateTo(r, t, {0.0f, 90.0f, 0.0f}, 0.5f);
+     },
+     [](const Transform &t) { return t.LocalEulerAngles(); },
+     {0.0f, 90.0f, 0.0f}},
     {"PunchScaleEndsOnStart",
-     [](TweenRunner& r, Transform& t) { return PunchScale(r, t, glm::vec3(0.05f), 0.5f, 10, 1.0f); },
-     [](const Transform& t) { return t.LocalScale(); }, {1.0f, 1.0f, 1.0f}},
+     [](TweenRunner &r, Transform &t) { return PunchScale(r, t, glm::vec3(0.05f), 0.5f, 10, 1.0f); },
+     [](const Transform &t) { return t.LocalScale(); },
+     {1.0f, 1.0f, 1.0f}},
 };
 
 class SceneTweenKinds : public SceneTweensTest, public testing::WithParamInterface<KindRow> {};
 
 TEST_P(SceneTweenKinds, ReachTheirEndOnTheRightSpace) {
-    const KindRow& row = GetParam();
+    const KindRow &row = GetParam();
     Tween tween = row.start(runner, T());
     Advance(runner, 0.5f, 1.0f / 60.0f);
     Advance(runner, 0.1f);
@@ -85,7 +104,7 @@ TEST_P(SceneTweenKinds, ReachTheirEndOnTheRightSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneTweens, SceneTweenKinds, testing::ValuesIn(kKindRows),
-                         [](const testing::TestParamInfo<KindRow>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<KindRow> &info) { return std::string(info.param.name); });
 
 TEST_F(SceneTweensTest, RotationTakesTheShortWayRound) {
     T().SetLocalEulerAngles({0.0f, 350.0f, 0.0f});

@@ -1,7 +1,7 @@
 #include "engine/tween/TweenRunner.h"
 
-#include "engine/kernel/Log.h"
 #include "TweenTestSupport.h"
+#include "engine/kernel/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ protected:
     TweenRunner runner;
     std::vector<std::string> events;
 
-    Tween Linear(float& out, float from, float to, float duration) {
+    Tween Linear(float &out, float from, float to, float duration) {
         return runner.Float(from, to, duration, [&out](float v) { out = v; }).SetEase(Ease::Linear);
     }
     std::function<void()> Mark(std::string name) {
@@ -32,9 +32,10 @@ TEST_F(SequenceTest, AppendJoinAndInsertPlaceEntriesOnTheTimeline) {
     float c = 0.0f;
     float d = 0.0f;
     Sequence sequence = runner.NewSequence();
-    sequence.Append(Linear(a, 0.0f, 1.0f, 1.0f))  // 0 .. 1
-        .Join(Linear(b, 0.0f, 1.0f, 0.5f))        // 0 .. 0.5
-        .Append(Linear(c, 0.0f, 1.0f, 1.0f))      // 1 .. 2
+    sequence
+        .Append(Linear(a, 0.0f, 1.0f, 1.0f))         // 0 .. 1
+        .Join(Linear(b, 0.0f, 1.0f, 0.5f))           // 0 .. 0.5
+        .Append(Linear(c, 0.0f, 1.0f, 1.0f))         // 1 .. 2
         .Insert(0.25f, Linear(d, 0.0f, 1.0f, 0.5f)); // 0.25 .. 0.75
     EXPECT_FLOAT_EQ(sequence.Duration(), 2.0f);
 
@@ -295,9 +296,9 @@ TEST_F(SequenceTest, RefusesLayoutChangesThatWouldCorruptIt) {
     second.Append(shared); // already owned by `first`
     EXPECT_FLOAT_EQ(second.Duration(), 0.0f);
 
-    first.Append(first);   // itself
+    first.Append(first); // itself
     second.Append(first);
-    first.Append(second);  // `second` now holds `first`: a cycle
+    first.Append(second); // `second` now holds `first`: a cycle
     EXPECT_FLOAT_EQ(first.Duration(), 1.0f);
 
     Tween running = Linear(a, 0.0f, 1.0f, 1.0f);

@@ -1,7 +1,7 @@
 #include "engine/tween/TweenRunner.h"
 
-#include "engine/kernel/Log.h"
 #include "TweenTestSupport.h"
+#include "engine/kernel/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_F(TweenRunnerTest, DefaultEaseIsOutQuad) {
 
 TEST_F(TweenRunnerTest, GetterIsReadWhenTheDelayEnds) {
     glm::vec3 position(1.0f, 2.0f, 3.0f);
-    runner.To<glm::vec3>([&] { return position; }, [&](glm::vec3 p) { position = p; }, glm::vec3(5.0f, 2.0f, 3.0f), 1.0f)
+    runner
+        .To<glm::vec3>([&] { return position; }, [&](glm::vec3 p) { position = p; }, glm::vec3(5.0f, 2.0f, 3.0f), 1.0f)
         .SetEase(Ease::Linear)
         .SetDelay(0.5f);
     runner.Update(0.25f, 0.25f);
@@ -65,7 +66,9 @@ TEST_F(TweenRunnerTest, GetterIsReadWhenTheDelayEnds) {
 
 TEST_F(TweenRunnerTest, ColoursTweenEveryChannel) {
     glm::vec4 colour(0.0f, 1.0f, 0.0f, 1.0f);
-    runner.To<glm::vec4>([&] { return colour; }, [&](glm::vec4 c) { colour = c; }, glm::vec4(1.0f, 0.0f, 0.5f, 0.0f), 1.0f)
+    runner
+        .To<glm::vec4>([&] { return colour; }, [&](glm::vec4 c) { colour = c; }, glm::vec4(1.0f, 0.0f, 0.5f, 0.0f),
+                       1.0f)
         .SetEase(Ease::Linear);
     runner.Update(0.5f, 0.5f);
     EXPECT_EQ(colour, glm::vec4(0.5f, 0.5f, 0.25f, 0.5f));
@@ -82,25 +85,40 @@ TEST_F(TweenRunnerTest, IntCountsRoundHalfToEven) {
 }
 
 struct EndingRow {
-    const char* name;
-    void (*end)(Tween&);
+    const char *name;
+    void (*end)(Tween &);
     int expectedCompletes;
     bool writesEnd;
 };
 
 const EndingRow kEndingRows[] = {
-    {"Kill", [](Tween& t) { t.Kill(); }, 0, false},
-    {"KillCompleting", [](Tween& t) { t.Kill(true); }, 1, true},
-    {"Complete", [](Tween& t) { t.Complete(); }, 1, true},
-    {"CompleteTwice", [](Tween& t) { t.Complete(); t.Complete(); }, 1, true},
-    {"CompleteThenKill", [](Tween& t) { t.Complete(); t.Kill(true); }, 1, true},
-    {"KillThenComplete", [](Tween& t) { t.Kill(); t.Complete(); }, 0, false},
+    {"Kill", [](Tween &t) { t.Kill(); }, 0, false},
+    {"KillCompleting", [](Tween &t) { t.Kill(true); }, 1, true},
+    {"Complete", [](Tween &t) { t.Complete(); }, 1, true},
+    {"CompleteTwice",
+     [](Tween &t) {
+         t.Complete();
+         t.Complete();
+     },
+     1, true},
+    {"CompleteThenKill",
+     [](Tween &t) {
+         t.Complete();
+         t.Kill(true);
+     },
+     1, true},
+    {"KillThenComplete",
+     [](Tween &t) {
+         t.Kill();
+         t.Complete();
+     },
+     0, false},
 };
 
 class TweenEnding : public TweenRunnerTest, public testing::WithParamInterface<EndingRow> {};
 
 TEST_P(TweenEnding, RunsOnCompleteOnlyWhenCompleting) {
-    const EndingRow& row = GetParam();
+    const EndingRow &row = GetParam();
     Tween tween = LinearFloat(0.0f, 10.0f, 1.0f);
     runner.Update(0.5f, 0.5f);
     ASSERT_FLOAT_EQ(value, 5.0f);
@@ -118,14 +136,15 @@ TEST_P(TweenEnding, RunsOnCompleteOnlyWhenCompleting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TweenRunner, TweenEnding, testing::ValuesIn(kEndingRows),
-                         [](const testing::TestParamInfo<EndingRow>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<EndingRow> &info) { return std::string(info.param.name); });
 
 TEST_F(TweenRunnerTest, CompleteBeforeStartReadsStartAndWritesEnd) {
     float x = 2.0f;
     int done = 0;
-    Tween tween = runner.To<float>([&] { return x; }, [&](float v) { x = v; }, 8.0f, 1.0f)
-                      .SetDelay(3.0f)
-                      .OnComplete([&] { ++done; });
+    Tween tween =
+        runner.To<float>([&] { return x; }, [&](float v) { x = v; }, 8.0f, 1.0f).SetDelay(3.0f).OnComplete([&] {
+            ++done;
+        });
     tween.Complete();
     EXPECT_EQ(x, 8.0f);
     EXPECT_EQ(done, 1);
@@ -137,9 +156,9 @@ TEST_F(TweenRunnerTest, UnscaledTweensRunAtTimeScaleZeroAndScaledOnesWait) {
     int scaledDone = 0;
     int unscaledDone = 0;
     runner.Float(0.0f, 1.0f, 0.5f, [&](float v) { scaled = v; }).OnComplete([&] { ++scaledDone; });
-    runner.Float(0.0f, 1.0f, 0.5f, [&](float v) { unscaled = v; })
-        .SetIgnoreTimeScale()
-        .OnComplete([&] { ++unscaledDone; });
+    runner.Float(0.0f, 1.0f, 0.5f, [&](float v) { unscaled = v; }).SetIgnoreTimeScale().OnComplete([&] {
+        ++unscaledDone;
+    });
     Advance(runner, 0.5f, testing_support::kFrame, 0.0f);
     EXPECT_EQ(unscaled, 1.0f);
     EXPECT_EQ(unscaledDone, 1);
@@ -186,7 +205,7 @@ TEST_F(TweenRunnerTest, KillAllEndsOnlyTheTargetsTweens) {
 }
 
 struct LoopRow {
-    const char* name;
+    const char *name;
     int loops;
     LoopType type;
     float at;       // time to read
@@ -207,7 +226,7 @@ const LoopRow kLoopRows[] = {
 class TweenLoops : public TweenRunnerTest, public testing::WithParamInterface<LoopRow> {};
 
 TEST_P(TweenLoops, FollowLoopCountAndType) {
-    const LoopRow& row = GetParam();
+    const LoopRow &row = GetParam();
     Tween tween = LinearFloat(0.0f, 1.0f, 1.0f).SetLoops(row.loops, row.type);
     Advance(runner, row.at, 0.25f);
     EXPECT_NEAR(value, row.expected, 1e-5f);
@@ -216,7 +235,7 @@ TEST_P(TweenLoops, FollowLoopCountAndType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TweenRunner, TweenLoops, testing::ValuesIn(kLoopRows),
-                         [](const testing::TestParamInfo<LoopRow>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LoopRow> &info) { return std::string(info.param.name); });
 
 TEST_F(TweenRunnerTest, PausedTweenHoldsUntilPlayed) {
     Tween tween = LinearFloat(0.0f, 1.0f, 1.0f);
@@ -306,9 +325,8 @@ TEST_F(TweenRunnerTest, GrowsBeyondCapacityWithAWarning) {
 
 TEST_F(TweenRunnerTest, TweensMadeInACallbackStartNextUpdate) {
     float second = -1.0f;
-    runner.DelayedCall(0.25f, [&] {
-        runner.Float(0.0f, 1.0f, 1.0f, [&](float v) { second = v; }).SetEase(Ease::Linear);
-    });
+    runner.DelayedCall(0.25f,
+                       [&] { runner.Float(0.0f, 1.0f, 1.0f, [&](float v) { second = v; }).SetEase(Ease::Linear); });
     runner.Update(0.25f, 0.25f);
     EXPECT_EQ(second, -1.0f) << "the new tween must not run in the frame that made it";
     runner.Update(0.25f, 0.25f);

@@ -251,11 +251,15 @@ TEST_P(WorldHitTest, TapClicksThroughTheCanvasCamera) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorldHitTest,
     ::testing::Values(WorldHitCase{"ButtonSeenByTheMainCamera",
-                                   [](WorldHitTest &t) { t.Add(t.NewWorldCanvas("Sign", {1, 2, 0}), "Sign"); },
+                                   [](WorldHitTest &t) {
+                                       t.Add(t.NewWorldCanvas("Sign", {1, 2, 0}), "Sign");
+                                   },
                                    {1.4f, 2.4f, 0.0f},
                                    "Sign"},
                       WorldHitCase{"TapBesideTheButton",
-                                   [](WorldHitTest &t) { t.Add(t.NewWorldCanvas("Sign", {1, 2, 0}), "Sign"); },
+                                   [](WorldHitTest &t) {
+                                       t.Add(t.NewWorldCanvas("Sign", {1, 2, 0}), "Sign");
+                                   },
                                    {1.6f, 2.0f, 0.0f},
                                    ""},
                       WorldHitCase{"TiltedCanvasIsHitWhereTheRayMeetsItsPlane",
@@ -267,7 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {0.55f, 0.0f, -0.9526f}, // 1.1 units along: a plane facing the camera would hit
                                    ""},
                       WorldHitCase{"CanvasBehindTheCameraIsNotHit",
-                                   [](WorldHitTest &t) { t.Add(t.NewWorldCanvas("Behind", {0, 0, -20}), "Behind"); },
+                                   [](WorldHitTest &t) {
+                                       t.Add(t.NewWorldCanvas("Behind", {0, 0, -20}), "Behind");
+                                   },
                                    {0.0f, 0.0f, 0.0f}, // the mirror image of its centre
                                    ""},
                       WorldHitCase{"HigherSortOrderWinsOverANearerCanvas",

@@ -24,16 +24,17 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = CASTLE_CONTENT_DIR;
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path &path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-std::string Joined(const std::vector<std::string>& errors) {
+std::string Joined(const std::vector<std::string> &errors) {
     std::string text;
-    for (const auto& error : errors) text += error + "\n";
+    for (const auto &error : errors)
+        text += error + "\n";
     return text;
 }
 
@@ -42,11 +43,12 @@ class ShippedContent : public testing::Test {
 protected:
     void SetUp() override {
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(kContent / "Game/Currency")) {
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        for (const auto &entry : fs::directory_iterator(kContent / "Game/Currency")) {
+            if (entry.path().extension() == ".json")
+                files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
+        for (const auto &file : files) {
             auto currency = std::make_unique<game::CurrencyData>();
             std::string name = file.stem().string();
             currency->SetIdentity("Game/Currency/" + name, name);
@@ -55,9 +57,10 @@ protected:
         }
     }
 
-    game::CurrencyAmountPtr Resolve(const std::string& id, int32_t amount) {
+    game::CurrencyAmountPtr Resolve(const std::string &id, int32_t amount) {
         auto found = currencies.find(id);
-        if (found == currencies.end()) return nullptr;
+        if (found == currencies.end())
+            return nullptr;
         return std::make_shared<game::CurrencyAmount>(found->second.get(), amount);
     }
 
@@ -67,15 +70,15 @@ protected:
 
 TEST_F(ShippedContent, CurrenciesReadAndRolesAreUnique) {
     EXPECT_TRUE(errors.empty()) << Joined(errors);
-    for (const char* id : {"Wood", "Stone", "Gold", "Xp", "Ticket", "BallistaXp"}) {
+    for (const char *id : {"Wood", "Stone", "Gold", "Xp", "Ticket", "BallistaXp"}) {
         EXPECT_EQ(currencies.count(id), 1u) << "missing currency " << id;
     }
     int xp = 0, tickets = 0, ballistaXp = 0;
-    for (const auto& [id, currency] : currencies) {
+    for (const auto &[id, currency] : currencies) {
         xp += currency->IsXp();
         tickets += currency->IsTicket();
         ballistaXp += currency->IsBallistaXp();
-        const std::string& target = currency->Refs().convertToCurrency;
+        const std::string &target = currency->Refs().convertToCurrency;
         EXPECT_TRUE(target.empty() || currencies.count(target) == 1) << id << " converts to unknown " << target;
         EXPECT_GT(currency->ItemFlyRate(), 0) << id;
     }
@@ -94,8 +97,9 @@ TEST_F(ShippedContent, SettingsAssetsAndTheirRowsRead) {
     game::ReadTableRowsJson(ReadFile(json / "GameData.json"), "Json/GameData.json", config, errors);
 
     game::AdConfig ads;
-    ads.ReadJson(ReadFile(configs / "AdsData.json"), "Game/ConfigsData/AdsData.json",
-                 [&](const std::string& id, int32_t amount) { return Resolve(id, amount); }, errors);
+    ads.ReadJson(
+        ReadFile(configs / "AdsData.json"), "Game/ConfigsData/AdsData.json",
+        [&](const std::string &id, int32_t amount) { return Resolve(id, amount); }, errors);
     game::ReadTableRowsJson(ReadFile(json / "AdsData.json"), "Json/AdsData.json", ads, errors);
 
     game::ConfigIAP iap;
@@ -129,11 +133,11 @@ TEST_F(ShippedContent, SettingsAssetsAndTheirRowsRead) {
         EXPECT_TRUE(reward->IsValid());
         EXPECT_GT(reward->Amount(), 0);
     }
-    for (const auto& item : iap.ConfigIAPTableData) {
+    for (const auto &item : iap.ConfigIAPTableData) {
         EXPECT_TRUE(item.ShopItemCurrency.empty() || currencies.count(item.ShopItemCurrency) == 1)
             << "shop item of unknown currency " << item.ShopItemCurrency;
     }
-    for (const char* offer : {"NoAds", "NoAds15", "NoAds30"}) {
+    for (const char *offer : {"NoAds", "NoAds15", "NoAds30"}) {
         EXPECT_FALSE(offers.GetProductId(offer).empty()) << offer;
         EXPECT_GT(offers.GetOfferKeyValueData(offer).Tickets, 0) << offer;
     }

@@ -239,16 +239,17 @@ TEST(TableAssetFile, RowListsReadAllOrNothing) {
     game::MissionsData missions;
     missions.MissionTypeInfos = {{"Kept", "kept"}};
     std::vector<std::string> errors;
-    const char* broken = R"({"type": "MissionsData", "fields": {"documentID": "doc",
+    const char *broken = R"({"type": "MissionsData", "fields": {"documentID": "doc",
         "MissionTypeInfos": [{"AllowedMissionTypes": "A"}, {"CaptionTemplate": 3}]}})";
     EXPECT_FALSE(game::ReadTableAssetJson(broken, "MissionsData.json", "MissionsData", missions, errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "MissionsData.json /fields/MissionTypeInfos/1/CaptionTemplate: expected string or null, got 3");
+    EXPECT_EQ(errors[0],
+              "MissionsData.json /fields/MissionTypeInfos/1/CaptionTemplate: expected string or null, got 3");
     ASSERT_EQ(missions.MissionTypeInfos.size(), 1u);
     EXPECT_EQ(missions.DocumentId(), "") << "nothing changed";
 
     errors.clear();
-    const char* good = R"({"type": "MissionsData", "fields": {"documentID": "doc",
+    const char *good = R"({"type": "MissionsData", "fields": {"documentID": "doc",
         "MissionTypeInfos": [{"AllowedMissionTypes": "A", "CaptionTemplate": "a"}]}})";
     EXPECT_TRUE(game::ReadTableAssetJson(good, "MissionsData.json", "MissionsData", missions, errors));
     EXPECT_EQ(missions.MissionTypeInfos.at(0).CaptionTemplate, "a");

@@ -21,7 +21,7 @@ protected:
     game::CurrencyData stone;
 };
 
-bool IsGuidText(const std::string& text) {
+bool IsGuidText(const std::string &text) {
     static const std::regex kGuid("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
     return std::regex_match(text, kGuid);
 }
@@ -57,7 +57,7 @@ TEST_F(CurrencyAmountTest, EqualityAndHashAreIdentity) {
     EXPECT_FALSE(*a == b);
     EXPECT_TRUE(*a == *a);
 
-    std::unordered_set<CurrencyAmount*> pointers{a.get()};
+    std::unordered_set<CurrencyAmount *> pointers{a.get()};
     std::unordered_set<std::shared_ptr<CurrencyAmount>> shared{a};
     size_t hashBefore = std::hash<CurrencyAmount>{}(*a);
     a->AddAmount(10);

@@ -1,8 +1,8 @@
 #include "CurrencyFixture.h"
 
 #include "game/buildings/StockZone.h"
-#include "game/core/ecs/WorldFixture.h"
 #include "game/config/Placeholders.h"
+#include "game/core/ecs/WorldFixture.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/SaveRecordJson.h"
 
@@ -22,9 +22,9 @@ using Journal = std::vector<std::string>;
 
 // Wood and Gold plain; Gem converts to Gold at 0.5 and Amber at 0.7; two
 // ticket currencies. Load order is deliberately not alphabetical.
-void DefineCurrencies(CurrencyFixture& f) {
+void DefineCurrencies(CurrencyFixture &f) {
     f.Define("Wood", R"({"startValue": 10})");
-    auto& gold = f.Define("Gold");
+    auto &gold = f.Define("Gold");
     f.Define("Gem", R"({"startValue": 4, "convertOnPickup": true, "conversionRate": 0.5})").SetConvertToCurrency(&gold);
     f.Define("Amber", R"({"convertOnPickup": true, "conversionRate": 0.7})").SetConvertToCurrency(&gold);
     f.Define("Ticket", R"({"startValue": 2, "isTicket": true})");
@@ -38,11 +38,11 @@ protected:
         Make();
     }
 
-    std::string Income(const std::string& id, int amount, int total) const {
+    std::string Income(const std::string &id, int amount, int total) const {
         return "analytics resource_movement movement=income,resource=" + id + ",amount=" + std::to_string(amount) +
                ",amount_total=" + std::to_string(total) + ",source=";
     }
-    std::string Outcome(const std::string& id, int amount, int total) const {
+    std::string Outcome(const std::string &id, int amount, int total) const {
         return "analytics resource_movement movement=outcome,resource=" + id + ",amount=" + std::to_string(amount) +
                ",amount_total=" + std::to_string(total) + ",source=";
     }
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(CurrencyControllerTest, DefinitionsAreGameConfigsInLoadOrderAndBalancesStartAtStartValues) {
     std::vector<std::string> ids;
-    for (const auto& [id, currency] : controller->CurrencyData()) {
+    for (const auto &[id, currency] : controller->CurrencyData()) {
         ids.push_back(id);
         EXPECT_EQ(currency, config.GetCurrencyData(id)) << id << " must be the settings hub's own instance";
     }
@@ -73,7 +73,7 @@ TEST(CurrencyControllerDefinitions, ADuplicateIdIsLoggedAndTheFirstDefinitionSta
     CurrencyFixture f;
     f.Define("Wood", R"({"startValue": 10})");
     f.Define("Gold");
-    auto& second = f.Define("Wood", R"({"startValue": 99})");
+    auto &second = f.Define("Wood", R"({"startValue": 99})");
     engine::LogCapture log;
     f.Make();
     EXPECT_EQ(f.controller->CurrencyData().Count(), 2u);
@@ -116,8 +116,8 @@ TEST_F(CurrencyControllerTest, SpendingPastTheBalanceGoesNegativeAndIsSavedSo) {
 // --- What each operation publishes, in order ---
 
 struct OperationRow {
-    const char* name;
-    std::function<void(CurrencyController&, CurrencyFixture&)> run;
+    const char *name;
+    std::function<void(CurrencyController &, CurrencyFixture &)> run;
     Journal journal;
     std::vector<std::pair<std::string, int32_t>> balances;
 };
@@ -125,33 +125,53 @@ struct OperationRow {
 TEST(CurrencyControllerOperations, PublishStreamsSoundAndSaveInOrder) {
     auto invalid = std::make_shared<CurrencyAmount>(nullptr, 5);
     const std::vector<OperationRow> rows = {
-        {"add", [](auto& c, auto& f) { c.AddCurrency(f.Amount("Wood", 5)); },
-         {"change Wood", "add Wood : 5", "sound Wood", "save"}, {{"Wood", 15}}},
-        {"add without sound", [](auto& c, auto& f) { c.AddCurrency(f.Amount("Wood", 5), false); },
-         {"change Wood", "add Wood : 5", "save"}, {{"Wood", 15}}},
-        {"add 0 units", [](auto& c, auto& f) { c.AddCurrency(f.Amount("Wood", 0)); }, {}, {{"Wood", 10}}},
-        {"add an amount without definition", [invalid](auto& c, auto&) { c.AddCurrency(invalid); }, {}, {}},
-        {"spend, with the credit sound", [](auto& c, auto& f) { c.SpendCurrency(f.Amount("Wood", 3)); },
-         {"change Wood", "spend Wood : 3", "sound Wood", "save"}, {{"Wood", 7}}},
-        {"spend 0 units", [](auto& c, auto& f) { c.SpendCurrency(f.Amount("Wood", 0)); },
-         {"change Wood", "spend Wood : 0", "sound Wood", "save"}, {{"Wood", 10}}},
+        {"add",
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Wood", 5)); },
+         {"change Wood", "add Wood : 5", "sound Wood", "save"},
+         {{"Wood", 15}}},
+        {"add without sound",
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Wood", 5), false); },
+         {"change Wood", "add Wood : 5", "save"},
+         {{"Wood", 15}}},
+        {"add 0 units", [](auto &c, auto &f) { c.AddCurrency(f.Amount("Wood", 0)); }, {}, {{"Wood", 10}}},
+        {"add an amount without definition", [invalid](auto &c, auto &) { c.AddCurrency(invalid); }, {}, {}},
+        {"spend, with the credit sound",
+         [](auto &c, auto &f) { c.SpendCurrency(f.Amount("Wood", 3)); },
+         {"change Wood", "spend Wood : 3", "sound Wood", "save"},
+         {{"Wood", 7}}},
+        {"spend 0 units",
+         [](auto &c, auto &f) { c.SpendCurrency(f.Amount("Wood", 0)); },
+         {"change Wood", "spend Wood : 0", "sound Wood", "save"},
+         {{"Wood", 10}}},
         {"spend a list, skipping invalid entries",
-         [invalid](auto& c, auto& f) { c.SpendCurrencies({f.Amount("Wood", 1), invalid, f.Amount("Gold", 2)}, false); },
+         [invalid](auto &c, auto &f) {
+             c.SpendCurrencies({f.Amount("Wood", 1), invalid, f.Amount("Gold", 2)}, false);
+         },
          {"change Wood", "spend Wood : 1", "save", "change Gold", "spend Gold : 2", "save"},
          {{"Wood", 9}, {"Gold", -2}}},
-        {"set", [](auto& c, auto& f) { c.SetCurrency(f.Amount("Wood", 7)); }, {"change Wood", "save"}, {{"Wood", 7}}},
-        {"add converting at 0.5", [](auto& c, auto& f) { c.AddCurrency(f.Amount("Gem", 7)); },
-         {"change Gold", "add Gold : 3", "sound Gold", "save"}, {{"Gold", 3}, {"Gem", 4}}},
-        {"add converting at 0.7 in single precision", [](auto& c, auto& f) { c.AddCurrency(f.Amount("Amber", 10)); },
-         {"change Gold", "add Gold : 7", "sound Gold", "save"}, {{"Gold", 7}, {"Amber", 0}}},
-        {"add converting 1 unit to 0", [](auto& c, auto& f) { c.AddCurrency(f.Amount("Gem", 1)); },
-         {"change Gold", "add Gold : 0", "sound Gold", "save"}, {{"Gold", 0}, {"Gem", 4}}},
-        {"add skipping conversion", [](auto& c, auto& f) { c.AddCurrency(f.Amount("Gem", 7), true, true); },
-         {"change Gem", "add Gem : 7", "sound Gem", "save"}, {{"Gem", 11}, {"Gold", 0}}},
-        {"spend a ticket reward", [](auto& c, auto&) { c.SpendTicketReward(); },
-         {"change Ticket", "spend Ticket : 1", "sound Ticket", "save"}, {{"Ticket", 1}, {"Pass", 9}}},
+        {"set", [](auto &c, auto &f) { c.SetCurrency(f.Amount("Wood", 7)); }, {"change Wood", "save"}, {{"Wood", 7}}},
+        {"add converting at 0.5",
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Gem", 7)); },
+         {"change Gold", "add Gold : 3", "sound Gold", "save"},
+         {{"Gold", 3}, {"Gem", 4}}},
+        {"add converting at 0.7 in single precision",
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Amber", 10)); },
+         {"change Gold", "add Gold : 7", "sound Gold", "save"},
+         {{"Gold", 7}, {"Amber", 0}}},
+        {"add converting 1 unit to 0",
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Gem", 1)); },
+         {"change Gold", "add Gold : 0", "sound Gold", "save"},
+         {{"Gold", 0}, {"Gem", 4}}},
+        {"add skipping conversion",
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Gem", 7), true, true); },
+         {"change Gem", "add Gem : 7", "sound Gem", "save"},
+         {{"Gem", 11}, {"Gold", 0}}},
+        {"spend a ticket reward",
+         [](auto &c, auto &) { c.SpendTicketReward(); },
+         {"change Ticket", "spend Ticket : 1", "sound Ticket", "save"},
+         {{"Ticket", 1}, {"Pass", 9}}},
     };
-    for (const OperationRow& row : rows) {
+    for (const OperationRow &row : rows) {
         SCOPED_TRACE(row.name);
         CurrencyFixture f;
         DefineCurrencies(f);
@@ -159,7 +179,8 @@ TEST(CurrencyControllerOperations, PublishStreamsSoundAndSaveInOrder) {
         f.Load();
         row.run(*f.controller, f);
         EXPECT_EQ(f.journal, row.journal);
-        for (const auto& [id, balance] : row.balances) EXPECT_EQ(f.Balance(id), balance) << id;
+        for (const auto &[id, balance] : row.balances)
+            EXPECT_EQ(f.Balance(id), balance) << id;
     }
 }
 
@@ -245,7 +266,7 @@ TEST_F(CurrencyControllerTest, PendingCreditLandsSilentlyAndUnconvertedAfterFive
     controller->AddCurrencyTransaction(*piece);
     EXPECT_TRUE(journal.empty()) << "recording a pending credit requests no save";
     ASSERT_TRUE(controller->HasCurrencyTransaction(*piece));
-    const auto& stored = **gameData->CurrenciesAddTransaction->Find(piece->Guid());
+    const auto &stored = **gameData->CurrenciesAddTransaction->Find(piece->Guid());
     EXPECT_EQ(stored.Id, std::optional<std::string>("Gem"));
     EXPECT_EQ(stored.Amount, 7);
     EXPECT_EQ(stored.Guid, std::optional<std::string>(piece->Guid()));
@@ -290,8 +311,8 @@ TEST_F(CurrencyControllerTest, PendingCreditsBeforeTheSaveAreNotRecorded) {
 TEST_F(CurrencyControllerTest, PendingCreditsOfUnknownIdsAreDroppedWithoutCredit) {
     Load();
     auto stale = std::make_shared<game::CurrencyTransaction>(std::string("Retired"), 5, std::string("g-retired"));
-    stale->CreatedDateTime = game::DateTime(time.GetUtcTime().Ticks() - 60 * game::DateTime::kTicksPerSecond,
-                                            game::DateTimeKind::Utc);
+    stale->CreatedDateTime =
+        game::DateTime(time.GetUtcTime().Ticks() - 60 * game::DateTime::kTicksPerSecond, game::DateTimeKind::Utc);
     gameData->CurrenciesAddTransaction->Set("g-retired", stale);
     gameData->CurrenciesAddTransaction->Set("g-null", nullptr);
     engine::LogCapture log;
@@ -349,11 +370,11 @@ TEST_F(CurrencyControllerTest, TicketLookupsUseTheFirstTicketDefinition) {
 
 TEST_F(CurrencyControllerTest, TryParseCurrencyNeedsAKnownIdAndUnitsOfZeroOrMore) {
     struct Row {
-        const char* id;
+        const char *id;
         int32_t units;
         bool parses;
     };
-    for (const Row& row : {Row{"Wood", 3, true}, Row{"Wood", 0, true}, Row{"Wood", -1, false}, Row{"Nope", 1, false}}) {
+    for (const Row &row : {Row{"Wood", 3, true}, Row{"Wood", 0, true}, Row{"Wood", -1, false}, Row{"Nope", 1, false}}) {
         SCOPED_TRACE(std::string(row.id) + " " + std::to_string(row.units));
         game::CurrencyAmountPtr amount = Amount("Gold", 1);
         EXPECT_EQ(controller->TryParseCurrency(row.id, row.units, amount), row.parses);
@@ -389,9 +410,9 @@ TEST(CurrencyControllerUnknown, UnknownIdsReadAsZeroOrFalseAndNameTheId) {
     auto strayAmount = std::make_shared<CurrencyAmount>(&stray, 1);
 
     struct Row {
-        const char* name;
+        const char *name;
         std::function<int32_t()> query;
-        const char* logged;
+        const char *logged;
     };
     const std::vector<Row> rows = {
         {"GetAmount(id)", [&] { return f.controller->GetAmount("Nope"); }, "GetAmount: unknown currency id Nope"},
@@ -402,7 +423,7 @@ TEST(CurrencyControllerUnknown, UnknownIdsReadAsZeroOrFalseAndNameTheId) {
         {"GetTicketCurrencyAmount", [&] { return f.controller->GetTicketCurrencyAmount(); }, "no ticket currency"},
         {"HasTickets", [&] { return int32_t{f.controller->HasTickets()}; }, "no ticket currency"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         engine::LogCapture log;
         EXPECT_EQ(row.query(), 0);
@@ -434,12 +455,12 @@ TEST_F(CurrencyControllerTest, UpgradePriceIsTheStoredListOfTheBuildingsLevel) {
     upgrades.SetResourceLevels(steps);
 
     struct Row {
-        const char* name;
+        const char *name;
         int32_t level;
         bool hasUpgradeData;
         bool found;
     };
-    for (const Row& row : {Row{"level 1", 1, true, true}, Row{"an empty list is valid", 2, true, true},
+    for (const Row &row : {Row{"level 1", 1, true, true}, Row{"an empty list is valid", 2, true, true},
                            Row{"a price without definition", 3, true, false}, Row{"not built", 0, true, false},
                            Row{"no row for the level", 4, true, false}, Row{"no upgrade data", 1, false, false}}) {
         SCOPED_TRACE(row.name);
@@ -447,9 +468,9 @@ TEST_F(CurrencyControllerTest, UpgradePriceIsTheStoredListOfTheBuildingsLevel) {
         ecs_test::FakeBuilding building("Mill");
         building.view->level = row.level;
         building.view->upgradeData = row.hasUpgradeData ? &upgrades : nullptr;
-        game::GameEntity& entity = world.CreateBuilding(building);
+        game::GameEntity &entity = world.CreateBuilding(building);
 
-        const std::vector<game::CurrencyAmountPtr>* price = &steps[1].UpgradePrices;
+        const std::vector<game::CurrencyAmountPtr> *price = &steps[1].UpgradePrices;
         EXPECT_EQ(controller->HasUpgradePrice(entity, price), row.found);
         if (row.found) {
             EXPECT_EQ(price, &upgrades.ResourceLevels().at(row.level).UpgradePrices) << "the list itself, not a copy";
@@ -469,7 +490,7 @@ TEST_F(CurrencyControllerTest, StockPilesAreKeptPerBuildingAndClearedByGuid) {
     auto second = Amount("Wood", 1);
     controller->SaveAddToDropZoneStockData(zone, first);
     controller->SaveAddToDropZoneStockData(zone, second);
-    const auto& piles = *gameData->LevelVo->CollectionStockZone->Find("mill");
+    const auto &piles = *gameData->LevelVo->CollectionStockZone->Find("mill");
     EXPECT_EQ(*piles, (std::vector<game::CurrencyAmountPtr>{first, second})) << "the amounts themselves, in order";
     EXPECT_EQ(journal, (Journal{"save", "save"}));
 

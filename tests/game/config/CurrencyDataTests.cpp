@@ -37,7 +37,7 @@ TEST(CurrencyData, WrongTypedMemberRejectsWholeText) {
     EXPECT_EQ(errors[0], "Gold.json /fields/itemFlyRate: expected 32-bit integer, got \"many\"");
     EXPECT_EQ(gold.StartValue(), 0) << "nothing of a rejected text is kept";
 
-    for (const char* text : {"[1]", R"({"fields": {}})", R"({"type": "LootData", "fields": {}})",
+    for (const char *text : {"[1]", R"({"fields": {}})", R"({"type": "LootData", "fields": {}})",
                              R"({"type": "CurrencyData", "fields": 3})"}) {
         errors.clear();
         EXPECT_FALSE(gold.ReadJson(text, "Gold.json", errors)) << text;

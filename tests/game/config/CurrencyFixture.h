@@ -46,8 +46,8 @@ public:
         return game::DateTime(kUnixEpochTicks + since, game::DateTimeKind::Utc);
     }
     void Advance(double seconds) {
-        clock.Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(seconds)));
+        clock.Advance(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
     }
 };
 
@@ -68,14 +68,14 @@ public:
     std::vector<std::string> asked;
 
     engine::Observable<std::string> OnChangeLanguage() const override { return {}; }
-    std::string Get(const std::string& key, const std::vector<std::string>& args) override {
+    std::string Get(const std::string &key, const std::vector<std::string> &args) override {
         asked.push_back(key + "/" + std::to_string(args.size()));
         return "text of " + key;
     }
-    bool HasKey(const std::string&) override { return true; }
+    bool HasKey(const std::string &) override { return true; }
     std::string GetCurrentLanguage() override { return "English"; }
     std::vector<std::string> GetAvailableLanguages() override { return {}; }
-    void ChangeLanguage(const std::string&) override {}
+    void ChangeLanguage(const std::string &) override {}
     std::string GetTime(int64_t) override { return {}; }
     void ChangeLocalization() override {}
     std::string GetTimeFormatFull() override { return "hh\\:mm\\:ss"; }
@@ -85,7 +85,7 @@ public:
 
 class NullLootFactory final : public game::ILootAnimationFactory {
 public:
-    game::LootAnimation* Create(const game::CurrencyData&) override { return nullptr; }
+    game::LootAnimation *Create(const game::CurrencyData &) override { return nullptr; }
 };
 
 class CurrencyFixture {
@@ -96,13 +96,14 @@ public:
     }
     virtual ~CurrencyFixture() {
         journalTaps.Dispose();
-        if (controller) controller->Dispose();
+        if (controller)
+            controller->Dispose();
     }
 
     // A definition under "Game/Currency", in call order; `fields` is the
     // asset's "fields" object.
-    game::CurrencyData& Define(const std::string& id, const std::string& fields = "{}") {
-        auto& currency = *definitions.emplace_back(std::make_unique<game::CurrencyData>());
+    game::CurrencyData &Define(const std::string &id, const std::string &fields = "{}") {
+        auto &currency = *definitions.emplace_back(std::make_unique<game::CurrencyData>());
         currency.SetIdentity("Game/Currency/" + id, id);
         std::vector<std::string> errors;
         currency.ReadJson(R"({"type": "CurrencyData", "fields": )" + fields + "}", id + ".json", errors);
@@ -115,7 +116,7 @@ public:
     }
 
     // Builds the service and taps its streams and the bus into the journal.
-    game::CurrencyController& Make() {
+    game::CurrencyController &Make() {
         controller = std::make_unique<game::CurrencyController>(bus, time, pool, lootFactory, applicationState,
                                                                 localization, config);
         Tap();
@@ -130,15 +131,16 @@ public:
         return gameData;
     }
 
-    game::CurrencyAmountPtr Amount(const std::string& id, int32_t units) {
+    game::CurrencyAmountPtr Amount(const std::string &id, int32_t units) {
         return std::make_shared<game::CurrencyAmount>(controller->GetCurrencyDataById(id), units);
     }
-    int32_t Balance(const std::string& id) const { return *controller->Currencies()->Find(id); }
+    int32_t Balance(const std::string &id) const { return *controller->Currencies()->Find(id); }
 
     std::vector<std::string> Analytics() const {
         std::vector<std::string> sent;
-        for (const auto& line : journal) {
-            if (line.rfind("analytics ", 0) == 0) sent.push_back(line);
+        for (const auto &line : journal) {
+            if (line.rfind("analytics ", 0) == 0)
+                sent.push_back(line);
         }
         return sent;
     }
@@ -161,33 +163,34 @@ public:
 
 private:
     void Tap() {
-        controller->OnCurrencyInit().Subscribe([this](const std::string& id) { journal.push_back("init " + id); })
+        controller->OnCurrencyInit()
+            .Subscribe([this](const std::string &id) { journal.push_back("init " + id); })
             .AddTo(journalTaps);
-        controller->OnCurrencyChange().Subscribe([this](const std::string& id) { journal.push_back("change " + id); })
+        controller->OnCurrencyChange()
+            .Subscribe([this](const std::string &id) { journal.push_back("change " + id); })
             .AddTo(journalTaps);
         controller->OnCurrencyAdd()
-            .Subscribe([this](const game::CurrencyAmountPtr& a) { journal.push_back("add " + a->ToString()); })
+            .Subscribe([this](const game::CurrencyAmountPtr &a) { journal.push_back("add " + a->ToString()); })
             .AddTo(journalTaps);
         controller->OnCurrencySpend()
-            .Subscribe([this](const game::CurrencyAmountPtr& a) { journal.push_back("spend " + a->ToString()); })
+            .Subscribe([this](const game::CurrencyAmountPtr &a) { journal.push_back("spend " + a->ToString()); })
             .AddTo(journalTaps);
         bus.GetStream<game::SignalPlaySoundFx>()
-            .Subscribe([this](const game::SignalPlaySoundFx& s) {
-                journal.push_back("sound " + soundOwners[s.SoundFxData]);
-            })
+            .Subscribe(
+                [this](const game::SignalPlaySoundFx &s) { journal.push_back("sound " + soundOwners[s.SoundFxData]); })
             .AddTo(journalTaps);
         bus.GetStream<game::SignalSaveGame>()
             .Subscribe([this] { journal.push_back(saveNote ? "save " + saveNote() : "save"); })
             .AddTo(journalTaps);
         bus.GetStream<game::SignalAnalyticsCustomSend>()
-            .Subscribe([this](const game::SignalAnalyticsCustomSend& s) {
+            .Subscribe([this](const game::SignalAnalyticsCustomSend &s) {
                 journal.push_back("analytics " + s.EventName + " " + s.EventData.ToText());
             })
             .AddTo(journalTaps);
     }
 
     std::deque<int> soundAnchors; // stable addresses for the sound tokens
-    std::map<const game::SoundFxData*, std::string> soundOwners;
+    std::map<const game::SoundFxData *, std::string> soundOwners;
 };
 
 } // namespace currency_test

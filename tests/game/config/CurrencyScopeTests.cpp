@@ -43,10 +43,10 @@ TEST(CurrencyScope, ServicesTakeTheSaveAndRunTheirHooksInALevelScope) {
         .WithDeps<engine::SignalBus, game::GameConfig, game::ICurrencyController, game::IPlayer>();
     ASSERT_TRUE(scope.Build());
 
-    auto& controller = scope.Resolve<game::CurrencyController>();
-    auto& service = scope.Resolve<game::PlayerService>();
-    const std::vector<game::ISetLoadedData*> receivers = scope.ResolveAll<game::ISetLoadedData>();
-    ASSERT_EQ(receivers, (std::vector<game::ISetLoadedData*>{&controller, &service}));
+    auto &controller = scope.Resolve<game::CurrencyController>();
+    auto &service = scope.Resolve<game::PlayerService>();
+    const std::vector<game::ISetLoadedData *> receivers = scope.ResolveAll<game::ISetLoadedData>();
+    ASSERT_EQ(receivers, (std::vector<game::ISetLoadedData *>{&controller, &service}));
 
     // A profile with 15 experience still in flight since the last run.
     auto saved = std::make_shared<game::GameDataVo>();
@@ -55,7 +55,8 @@ TEST(CurrencyScope, ServicesTakeTheSaveAndRunTheirHooksInALevelScope) {
     pending->CreatedDateTime =
         game::DateTime(f.time.GetUtcTime().Ticks() - 30 * game::DateTime::kTicksPerSecond, game::DateTimeKind::Utc);
     saved->CurrenciesAddTransaction->Set("piece", pending);
-    for (game::ISetLoadedData* receiver : receivers) receiver->SetLoadedData(saved, false);
+    for (game::ISetLoadedData *receiver : receivers)
+        receiver->SetLoadedData(saved, false);
 
     scope.Tick();
     EXPECT_EQ(controller.GetAmount("Xp"), 15);

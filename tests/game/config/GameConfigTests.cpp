@@ -130,8 +130,8 @@ TEST_F(GameConfigTest, DefinitionListsRebuildWhileEmpty) {
 }
 
 struct RejectedAmount {
-    const char* name;
-    const char* id;
+    const char *name;
+    const char *id;
     int32_t amount;
 };
 
@@ -152,7 +152,7 @@ const RejectedAmount kRejectedAmounts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Amounts, GameConfigRejectsAmount, testing::ValuesIn(kRejectedAmounts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GameConfigTest, DeserializeResolvesSavedAmountToNewValidOne) {
     CurrencyAmount saved(nullptr, 3);
@@ -172,14 +172,14 @@ TEST_F(GameConfigTest, DeserializeResolvesSavedAmountToNewValidOne) {
 TEST_F(GameConfigTest, DeserializeListReusesOneListInOrder) {
     auto unknown = std::make_shared<CurrencyAmount>(nullptr, 4);
     unknown->SetId("Marble");
-    const auto& none = config.DeserializeCurrencyAmounts({unknown, nullptr});
+    const auto &none = config.DeserializeCurrencyAmounts({unknown, nullptr});
     EXPECT_TRUE(none.empty());
 
     auto savedGold = std::make_shared<CurrencyAmount>(nullptr, 2);
     savedGold->SetId("Gold");
     auto savedWood = std::make_shared<CurrencyAmount>(nullptr, 9);
     savedWood->SetId("Wood");
-    const auto& some = config.DeserializeCurrencyAmounts({savedGold, unknown, savedWood});
+    const auto &some = config.DeserializeCurrencyAmounts({savedGold, unknown, savedWood});
     EXPECT_EQ(&some, &none) << "the result is the reused list";
     ASSERT_EQ(some.size(), 2u);
     EXPECT_EQ(some[0]->Id(), "Gold");
@@ -193,8 +193,8 @@ TEST_F(GameConfigTest, LanguageRows) {
         {"", "", "Japanese", "lang_ja", "Japanese", "NotoCJK"},
         {"", "", "English", "lang_en_second", "", ""},
     };
-    const auto& first = config.GetAvailableLanguages();
-    const auto& second = config.GetAvailableLanguages();
+    const auto &first = config.GetAvailableLanguages();
+    const auto &second = config.GetAvailableLanguages();
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(second, (std::vector<std::string>{"English", "Japanese", "English"}));
 
@@ -230,10 +230,10 @@ TEST_F(GameConfigTest, CharacterTemplateCache) {
     knight.SetIdentity("Game/Characters/Knight", "Knight");
     game::CharacterData leader;
     leader.SetIdentity("Game/Characters/Leader", "Leader");
-    auto* knightA = Token<engine::Template>(a);
-    auto* knightB = Token<engine::Template>(b);
-    auto* leaderA = Token<engine::Template>(c);
-    auto* leaderB = Token<engine::Template>(d);
+    auto *knightA = Token<engine::Template>(a);
+    auto *knightB = Token<engine::Template>(b);
+    auto *leaderA = Token<engine::Template>(c);
+    auto *leaderB = Token<engine::Template>(d);
     resources.characterTemplates = {
         {knightA, "KnightA", &knight, false},
         {leaderA, "LeaderA", &leader, true},
@@ -248,8 +248,10 @@ TEST_F(GameConfigTest, CharacterTemplateCache) {
     EXPECT_EQ(config.GetCharacterPrefabMainPlayer(), leaderB) << "the last leader wins";
     auto errors = log.Lines();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].text, "[GameConfig] InitCharactersPrefabs error prefab KnightB has double id from CharacterData Knight");
-    EXPECT_EQ(errors[1].text, "[GameConfig] InitCharactersPrefabs error prefab LeaderB has double id from CharacterData Leader");
+    EXPECT_EQ(errors[0].text,
+              "[GameConfig] InitCharactersPrefabs error prefab KnightB has double id from CharacterData Knight");
+    EXPECT_EQ(errors[1].text,
+              "[GameConfig] InitCharactersPrefabs error prefab LeaderB has double id from CharacterData Leader");
     EXPECT_EQ(resources.folderLoads[GameConfig::FolderCharacterPrefabs], 1);
 
     config.Dispose();
@@ -295,7 +297,7 @@ TEST_F(GameConfigHelperTest, StaticAndInjectedSettingsAreOneObject) {
     resources.texts[GameConfig::PathJsonGameData] = R"([{"Languages": "English"}])";
     game::GameConfigHelper::SetResources(&resources);
 
-    GameConfig* shared = game::GameConfigHelper::GameConfig();
+    GameConfig *shared = game::GameConfigHelper::GameConfig();
     ASSERT_EQ(shared, &asset) << "the helper hands out the cached asset itself";
     EXPECT_EQ(game::GameConfigHelper::GameConfig(), &asset);
     EXPECT_EQ(resources.loads[GameConfig::PathGameData], 1);

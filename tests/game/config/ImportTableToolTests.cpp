@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 const fs::path kPages = fs::path(__FILE__).parent_path() / "fixtures" / "levels_pages";
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path &path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -28,14 +28,15 @@ std::string ReadFile(const fs::path& path) {
 class ImportTableToolTest : public testing::Test {
 protected:
     void SetUp() override {
-        content = fs::temp_directory_path() / ("import_table_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        content = fs::temp_directory_path() /
+                  ("import_table_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(content / "Game/ConfigsData");
         assetFile = content / "Game/ConfigsData/LevelsData.json";
     }
     void TearDown() override { fs::remove_all(content); }
 
-    void WriteAsset(const std::string& text) { std::ofstream(assetFile, std::ios::binary) << text; }
+    void WriteAsset(const std::string &text) { std::ofstream(assetFile, std::ios::binary) << text; }
 
     fs::path content;
     fs::path assetFile;
@@ -48,7 +49,7 @@ TEST_F(ImportTableToolTest, FillsTheNamedContainerFromPages) {
 
     ASSERT_TRUE(game::ImportTableTool::Run({"LevelsConfig", kPages.string(), content.string()}, container));
 
-    auto* levels = dynamic_cast<game::LevelsConfig*>(container.get());
+    auto *levels = dynamic_cast<game::LevelsConfig *>(container.get());
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->DocumentId(), "levels-sheet");
     ASSERT_EQ(levels->LevelsConfigData.size(), 3u) << "no id column: every data line is a row";
@@ -70,7 +71,8 @@ TEST_F(ImportTableToolTest, FailuresLeaveTheAssetFileAlone) {
 
     const std::string good = R"({"type": "LevelsConfig", "fields": {}})";
     WriteAsset(good);
-    EXPECT_FALSE(game::ImportTableTool::Run({"LevelsConfig", (content / "missing").string(), content.string()}, container));
+    EXPECT_FALSE(
+        game::ImportTableTool::Run({"LevelsConfig", (content / "missing").string(), content.string()}, container));
     EXPECT_EQ(ReadFile(assetFile), good);
     EXPECT_TRUE(log.Contains("Bad URL"));
 }
@@ -81,7 +83,7 @@ TEST_F(ImportTableToolTest, BuildingsTableWritesDefinitionTextsAndKeepsItsRowsIn
     const fs::path buildingPages = fs::path(__FILE__).parent_path() / "fixtures" / "buildings_pages";
     fs::create_directories(content / "Game/Currency");
     fs::create_directories(content / "Game/Buildings");
-    for (const char* currency : {"Wood", "Xp"}) {
+    for (const char *currency : {"Wood", "Xp"}) {
         std::ofstream(content / "Game/Currency" / (std::string(currency) + ".json")) << R"({"type": "CurrencyData"})";
     }
     std::ofstream(content / "Game/Buildings/Castle.json") << R"({"type": "BuildingData", "fields": {}})";
@@ -90,7 +92,8 @@ TEST_F(ImportTableToolTest, BuildingsTableWritesDefinitionTextsAndKeepsItsRowsIn
     std::ofstream(tableFile) << R"({"type": "BuildingsTableData", "fields": {"documentID": "buildings-sheet"}})";
     std::unique_ptr<quorvel::DataContainerBase> container;
 
-    ASSERT_TRUE(game::ImportTableTool::Run({"BuildingsTableData", buildingPages.string(), content.string()}, container));
+    ASSERT_TRUE(
+        game::ImportTableTool::Run({"BuildingsTableData", buildingPages.string(), content.string()}, container));
 
     auto stored = nlohmann::json::parse(ReadFile(tableFile));
     EXPECT_EQ(stored["fields"]["documentID"], "buildings-sheet");

@@ -9,7 +9,6 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "platform/DirectoryContentFiles.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Resources.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
+#include "platform/DirectoryContentFiles.h"
 
 #include <gtest/gtest.h>
 

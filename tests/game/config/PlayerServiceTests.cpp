@@ -29,7 +29,8 @@ public:
         }
     }
     ~PlayerFixture() override {
-        if (service) service->Dispose();
+        if (service)
+            service->Dispose();
     }
 
     // Builds both services and applies a save with the level and experience.
@@ -39,7 +40,7 @@ public:
         service->Initialize();
         service->OnLevelUp().Subscribe(
             [this](int32_t level) { journal.push_back("levelup " + std::to_string(level)); });
-        service->OnXpUpdate().Subscribe([this](const game::OnXpUpdateData& data) {
+        service->OnXpUpdate().Subscribe([this](const game::OnXpUpdateData &data) {
             journal.push_back("xp " + std::to_string(data.DifferenceXp) + "/" + std::to_string(data.NextLevelXpBound));
         });
         auto saved = std::make_shared<game::GameDataVo>();
@@ -58,36 +59,61 @@ public:
 };
 
 struct ChangeRow {
-    const char* name;
+    const char *name;
     int32_t savedLevel;
     int32_t savedXp;
-    std::function<void(CurrencyController&, CurrencyFixture&)> change;
+    std::function<void(CurrencyController &, CurrencyFixture &)> change;
     Journal journal;
     int32_t level;
 };
 
 TEST(PlayerService, LevelFollowsExperienceInsideTheCurrencyOperation) {
     const std::vector<ChangeRow> rows = {
-        {"15 at level 1: one level-up, saved before the add's own save", 1, 0,
-         [](auto& c, auto& f) { c.AddCurrency(f.Amount("Xp", 15)); },
-         {"change Xp", "save level=2", "levelup 2", "xp 5/20", "add Xp : 15", "sound Xp", "save level=2"}, 2},
-        {"15 to 70 at level 2: two level-ups in rising order", 2, 15,
-         [](auto& c, auto& f) { c.AddCurrency(f.Amount("Xp", 55)); },
+        {"15 at level 1: one level-up, saved before the add's own save",
+         1,
+         0,
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Xp", 15)); },
+         {"change Xp", "save level=2", "levelup 2", "xp 5/20", "add Xp : 15", "sound Xp", "save level=2"},
+         2},
+        {"15 to 70 at level 2: two level-ups in rising order",
+         2,
+         15,
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Xp", 55)); },
          {"change Xp", "save level=3", "levelup 3", "save level=4", "levelup 4", "xp 10/30", "add Xp : 55", "sound Xp",
           "save level=4"},
          4},
-        {"exactly 10 reaches level 2", 1, 0, [](auto& c, auto& f) { c.AddCurrency(f.Amount("Xp", 10)); },
-         {"change Xp", "save level=2", "levelup 2", "xp 0/20", "add Xp : 10", "sound Xp", "save level=2"}, 2},
-        {"falling from 15 to 5 keeps level 2", 2, 15, [](auto& c, auto& f) { c.SpendCurrency(f.Amount("Xp", 10)); },
-         {"change Xp", "xp -5/10", "spend Xp : 10", "sound Xp", "save level=2"}, 2},
-        {"set to 30 climbs to level 3", 1, 0, [](auto& c, auto& f) { c.SetCurrency(f.Amount("Xp", 30)); },
-         {"change Xp", "save level=2", "levelup 2", "save level=3", "levelup 3", "xp 0/30", "save level=3"}, 3},
-        {"a saved level above the table is kept", 9, 70, [](auto& c, auto& f) { c.AddCurrency(f.Amount("Xp", 5)); },
-         {"change Xp", "xp 15/30", "add Xp : 5", "sound Xp", "save level=9"}, 9},
-        {"another currency publishes nothing", 1, 0, [](auto& c, auto& f) { c.AddCurrency(f.Amount("Wood", 50)); },
-         {"change Wood", "add Wood : 50", "sound Wood", "save level=1"}, 1},
+        {"exactly 10 reaches level 2",
+         1,
+         0,
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Xp", 10)); },
+         {"change Xp", "save level=2", "levelup 2", "xp 0/20", "add Xp : 10", "sound Xp", "save level=2"},
+         2},
+        {"falling from 15 to 5 keeps level 2",
+         2,
+         15,
+         [](auto &c, auto &f) { c.SpendCurrency(f.Amount("Xp", 10)); },
+         {"change Xp", "xp -5/10", "spend Xp : 10", "sound Xp", "save level=2"},
+         2},
+        {"set to 30 climbs to level 3",
+         1,
+         0,
+         [](auto &c, auto &f) { c.SetCurrency(f.Amount("Xp", 30)); },
+         {"change Xp", "save level=2", "levelup 2", "save level=3", "levelup 3", "xp 0/30", "save level=3"},
+         3},
+        {"a saved level above the table is kept",
+         9,
+         70,
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Xp", 5)); },
+         {"change Xp", "xp 15/30", "add Xp : 5", "sound Xp", "save level=9"},
+         9},
+        {"another currency publishes nothing",
+         1,
+         0,
+         [](auto &c, auto &f) { c.AddCurrency(f.Amount("Wood", 50)); },
+         {"change Wood", "add Wood : 50", "sound Wood", "save level=1"},
+         1},
     };
-    for (const ChangeRow& row : rows) {
+    for (const ChangeRow &row : rows) {
         SCOPED_TRACE(row.name);
         PlayerFixture f;
         f.Start(row.savedLevel, row.savedXp);
@@ -100,7 +126,7 @@ TEST(PlayerService, LevelFollowsExperienceInsideTheCurrencyOperation) {
 }
 
 struct LoadRow {
-    const char* name;
+    const char *name;
     int32_t savedLevel;
     int32_t savedXp;
     int32_t level;
@@ -114,7 +140,7 @@ TEST(PlayerService, LoadTakesTheSavedLevelAsItIsAndPublishesProgress) {
         {"the level is not recomputed on load", 1, 70, 1, {"xp 70/30"}},
         {"a saved level above the table", 9, 70, 9, {"xp 10/30"}},
     };
-    for (const LoadRow& row : rows) {
+    for (const LoadRow &row : rows) {
         SCOPED_TRACE(row.name);
         PlayerFixture f;
         f.Start(row.savedLevel, row.savedXp);
@@ -148,7 +174,7 @@ TEST(PlayerService, EveryExperienceCurrencyIsPublishedOnLoadInDefinitionOrder) {
 }
 
 TEST(PlayerService, MissingOrEmptyExperienceTableActsAsASingleZero) {
-    for (const auto& table : {std::optional<std::vector<int32_t>>(), std::optional(std::vector<int32_t>{})}) {
+    for (const auto &table : {std::optional<std::vector<int32_t>>(), std::optional(std::vector<int32_t>{})}) {
         SCOPED_TRACE(table ? "empty table" : "no table");
         PlayerFixture f(table);
         f.Start(1, 5);

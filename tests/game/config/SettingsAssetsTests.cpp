@@ -15,7 +15,8 @@ namespace {
 
 TEST(LevelsConfig, XpLevelsSkipBlankAndUnreadableRows) {
     game::LevelsConfig levels;
-    for (const char* xp : {"100", "", "abc", "250"}) levels.LevelsConfigData.push_back({xp, 1, "", ""});
+    for (const char *xp : {"100", "", "abc", "250"})
+        levels.LevelsConfigData.push_back({xp, 1, "", ""});
     levels.ApplyData();
     EXPECT_EQ(levels.XpLevels, (std::vector<int32_t>{0, 100, 250}));
     levels.ApplyData();
@@ -25,10 +26,10 @@ TEST(LevelsConfig, XpLevelsSkipBlankAndUnreadableRows) {
 TEST(LevelsConfig, DataByLevelIsReusedList) {
     game::LevelsConfig levels;
     levels.LevelsConfigData = {{"1", 2, "a", ""}, {"1", 3, "b", ""}, {"1", 2, "c", ""}};
-    const auto& two = levels.GetDataByLevel(2);
+    const auto &two = levels.GetDataByLevel(2);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[1].Icon, "c");
-    const auto& none = levels.GetDataByLevel(9);
+    const auto &none = levels.GetDataByLevel(9);
     EXPECT_EQ(&none, &two);
     EXPECT_TRUE(none.empty());
 }
@@ -56,16 +57,16 @@ protected:
 };
 
 TEST_F(ConfigOffersTest, NoAdsOffersReadTheirOwnColumn) {
-    const auto& thirty = offers.GetOfferKeyValueData("NoAds30");
+    const auto &thirty = offers.GetOfferKeyValueData("NoAds30");
     EXPECT_TRUE(thirty.Noads);
     EXPECT_EQ(thirty.Tickets, 30);
-    const auto& fifteen = offers.GetOfferKeyValueData("NoAds15");
+    const auto &fifteen = offers.GetOfferKeyValueData("NoAds15");
     EXPECT_EQ(&fifteen, &thirty) << "one shared record";
     EXPECT_FALSE(fifteen.Noads);
     EXPECT_EQ(fifteen.Tickets, 15);
     EXPECT_TRUE(offers.GetOfferKeyValueData("NoAds").Noads);
 
-    const auto& other = offers.GetOfferKeyValueData("StarterPack");
+    const auto &other = offers.GetOfferKeyValueData("StarterPack");
     EXPECT_TRUE(other.Noads) << "another id leaves the record as the last call made it";
     EXPECT_EQ(other.Tickets, 5);
     EXPECT_TRUE(log.Lines().empty());
@@ -73,7 +74,7 @@ TEST_F(ConfigOffersTest, NoAdsOffersReadTheirOwnColumn) {
 
 TEST_F(ConfigOffersTest, ShortTableGivesFalseAndZeroWithOneError) {
     offers.ConfigOffersData.resize(1);
-    const auto& data = offers.GetOfferKeyValueData("NoAds30");
+    const auto &data = offers.GetOfferKeyValueData("NoAds30");
     EXPECT_TRUE(data.Noads);
     EXPECT_EQ(data.Tickets, 0);
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
@@ -95,7 +96,7 @@ TEST(ConfigIAP, ShopItemByProductId) {
     game::ConfigIAP iap;
     iap.ConfigIAPTableData = {{"shop_enabled", "true", "", "", "", "", 0, ""},
                               {"", "", "Gems", "", "", "Gold", 100, "com.castle.gold100"}};
-    const auto* item = iap.GetShopItemByProductId("com.castle.gold100");
+    const auto *item = iap.GetShopItemByProductId("com.castle.gold100");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->ShopItemAmount, 100);
     EXPECT_EQ(iap.GetShopItemByProductId("com.castle.none"), nullptr);
@@ -104,8 +105,9 @@ TEST(ConfigIAP, ShopItemByProductId) {
 TEST(AdConfig, ReadsSettingsAndResolvesRewards) {
     game::CurrencyData gold;
     gold.SetIdentity("Game/Currency/Gold", "Gold");
-    auto resolve = [&](const std::string& id, int32_t amount) -> game::CurrencyAmountPtr {
-        if (id != "Gold") return nullptr;
+    auto resolve = [&](const std::string &id, int32_t amount) -> game::CurrencyAmountPtr {
+        if (id != "Gold")
+            return nullptr;
         return std::make_shared<game::CurrencyAmount>(&gold, amount);
     };
     game::AdConfig ads;
@@ -144,11 +146,12 @@ TEST(GameConfigSettings, ReadByFieldNameWithEnumNamesAndColours) {
     EXPECT_EQ(config.RespawnMainPlayerDelay(), 1.5f);
     EXPECT_EQ(config.DefaultCameraPreset(), 2) << "unnamed settings keep their defaults";
 
-    EXPECT_FALSE(config.ReadJson(R"({"type": "GameConfig", "fields": {"playerStackMaxHeight": 3, "playerColor": "blue"}})",
-                                 "GameData.json", errors));
+    EXPECT_FALSE(
+        config.ReadJson(R"({"type": "GameConfig", "fields": {"playerStackMaxHeight": 3, "playerColor": "blue"}})",
+                        "GameData.json", errors));
     EXPECT_EQ(errors.back(), "GameData.json /fields/playerColor: expected \"#rrggbbaa\", got \"blue\"");
-    EXPECT_FALSE(config.ReadJson(R"({"type": "GameConfig", "fields": {"playerStackMaxHeight": "3"}})", "GameData.json",
-                                 errors));
+    EXPECT_FALSE(
+        config.ReadJson(R"({"type": "GameConfig", "fields": {"playerStackMaxHeight": "3"}})", "GameData.json", errors));
     EXPECT_EQ(errors.back(), "GameData.json /fields/playerStackMaxHeight: expected 32-bit integer, got \"3\"");
     EXPECT_EQ(config.PlayerStackMaxHeight(), 12) << "a rejected text changes nothing";
 }
@@ -165,7 +168,7 @@ TEST(GameConfigSettings, ReferencesReadAsPathsForTheLoaderToBind) {
         "_poolItems": [{"PoolItemGameObject": "Prefabs/Fx/Dust", "Count": 4}, {"PoolItemGameObject": "Prefabs/Fx/Spark"}]}})",
                                 "Game/ConfigsData/GameData.json", errors))
         << errors.front();
-    const game::GameConfig::References& refs = config.Refs();
+    const game::GameConfig::References &refs = config.Refs();
     EXPECT_EQ(refs.file, "Game/ConfigsData/GameData.json");
     EXPECT_EQ(refs.mainTheme, "SoundsData/Music/MainTheme");
     EXPECT_EQ(refs.buildingBuildIdRateUs, "Castle");
@@ -184,7 +187,7 @@ TEST(GameConfigSettings, ReferencesReadAsPathsForTheLoaderToBind) {
     EXPECT_EQ(config.PoolItems()[1]->Count, 2);
 
     // A reference of the wrong type rejects the text and changes nothing.
-    const std::pair<const char*, const char*> wrong[] = {
+    const std::pair<const char *, const char *> wrong[] = {
         {R"("mainTheme": 3)", "/fields/mainTheme: expected string, got 3"},
         {R"("leaderSquadFormations": "Prefabs/Level/Formation")",
          "/fields/leaderSquadFormations: expected a list of strings, got \"Prefabs/Level/Formation\""},
@@ -193,13 +196,13 @@ TEST(GameConfigSettings, ReferencesReadAsPathsForTheLoaderToBind) {
         {R"("_availableLanguages": [true])", "/fields/_availableLanguages/0: expected string, got true"},
         {R"("_poolItems": [{"PoolItemGameObject": "Prefabs/Fx/Dust", "Count": -1}])",
          "/fields/_poolItems/0/Count: expected a count, got -1"},
-        {R"("_poolItems": ["Prefabs/Fx/Dust"])",
-         "/fields/_poolItems/0: expected {\"PoolItemGameObject\": string, \"Count\": integer}, got \"Prefabs/Fx/Dust\""},
+        {R"("_poolItems": ["Prefabs/Fx/Dust"])", "/fields/_poolItems/0: expected {\"PoolItemGameObject\": string, "
+                                                 "\"Count\": integer}, got \"Prefabs/Fx/Dust\""},
     };
     for (auto [member, problem] : wrong) {
         errors.clear();
-        std::string text = std::string(R"({"type": "GameConfig", "fields": {"buildingBuildIdRateUs": "Keep", )") +
-                           member + "}}";
+        std::string text =
+            std::string(R"({"type": "GameConfig", "fields": {"buildingBuildIdRateUs": "Keep", )") + member + "}}";
         EXPECT_FALSE(config.ReadJson(text, "GameData.json", errors)) << member;
         ASSERT_EQ(errors.size(), 1u) << member;
         EXPECT_EQ(errors.front(), std::string("GameData.json ") + problem);
@@ -215,7 +218,7 @@ TEST(BuildingDataAsset, LevelPricesAndRequirementsReadWithTheirIds) {
         "pricesBuild": [{"Id": "Wood", "Amount": 4}], "addCurrencyOnBuild": null,
         "requiredBuildings": [{"BuildingId": "Keep", "Level": 2}]}})",
                                 "Castle.json", errors));
-    const game::BuildingDataJson& data = castle.Refs().data;
+    const game::BuildingDataJson &data = castle.Refs().data;
     EXPECT_EQ(data.Id, "Castle");
     EXPECT_EQ(data.MaxLevel, 3);
     ASSERT_EQ(data.PricesBuild.size(), 1u);

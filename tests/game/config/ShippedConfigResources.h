@@ -37,7 +37,8 @@ public:
         });
         // The game's own reader of configuration assets.
         for (const char *folder : {GameConfig::FolderBuildings, GameConfig::FolderCharacters, "Game/ConfigsData"}) {
-            ReadFolder(folder, [this](const std::string &text, const std::string &file) { return ReadAsset(text, file); });
+            ReadFolder(folder,
+                       [this](const std::string &text, const std::string &file) { return ReadAsset(text, file); });
         }
         for (const auto &entry : std::filesystem::directory_iterator(_root / "Json")) {
             if (entry.path().extension() != ".json")

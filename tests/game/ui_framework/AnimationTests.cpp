@@ -17,8 +17,8 @@ using UiViewExtensions = game::UiViewExtensions;
 
 class AnimationTest : public UiFrameworkFixture {
 protected:
-    TestView* view = nullptr;
-    RectTransform* panel = nullptr;
+    TestView *view = nullptr;
+    RectTransform *panel = nullptr;
 
     void SetUp() override {
         UiFrameworkFixture::SetUp();
@@ -30,16 +30,16 @@ protected:
 // ---- slides ----
 
 struct SlideCase {
-    const char* name;
+    const char *name;
     EAnimationTarget target;
     glm::vec2 end;
-    friend void PrintTo(const SlideCase& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const SlideCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class Collapse : public AnimationTest, public ::testing::WithParamInterface<SlideCase> {};
 
 TEST_P(Collapse, MovesOffBySizeInExpandTime) {
-    const SlideCase& row = GetParam();
+    const SlideCase &row = GetParam();
     int completions = 0;
     UiViewExtensions::CollapseAnimation(
         view, *panel, row.target, [&] { ++completions; }, Ease::Linear);
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(UiViewExtensions, Collapse,
                                            SlideCase{"Right", EAnimationTarget::Right, {260.0f, 100.0f}},
                                            SlideCase{"Up", EAnimationTarget::Up, {30.0f, 100.0f}},
                                            SlideCase{"Down", EAnimationTarget::Down, {30.0f, -100.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AnimationTest, ExpandUpMovesStraightToZeroAndSidesComeInFromTheOtherSide) {
     UiViewExtensions::ExpandAnimation(*view, *panel, EAnimationTarget::Up, nullptr, Ease::Linear);
@@ -78,7 +78,7 @@ TEST_F(AnimationTest, ExpandUpMovesStraightToZeroAndSidesComeInFromTheOtherSide)
 
 TEST_F(AnimationTest, ExpandWidensASideSlideByTheUnsafeInset) {
     Screen::SetSafeArea({40.0f, 0.0f, 680.0f, 1280.0f});
-    RectTransform& area = MakeRect(view->GameObject(), "Safe");
+    RectTransform &area = MakeRect(view->GameObject(), "Safe");
     area.GameObject().AddComponent<SafeArea>().Apply();
     const float inset = area.GameObject().GetComponent<SafeArea>()->UnsafeRect().x;
     ASSERT_GT(inset, 0.0f);
@@ -95,7 +95,7 @@ TEST_F(AnimationTest, ABadDirectionErrsBeforeAnythingMoves) {
             else
                 UiViewExtensions::ExpandAnimation(*view, *panel, bad, nullptr, Ease::Linear);
             ADD_FAILURE() << "no error for a bad target";
-        } catch (const std::out_of_range& error) {
+        } catch (const std::out_of_range &error) {
             EXPECT_NE(std::string(error.what()).find("target"), std::string::npos) << error.what();
         }
         EXPECT_EQ(UiViewExtensions::Runner().ActiveSequences() + UiViewExtensions::Runner().ActiveTweens(), 0u);
@@ -107,7 +107,7 @@ TEST_F(AnimationTest, ABadDirectionErrsBeforeAnythingMoves) {
     try {
         UiViewExtensions::GetHintPosition(*panel, badSide, 1.0f);
         ADD_FAILURE() << "no error for a bad pivot target";
-    } catch (const std::out_of_range& error) {
+    } catch (const std::out_of_range &error) {
         EXPECT_NE(std::string(error.what()).find("pivotTarget"), std::string::npos) << error.what();
     }
 }
@@ -139,14 +139,14 @@ TEST_F(AnimationTest, PulsatingPlaysCountPulsesThenCompletesOnce) {
 struct CountCase {
     int amount;
     std::vector<std::string> shown; // at 0.05, 0.15, ... s
-    friend void PrintTo(const CountCase& row, std::ostream* out) { *out << "amount " << row.amount; }
+    friend void PrintTo(const CountCase &row, std::ostream *out) { *out << "amount " << row.amount; }
 };
 
 class CountUp : public AnimationTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountUp, ShowsOneStepPerTenthThenTheTotal) {
-    const CountCase& row = GetParam();
-    Text& text = MakeRect(view->GameObject(), "Amount").GameObject().AddComponent<Text>();
+    const CountCase &row = GetParam();
+    Text &text = MakeRect(view->GameObject(), "Amount").GameObject().AddComponent<Text>();
     bool isComplete = false;
     AnimationUtils::SetUiTextAnimation(text, 100, row.amount, [&] { isComplete = true; });
 
@@ -196,9 +196,9 @@ TEST_F(AnimationTest, IntervalCallBackCallsCountTimesThenCompletes) {
 
 class FlipTest : public AnimationTest {
 protected:
-    FlipRoot* card = nullptr;
-    RectTransform* front = nullptr;
-    RectTransform* back = nullptr;
+    FlipRoot *card = nullptr;
+    RectTransform *front = nullptr;
+    RectTransform *back = nullptr;
 
     void SetUp() override {
         AnimationTest::SetUp();
@@ -253,7 +253,7 @@ TEST(UiViewExtensionsSides, PivotOfEachSide) {
                                                                   {EPivotTarget::Up, {0.5f, 1.0f}},
                                                                   {EPivotTarget::Down, {0.5f, 0.0f}},
                                                                   {EPivotTarget::Center, {0.5f, 0.5f}}};
-    for (const auto& [side, pivot] : rows)
+    for (const auto &[side, pivot] : rows)
         EXPECT_EQ(UiViewExtensions::GetPivotFromDirectionTarget(side), pivot) << static_cast<int>(side);
 }
 
@@ -265,7 +265,7 @@ TEST_F(AnimationTest, HintPositionIsTheMiddleOfTheSideWhateverThePivot) {
                                                                   {EPivotTarget::Up, {100.0f, 100.0f}},
                                                                   {EPivotTarget::Down, {100.0f, 0.0f}},
                                                                   {EPivotTarget::Center, {100.0f, 50.0f}}};
-    for (const auto& [side, offset] : rows) {
+    for (const auto &[side, offset] : rows) {
         const glm::vec3 hint = UiViewExtensions::GetHintPosition(*panel, side, 1.0f);
         EXPECT_NEAR(hint.x, corner.x + offset.x, 1e-3f) << static_cast<int>(side);
         EXPECT_NEAR(hint.y, corner.y + offset.y, 1e-3f) << static_cast<int>(side);
@@ -277,11 +277,11 @@ TEST_F(AnimationTest, HintPositionIsTheMiddleOfTheSideWhateverThePivot) {
 // ---- countdown ----
 
 struct LeftTimeCase {
-    const char* name;
+    const char *name;
     TimeSpan left;
     TimeSpan end;
     TimeSpan expected;
-    friend void PrintTo(const LeftTimeCase& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const LeftTimeCase &row, std::ostream *out) { *out << row.name; }
 };
 
 using std::chrono::days;
@@ -292,7 +292,7 @@ using std::chrono::seconds;
 class LeftTime : public ::testing::TestWithParam<LeftTimeCase> {};
 
 TEST_P(LeftTime, StepsTowardsTheEnd) {
-    const LeftTimeCase& row = GetParam();
+    const LeftTimeCase &row = GetParam();
     EXPECT_EQ(AnimationUtils::UpdateAnimatedLeftTime(row.left, row.end).count(), row.expected.count()) << row.name;
 }
 
@@ -307,9 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         LeftTimeCase{"an hour", hours(1), seconds(0), seconds(0)},
         LeftTimeCase{"a minute when the end has fewer", hours(1) + minutes(5), hours(1), hours(1) + minutes(4)},
         LeftTimeCase{"a minute, then five seconds", minutes(5) + seconds(10), seconds(0), minutes(4) + seconds(5)}),
-    [](const auto& info) {
+    [](const auto &info) {
         std::string name = info.param.name;
-        for (char& c : name)
+        for (char &c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         return name;
@@ -322,7 +322,7 @@ TEST_F(AnimationTest, ALockedButtonPlaysNoPressEffectAndFiresNoClickSignal) {
     Inject(presenter, *view);
     UiViewExtensions::EnableButtonEffects(*view);
     UiViewExtensions::AddSignalClick(*view, bus);
-    Transform& transform = view->button->GetTransform();
+    Transform &transform = view->button->GetTransform();
 
     presenter.Lock(true);
     view->button->Click();
@@ -340,10 +340,10 @@ TEST_F(AnimationTest, ALockedButtonPlaysNoPressEffectAndFiresNoClickSignal) {
 }
 
 TEST_F(AnimationTest, AToggleClickFiresTheSignalEvenWhenItsValueCannotChange) {
-    auto& group = view->GameObject().AddComponent<ToggleGroup>();
-    RectTransform& rect = MakeRect(view->GameObject(), "Sound", {100.0f, 100.0f}, {0.0f, -120.0f});
+    auto &group = view->GameObject().AddComponent<ToggleGroup>();
+    RectTransform &rect = MakeRect(view->GameObject(), "Sound", {100.0f, 100.0f}, {0.0f, -120.0f});
     rect.GameObject().AddComponent<Image>();
-    Toggle& toggle = rect.GameObject().AddComponent<Toggle>();
+    Toggle &toggle = rect.GameObject().AddComponent<Toggle>();
     toggle.SetGroup(&group);
     toggle.SetIsOn(true);
     UiViewExtensions::AddSignalClick(*view, bus);

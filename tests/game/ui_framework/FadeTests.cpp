@@ -6,9 +6,9 @@ namespace {
 class FadeTest : public UiFrameworkFixture {
 protected:
     TestFadePresenter presenter;
-    TestFadeView* view = nullptr;
-    RectTransform* body = nullptr;
-    CanvasGroup* group = nullptr;
+    TestFadeView *view = nullptr;
+    RectTransform *body = nullptr;
+    CanvasGroup *group = nullptr;
 
     void SetUp() override {
         UiFrameworkFixture::SetUp();

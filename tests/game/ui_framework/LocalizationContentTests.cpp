@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kContent = CASTLE_CONTENT_DIR;
-const char* kLanguageFiles[] = {"English", "Japanese"};
+const char *kLanguageFiles[] = {"English", "Japanese"};
 
-json Read(const fs::path& path) {
+json Read(const fs::path &path) {
     std::ifstream in(path);
     json value = json::parse(in, nullptr, false);
     EXPECT_FALSE(value.is_discarded()) << path << " is not valid JSON";
@@ -28,11 +28,11 @@ json Read(const fs::path& path) {
 }
 
 // Keys of every `localizationFields` list anywhere in the tree, with the file they came from.
-void CollectViewKeys(const json& node, const std::string& file, std::set<std::pair<std::string, std::string>>& keys) {
+void CollectViewKeys(const json &node, const std::string &file, std::set<std::pair<std::string, std::string>> &keys) {
     if (node.is_object()) {
-        for (const auto& [name, value] : node.items()) {
+        for (const auto &[name, value] : node.items()) {
             if (name == "localizationFields" && value.is_array()) {
-                for (const json& item : value) {
+                for (const json &item : value) {
                     if (item.is_object() && item.contains("Key") && item["Key"].is_string() &&
                         !item["Key"].get<std::string>().empty())
                         keys.emplace(item["Key"].get<std::string>(), file);
@@ -41,15 +41,15 @@ void CollectViewKeys(const json& node, const std::string& file, std::set<std::pa
             CollectViewKeys(value, file, keys);
         }
     } else if (node.is_array()) {
-        for (const json& item : node)
+        for (const json &item : node)
             CollectViewKeys(item, file, keys);
     }
 }
 
 // Asset names of the definitions of one type in a folder.
-std::set<std::string> Definitions(const fs::path& folder, const std::string& type) {
+std::set<std::string> Definitions(const fs::path &folder, const std::string &type) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
+    for (const auto &entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() != ".json")
             continue;
         json definition = Read(entry.path());
@@ -62,20 +62,20 @@ std::set<std::string> Definitions(const fs::path& folder, const std::string& typ
 // Every key shipped content asks for, each with where it comes from.
 std::set<std::pair<std::string, std::string>> ShippedKeys() {
     std::set<std::pair<std::string, std::string>> keys;
-    for (const auto& entry : fs::recursive_directory_iterator(kContent)) {
+    for (const auto &entry : fs::recursive_directory_iterator(kContent)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json" &&
             entry.path().parent_path() != kContent / "sdk" / "texts")
             CollectViewKeys(Read(entry.path()), fs::relative(entry.path(), kContent).string(), keys);
     }
-    for (const char* unit : {"day", "hour", "min", "seconds"})
+    for (const char *unit : {"day", "hour", "min", "seconds"})
         keys.emplace(unit, "time spans");
-    for (const std::string& id : Definitions(kContent / "Game" / "Currency", "CurrencyData"))
+    for (const std::string &id : Definitions(kContent / "Game" / "Currency", "CurrencyData"))
         keys.emplace("currency_caption_" + id, "Game/Currency/" + id);
-    for (const std::string& id : Definitions(kContent / "Game" / "Buildings", "BuildingData")) {
+    for (const std::string &id : Definitions(kContent / "Game" / "Buildings", "BuildingData")) {
         keys.emplace("building_caption_" + id, "Game/Buildings/" + id);
         keys.emplace("building_description_" + id, "Game/Buildings/" + id);
     }
-    for (const json& row : Read(kContent / "Json" / "GameData.json")) {
+    for (const json &row : Read(kContent / "Json" / "GameData.json")) {
         if (!row.value("Languages", "").empty())
             keys.emplace(row.value("LanguageTitleLoc", ""), "Json/GameData " + row.value("Languages", ""));
     }
@@ -85,12 +85,13 @@ std::set<std::pair<std::string, std::string>> ShippedKeys() {
 TEST(LocalizationContent, EveryShippedKeyHasATextInEveryLanguageFile) {
     const auto keys = ShippedKeys();
     ASSERT_GT(keys.size(), 20u) << "the content walk found almost nothing";
-    for (const char* language : kLanguageFiles) {
+    for (const char *language : kLanguageFiles) {
         SCOPED_TRACE(language);
         const json texts = Read(kContent / "sdk" / "texts" / (std::string(language) + ".json"));
         ASSERT_TRUE(texts.is_object());
-        for (const auto& [key, source] : keys) {
-            const bool hasText = texts.contains(key) && texts[key].is_string() && !texts[key].get<std::string>().empty();
+        for (const auto &[key, source] : keys) {
+            const bool hasText =
+                texts.contains(key) && texts[key].is_string() && !texts[key].get<std::string>().empty();
             EXPECT_TRUE(hasText) << "no text for \"" << key << "\" (from " << source << ")";
         }
     }
@@ -99,10 +100,10 @@ TEST(LocalizationContent, EveryShippedKeyHasATextInEveryLanguageFile) {
 TEST(LocalizationContent, OfferedLanguagesHaveTextsAndTheirFontsAreDefaultFallbacks) {
     const json defaultFont = Read(kContent / "Fonts" / "Default.json");
     std::set<std::string> fallbacks;
-    for (const json& path : defaultFont["fields"].value("fallbacks", json::array()))
+    for (const json &path : defaultFont["fields"].value("fallbacks", json::array()))
         fallbacks.insert(fs::path(path.get<std::string>()).filename().string());
     std::set<std::string> offered;
-    for (const json& row : Read(kContent / "Json" / "GameData.json")) {
+    for (const json &row : Read(kContent / "Json" / "GameData.json")) {
         const std::string language = row.value("Languages", "");
         if (!language.empty())
             offered.insert(language);
@@ -113,7 +114,7 @@ TEST(LocalizationContent, OfferedLanguagesHaveTextsAndTheirFontsAreDefaultFallba
         }
     }
     EXPECT_EQ(offered, (std::set<std::string>{"English", "Japanese"}));
-    for (const std::string& language : offered)
+    for (const std::string &language : offered)
         EXPECT_TRUE(fs::exists(kContent / "sdk" / "texts" / (language + ".json"))) << "no texts for " << language;
 }
 

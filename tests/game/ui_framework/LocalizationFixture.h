@@ -50,9 +50,9 @@ class LocalizationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         game::LocalizationSetter::ResetProvider();
-        folder = std::filesystem::temp_directory_path() /
-                 ("castle_l10n_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("castle_l10n_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "sdk" / "texts");
         std::filesystem::create_directories(folder / "data");
@@ -65,7 +65,8 @@ protected:
                                {"hour", "h"},
                                {"min", "m"},
                                {"seconds", "s"}});
-        WriteTexts("Japanese", {{"greeting", "こんにちは"}, {"day", "日"}, {"hour", "時間"}, {"min", "分"}, {"seconds", "秒"}});
+        WriteTexts("Japanese",
+                   {{"greeting", "こんにちは"}, {"day", "日"}, {"hour", "時間"}, {"min", "分"}, {"seconds", "秒"}});
         Offer({"English", "Japanese"});
     }
     void TearDown() override {
@@ -74,11 +75,11 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    void WriteTexts(const std::string& language, const Texts& texts) {
+    void WriteTexts(const std::string &language, const Texts &texts) {
         std::ofstream out(folder / "sdk" / "texts" / (language + ".json"));
         out << "{";
         bool first = true;
-        for (const auto& [key, text] : texts) {
+        for (const auto &[key, text] : texts) {
             out << (first ? "" : ",") << "\"" << key << "\": \"";
             for (char c : text)
                 out << (c == '\\' ? std::string("\\\\") : std::string(1, c));
@@ -89,17 +90,18 @@ protected:
     }
 
     // Settings rows offering these languages in order; Japanese overrides the font.
-    void Offer(const std::vector<std::string>& languages) {
+    void Offer(const std::vector<std::string> &languages) {
         config.ConfigTableData.clear();
         config.ConfigTableData.push_back({"respawnMainPlayerDelay", "1", "", "", "", ""});
-        for (const std::string& language : languages)
+        for (const std::string &language : languages)
             config.ConfigTableData.push_back({"", "", language, "language_title_" + language,
-                                              language == "Japanese" ? "Japanese" : "", language == "Japanese" ? "NotoSansCJK" : ""});
+                                              language == "Japanese" ? "Japanese" : "",
+                                              language == "Japanese" ? "NotoSansCJK" : ""});
     }
 
     // A fresh install of the SDK over the folder (no state from earlier
     // runs), starting in `system`, ready at once unless `initFrames` is given.
-    sdk::OfflineVexolt& StartSdk(sdk::VexoltLanguage system = sdk::VexoltLanguage::English, int initFrames = 0) {
+    sdk::OfflineVexolt &StartSdk(sdk::VexoltLanguage system = sdk::VexoltLanguage::English, int initFrames = 0) {
         std::filesystem::remove_all(folder / "data");
         std::filesystem::create_directories(folder / "data");
         sdk::OfflineSettings settings;
@@ -107,14 +109,14 @@ protected:
         settings.dataFolder = (folder / "data").string();
         settings.initFrames = initFrames;
         settings.systemLanguage = system;
-        sdk::OfflineVexolt& vexolt = sdk::Vexolt::Reset(settings);
+        sdk::OfflineVexolt &vexolt = sdk::Vexolt::Reset(settings);
         vexolt.init({"test-key"});
         return vexolt;
     }
 
     std::vector<std::string> LanguageOverrides() const {
         std::vector<std::string> told;
-        for (const sdk::VexoltCall& call : sdk::Vexolt::Offline().Calls()) {
+        for (const sdk::VexoltCall &call : sdk::Vexolt::Offline().Calls()) {
             if (call.name == "overrideSystemLanguage")
                 told.push_back(call.args.at(0));
         }

@@ -15,14 +15,14 @@ using game::LocalizationProviderVexolt;
 
 class LocalizationProviderVexoltTest : public LocalizationFixture {
 protected:
-    LocalizationProviderVexolt& Provider() {
+    LocalizationProviderVexolt &Provider() {
         if (!provider)
             provider = std::make_unique<LocalizationProviderVexolt>(config, remote, prefs, &device);
         return *provider;
     }
     // Starts the provider, noting each announced language with the SDK's language at that moment.
     void Start() {
-        Provider().OnChangeLanguage().Subscribe([this](const std::string& language) {
+        Provider().OnChangeLanguage().Subscribe([this](const std::string &language) {
             announced.push_back(language + " (SDK " + sdk::LanguageName(sdk::Vexolt::getCurrentLanguage()) + ")");
         });
         Provider().Initialize();
@@ -40,25 +40,45 @@ protected:
 
 TEST_F(LocalizationProviderVexoltTest, ChoosesTheStartLanguage) {
     struct Row {
-        const char* name;
+        const char *name;
         std::optional<std::string> storedBefore; // the first-run mark, none on a first run
         sdk::VexoltLanguage device;
-        sdk::VexoltLanguage sdkLanguage;         // what the SDK kept from earlier runs
+        sdk::VexoltLanguage sdkLanguage; // what the SDK kept from earlier runs
         std::string expectedStored;
         std::vector<std::string> expectedAnnounced;
         std::vector<std::string> expectedOverrides;
     };
     const Row rows[] = {
-        {"first run, device language not offered", std::nullopt, sdk::VexoltLanguage::German,
-         sdk::VexoltLanguage::German, "English", {"English (SDK English)"}, {"English"}},
-        {"first run, device language offered", std::nullopt, sdk::VexoltLanguage::Japanese,
-         sdk::VexoltLanguage::Japanese, "Japanese", {"Japanese (SDK Japanese)"}, {"Japanese"}},
-        {"later run, SDK language still offered", std::string("English"), sdk::VexoltLanguage::English,
-         sdk::VexoltLanguage::Japanese, "English", {"Japanese (SDK Japanese)"}, {"Japanese"}},
-        {"later run, SDK language no longer offered", std::string("French"), sdk::VexoltLanguage::French,
-         sdk::VexoltLanguage::French, "French", {"English (SDK English)"}, {"English", "English"}},
+        {"first run, device language not offered",
+         std::nullopt,
+         sdk::VexoltLanguage::German,
+         sdk::VexoltLanguage::German,
+         "English",
+         {"English (SDK English)"},
+         {"English"}},
+        {"first run, device language offered",
+         std::nullopt,
+         sdk::VexoltLanguage::Japanese,
+         sdk::VexoltLanguage::Japanese,
+         "Japanese",
+         {"Japanese (SDK Japanese)"},
+         {"Japanese"}},
+        {"later run, SDK language still offered",
+         std::string("English"),
+         sdk::VexoltLanguage::English,
+         sdk::VexoltLanguage::Japanese,
+         "English",
+         {"Japanese (SDK Japanese)"},
+         {"Japanese"}},
+        {"later run, SDK language no longer offered",
+         std::string("French"),
+         sdk::VexoltLanguage::French,
+         sdk::VexoltLanguage::French,
+         "French",
+         {"English (SDK English)"},
+         {"English", "English"}},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         StartSdk(row.sdkLanguage);
         prefs.DeleteAll();
@@ -72,7 +92,8 @@ TEST_F(LocalizationProviderVexoltTest, ChoosesTheStartLanguage) {
         EXPECT_EQ(prefs.GetString("Language", "<none>"), row.expectedStored);
         EXPECT_EQ(announced, row.expectedAnnounced);
         EXPECT_EQ(LanguageOverrides(), row.expectedOverrides);
-        EXPECT_EQ(Provider().GetCurrentLanguage(), row.expectedAnnounced.front().substr(0, row.expectedAnnounced.front().find(' ')));
+        EXPECT_EQ(Provider().GetCurrentLanguage(),
+                  row.expectedAnnounced.front().substr(0, row.expectedAnnounced.front().find(' ')));
     }
 }
 
@@ -94,8 +115,8 @@ TEST_F(LocalizationProviderVexoltTest, TheFirstRunMarkIsSavedAtOnceAndNotRewritt
 TEST_F(LocalizationProviderVexoltTest, GetFormatsOnlyWhenArgumentsAreGiven) {
     StartSdk();
     struct Row {
-        const char* name;
-        const char* key;
+        const char *name;
+        const char *key;
         std::vector<std::string> args;
         std::string expected;
     };
@@ -107,7 +128,7 @@ TEST_F(LocalizationProviderVexoltTest, GetFormatsOnlyWhenArgumentsAreGiven) {
         {"escaped braces", "braces", {"7"}, "{7} {x}"},
         {"a key the SDK lacks comes back as itself", "missing_key", {}, "missing_key"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Provider().Get(row.key, row.args), row.expected);
     }
@@ -127,7 +148,7 @@ TEST_F(LocalizationProviderVexoltTest, GetTimeShowsTheTwoLargestParts) {
     constexpr int64_t second = 10'000'000;
     constexpr int64_t minute = 60 * second, hour = 60 * minute, day = 24 * hour;
     struct Row {
-        const char* name;
+        const char *name;
         int64_t ticks;
         std::string expected;
     };
@@ -139,7 +160,7 @@ TEST_F(LocalizationProviderVexoltTest, GetTimeShowsTheTwoLargestParts) {
         {"59 s and a fraction", 59 * second + second / 2, " 59s"},
         {"zero", 0, ""},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Provider().GetTime(row.ticks), row.expected);
     }
@@ -153,7 +174,7 @@ TEST_F(LocalizationProviderVexoltTest, TheTimeFormatsAreExact) {
 
 TEST_F(LocalizationProviderVexoltTest, ChangeLocalizationTogglesBetweenTheFirstTwoLanguages) {
     struct Row {
-        const char* name;
+        const char *name;
         std::vector<std::string> offered;
         sdk::VexoltLanguage current;
         std::string expected;
@@ -166,7 +187,7 @@ TEST_F(LocalizationProviderVexoltTest, ChangeLocalizationTogglesBetweenTheFirstT
         {"one language: no change", {"English"}, sdk::VexoltLanguage::French, "French", 1},
         {"no language: no change", {}, sdk::VexoltLanguage::French, "French", 1},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         StartSdk(row.current);
         Offer(row.offered);
@@ -193,7 +214,7 @@ TEST_F(LocalizationProviderVexoltTest, ChangeLanguageTellsTheSdkAndAnnouncesUnle
 }
 
 TEST_F(LocalizationProviderVexoltTest, RemoteConfigurationArrivingLaterReannouncesTheLanguageOnce) {
-    sdk::OfflineVexolt& vexolt = StartSdk(sdk::VexoltLanguage::English, 1);
+    sdk::OfflineVexolt &vexolt = StartSdk(sdk::VexoltLanguage::English, 1);
     remote.isInitialized = false;
     Start();
     EXPECT_EQ(Provider().Get("greeting", {}), "greeting") << "no texts before the SDK is ready";
@@ -204,7 +225,7 @@ TEST_F(LocalizationProviderVexoltTest, RemoteConfigurationArrivingLaterReannounc
     remote.BecomeReady();
     EXPECT_EQ(announced, (std::vector<std::string>{"English (SDK English)"}));
     std::vector<std::string> ownLines;
-    for (const engine::LogLine& line : log.Lines()) {
+    for (const engine::LogLine &line : log.Lines()) {
         if (line.text.rfind("[LocalizationProviderVexolt]", 0) == 0)
             ownLines.push_back(line.text);
     }
@@ -239,7 +260,7 @@ namespace {
 
 TEST(CompositeFormat, FormatsPlaceholdersAndRefusesMalformedPatterns) {
     struct Row {
-        const char* pattern;
+        const char *pattern;
         std::vector<std::string> args;
         std::optional<std::string> expected; // none: FormatError
     };
@@ -260,7 +281,7 @@ TEST(CompositeFormat, FormatsPlaceholdersAndRefusesMalformedPatterns) {
         {"{}", {"x"}, std::nullopt},
         {"{99999999999999999999}", {"x"}, std::nullopt},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.pattern);
         if (row.expected) {
             EXPECT_EQ(game::CompositeFormat(row.pattern, row.args), *row.expected);

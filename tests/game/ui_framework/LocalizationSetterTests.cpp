@@ -23,15 +23,15 @@ using ui_windows_test::PlainView;
 class FakeProvider final : public game::ILocalizationProvider {
 public:
     engine::Observable<std::string> OnChangeLanguage() const override { return _changes.AsObservable(); }
-    std::string Get(const std::string& key, const std::vector<std::string>&) override {
+    std::string Get(const std::string &key, const std::vector<std::string> &) override {
         ++gets;
         asked.push_back(key);
         return key + "@" + language;
     }
-    bool HasKey(const std::string&) override { return true; }
+    bool HasKey(const std::string &) override { return true; }
     std::string GetCurrentLanguage() override { return language; }
     std::vector<std::string> GetAvailableLanguages() override { return {"English", "Japanese"}; }
-    void ChangeLanguage(const std::string& name) override {
+    void ChangeLanguage(const std::string &name) override {
         language = name;
         _changes.OnNext(name);
     }
@@ -70,22 +70,22 @@ protected:
     }
 
     // A view with one text per key (an empty key makes an item without a key).
-    PlainView& View(const std::string& name, const std::vector<std::string>& keys) {
-        engine::SceneObject& object = tree.Object(name);
-        PlainView& view = object.AddComponent<PlainView>();
+    PlainView &View(const std::string &name, const std::vector<std::string> &keys) {
+        engine::SceneObject &object = tree.Object(name);
+        PlainView &view = object.AddComponent<PlainView>();
         for (size_t i = 0; i < keys.size(); ++i) {
-            engine::SceneObject& child = tree.Object(name + "Text" + std::to_string(i), &object);
-            engine::Text& text = child.AddComponent<engine::Text>();
+            engine::SceneObject &child = tree.Object(name + "Text" + std::to_string(i), &object);
+            engine::Text &text = child.AddComponent<engine::Text>();
             view.localizationFields.push_back({engine::ObjectRef<engine::Text>(text), keys[i]});
         }
         return view;
     }
-    static std::string TextOf(const PlainView& view, size_t index = 0) {
+    static std::string TextOf(const PlainView &view, size_t index = 0) {
         return view.localizationFields.at(index).TextField->GetText();
     }
     std::vector<std::string> FallbackNames() const {
         std::vector<std::string> names;
-        for (const engine::FontAsset* fallback : font.Fallbacks())
+        for (const engine::FontAsset *fallback : font.Fallbacks())
             names.push_back(fallback != nullptr ? fallback->Name() : "none");
         return names;
     }
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(LocalizationSetterTest, WritesARegisteredViewAtOnceAndSkipsItemsWithoutKeyOrText) {
-    PlainView& view = View("Shop", {"shop_title", "", "shop_buy"});
+    PlainView &view = View("Shop", {"shop_title", "", "shop_buy"});
     view.localizationFields.push_back({engine::ObjectRef<engine::Text>(), "no_text_element"});
     setter->InitLocalizable(&view);
     EXPECT_EQ(TextOf(view, 0), "shop_title@English");
@@ -108,8 +108,8 @@ TEST_F(LocalizationSetterTest, WritesARegisteredViewAtOnceAndSkipsItemsWithoutKe
 }
 
 TEST_F(LocalizationSetterTest, IgnoresAViewWithoutItemsAndWritesATwiceRegisteredViewOnce) {
-    PlainView& empty = View("Empty", {});
-    PlainView& view = View("Hud", {"hud_level"});
+    PlainView &empty = View("Empty", {});
+    PlainView &view = View("Hud", {"hud_level"});
     setter->InitLocalizable(&empty);
     setter->InitLocalizable(&view);
     setter->InitLocalizable(&view);
@@ -123,8 +123,8 @@ TEST_F(LocalizationSetterTest, IgnoresAViewWithoutItemsAndWritesATwiceRegistered
 }
 
 TEST_F(LocalizationSetterTest, AfterASceneUnloadOnlyTheApplicationListIsRewritten) {
-    PlainView& sceneView = View("Shop", {"shop_title"});
-    PlainView& loading = View("Loading", {"ui_loading"});
+    PlainView &sceneView = View("Shop", {"shop_title"});
+    PlainView &loading = View("Loading", {"ui_loading"});
     setter->InitLocalizable(&sceneView);
     setter->InitLocalizableProject(&loading);
     UnloadScene();
@@ -134,8 +134,8 @@ TEST_F(LocalizationSetterTest, AfterASceneUnloadOnlyTheApplicationListIsRewritte
 }
 
 TEST_F(LocalizationSetterTest, RewritesTheSceneListBeforeTheApplicationList) {
-    PlainView& loading = View("Loading", {"ui_loading"});
-    PlainView& sceneView = View("Shop", {"shop_title", "shop_buy"});
+    PlainView &loading = View("Loading", {"ui_loading"});
+    PlainView &sceneView = View("Shop", {"shop_title", "shop_buy"});
     setter->InitLocalizableProject(&loading);
     setter->InitLocalizable(&sceneView);
     provider.asked.clear();
@@ -144,8 +144,8 @@ TEST_F(LocalizationSetterTest, RewritesTheSceneListBeforeTheApplicationList) {
 }
 
 TEST_F(LocalizationSetterTest, RemoveTakesAViewOutOfEveryList) {
-    PlainView& loading = View("Loading", {"ui_loading"});
-    PlainView& both = View("Both", {"both"});
+    PlainView &loading = View("Loading", {"ui_loading"});
+    PlainView &both = View("Both", {"both"});
     setter->InitLocalizableProject(&loading);
     setter->InitLocalizableProject(&both);
     setter->InitLocalizable(&both);
@@ -158,8 +158,8 @@ TEST_F(LocalizationSetterTest, RemoveTakesAViewOutOfEveryList) {
 }
 
 TEST_F(LocalizationSetterTest, AViewDestroyedBeforeTheUnloadIsSkippedAndDropped) {
-    PlainView& gone = View("Gone", {"gone"});
-    PlainView& kept = View("Kept", {"kept"});
+    PlainView &gone = View("Gone", {"gone"});
+    PlainView &kept = View("Kept", {"kept"});
     setter->InitLocalizable(&gone);
     setter->InitLocalizableProject(&gone);
     setter->InitLocalizable(&kept);
@@ -186,7 +186,7 @@ TEST_F(LocalizationSetterTest, ALanguageFontGoesFirstAndTheDefaultOrderComesBack
     EXPECT_EQ(FallbackNames(), (std::vector<std::string>{"NotoSansCJK", "DejaVuSansMono", "none"}));
 
     std::vector<std::string> lines;
-    for (const engine::LogLine& line : log.Lines())
+    for (const engine::LogLine &line : log.Lines())
         lines.push_back(line.text);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "[LocalizationSetter] TryOverrideFont language = Japanese; hasOverrideFontAsset = True; "
@@ -219,8 +219,8 @@ TEST(LocalizationSetterProvider, TheNewestSettersProviderServesEverySetterUntilT
     game::GameConfig config;
     FakeProvider appProvider, childProvider;
     game::LocalizationSetter::ResetProvider();
-    PlainView& view = tree.Object("View").AddComponent<PlainView>();
-    engine::Text& text = tree.Object("Text").AddComponent<engine::Text>();
+    PlainView &view = tree.Object("View").AddComponent<PlainView>();
+    engine::Text &text = tree.Object("Text").AddComponent<engine::Text>();
     view.localizationFields.push_back({engine::ObjectRef<engine::Text>(text), "key"});
 
     auto app = std::make_unique<game::LocalizationSetter>(config, nullptr, appProvider, tree.scenes);
@@ -246,9 +246,9 @@ TEST(LocalizationSetterProvider, TheNewestSettersProviderServesEverySetterUntilT
 TEST(LocalizationHelper, WritesItsTextsWhenInjectedAndOnEveryChangeWhileItLives) {
     HeadlessScene tree;
     FakeProvider provider;
-    engine::SceneObject& object = tree.Object("Sign");
-    auto& helper = object.AddComponent<game::LocalizationHelper>();
-    engine::Text& text = tree.Object("SignText", &object).AddComponent<engine::Text>();
+    engine::SceneObject &object = tree.Object("Sign");
+    auto &helper = object.AddComponent<game::LocalizationHelper>();
+    engine::Text &text = tree.Object("SignText", &object).AddComponent<engine::Text>();
     helper.localizationFields.push_back({engine::ObjectRef<engine::Text>(text), "sign"});
     helper.localizationFields.push_back({engine::ObjectRef<engine::Text>(), "no_text"});
     helper.Construct(provider);
@@ -269,8 +269,8 @@ TEST(LocalizationHelper, IsInjectedFromTheScopeLikeEverySceneObject) {
     engine::Scope scope("level", time);
     scope.Bind<game::ILocalizationProvider>().FromInstance(&provider);
     ASSERT_TRUE(scope.Build());
-    auto& helper = tree.Object("Sign").AddComponent<game::LocalizationHelper>();
-    engine::Text& text = tree.Object("SignText").AddComponent<engine::Text>();
+    auto &helper = tree.Object("Sign").AddComponent<game::LocalizationHelper>();
+    engine::Text &text = tree.Object("SignText").AddComponent<engine::Text>();
     helper.localizationFields.push_back({engine::ObjectRef<engine::Text>(text), "sign"});
     EXPECT_EQ(engine::Injectors::Shared().Inject<engine::Component>(scope, helper), engine::InjectResult::Injected);
     EXPECT_EQ(text.GetText(), "sign@English");
@@ -282,12 +282,12 @@ TEST(LocalizationHelper, IsInjectedFromTheScopeLikeEverySceneObject) {
 TEST_F(LocalizationSetterTest, RemoteConfigurationArrivingLaterRewritesEveryRegisteredText) {
     setter->Dispose();
     setter.reset();
-    sdk::OfflineVexolt& vexolt = StartSdk(sdk::VexoltLanguage::English, 1);
+    sdk::OfflineVexolt &vexolt = StartSdk(sdk::VexoltLanguage::English, 1);
     remote.isInitialized = false;
     game::LocalizationProviderVexolt real(config, remote, prefs, &device);
     setter = std::make_unique<game::LocalizationSetter>(config, &font, real, tree.scenes);
-    PlainView& hud = View("Hud", {"greeting"});
-    PlainView& loading = View("Loading", {"day"});
+    PlainView &hud = View("Hud", {"greeting"});
+    PlainView &loading = View("Loading", {"day"});
     setter->Initialize();
     real.Initialize();
     setter->InitLocalizable(&hud);

@@ -5,7 +5,6 @@
 #include "game/ui_framework/UiViewExtensions.h"
 
 #include "engine/di/Scope.h"
-#include "platform/DirectoryContentFiles.h"
 #include "engine/kernel/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "platform/DirectoryContentFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +37,21 @@ protected:
         UiNotificationOk::RegisterType(types);
         game::DeclareAppSignals(bus);
         bus.GetStream<game::SignalButtonClick>().Subscribe(
-            [this](const game::SignalButtonClick& click) { clicks.push_back(click.RectTransform); });
+            [this](const game::SignalButtonClick &click) { clicks.push_back(click.RectTransform); });
         scenes.CreateScene("ProjectContext");
         canvasObject = &scenes.CreateObject("CanvasModalUi");
         canvasObject->AddComponent<engine::RectTransform>();
         canvas = &canvasObject->AddComponent<engine::Canvas>();
         scenes.CreateObject("Blocker").GetTransform().SetParent(&canvasObject->GetTransform(), false);
 
-        const auto* prefab = resources.Load<engine::Template>("Prefabs/Ui/UiNotificationOk");
+        const auto *prefab = resources.Load<engine::Template>("Prefabs/Ui/UiNotificationOk");
         ASSERT_NE(prefab, nullptr);
         scope.Bind<engine::SignalBus>().FromInstance(&bus);
-        scope.Bind<UiNotificationOk::Factory>().FromMethod([this, prefab](engine::Scope&) {
-            return std::make_unique<UiNotificationOk::Factory>(scenes, prefab);
-        });
+        scope.Bind<UiNotificationOk::Factory>().FromMethod(
+            [this, prefab](engine::Scope &) { return std::make_unique<UiNotificationOk::Factory>(scenes, prefab); });
         ASSERT_TRUE(scope.Build());
-        modal = scope.Instantiate<game::ModalWindowController, engine::SignalBus>(engine::ObjectRef<engine::Canvas>(canvas));
+        modal = scope.Instantiate<game::ModalWindowController, engine::SignalBus>(
+            engine::ObjectRef<engine::Canvas>(canvas));
         ASSERT_NE(modal, nullptr);
     }
     void TearDown() override {
@@ -72,8 +72,8 @@ protected:
             scenes.EndOfFrame();
         }
     }
-    UiNotificationOk& Open(const std::string& text, std::function<void()> handler = {}) {
-        auto* window = dynamic_cast<UiNotificationOk*>(modal->UiNotificationOk(text, std::move(handler)));
+    UiNotificationOk &Open(const std::string &text, std::function<void()> handler = {}) {
+        auto *window = dynamic_cast<UiNotificationOk *>(modal->UiNotificationOk(text, std::move(handler)));
         EXPECT_NE(window, nullptr);
         return *window;
     }
@@ -87,9 +87,9 @@ protected:
     double realNow = 0.0;
     engine::Scope scope{"ProjectContext", time};
     engine::SignalBus bus;
-    std::vector<engine::RectTransform*> clicks;
-    engine::SceneObject* canvasObject = nullptr;
-    engine::Canvas* canvas = nullptr;
+    std::vector<engine::RectTransform *> clicks;
+    engine::SceneObject *canvasObject = nullptr;
+    engine::Canvas *canvas = nullptr;
     std::unique_ptr<game::ModalWindowController> modal;
 };
 
@@ -99,10 +99,10 @@ TEST_F(ModalWindowControllerTest, TheCanvasIsInactiveAtStart) {
 }
 
 TEST_F(ModalWindowControllerTest, AWindowOpensOnTheCanvasWithItsTextAndFadesIn) {
-    UiNotificationOk& window = Open("Not enough gold");
+    UiNotificationOk &window = Open("Not enough gold");
     EXPECT_TRUE(IsCanvasActive());
     EXPECT_EQ(window.GetTransform().Parent(), &canvasObject->GetTransform());
-    auto* rect = window.GetComponent<engine::RectTransform>();
+    auto *rect = window.GetComponent<engine::RectTransform>();
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->SizeDelta(), glm::vec2(0.0f));
     EXPECT_EQ(rect->AnchoredPosition(), glm::vec2(0.0f));
@@ -116,7 +116,7 @@ TEST_F(ModalWindowControllerTest, AWindowOpensOnTheCanvasWithItsTextAndFadesIn) 
 }
 
 TEST_F(ModalWindowControllerTest, ClosingTheOnlyWindowDeactivatesTheCanvasShortlyAfter) {
-    UiNotificationOk& window = Open("Purchase failed");
+    UiNotificationOk &window = Open("Purchase failed");
     engine::ObjectRef<engine::SceneObject> object(window.GameObject());
     ASSERT_TRUE(window.buttonOk->Click());
     EXPECT_TRUE(IsCanvasActive()) << "the window is only gone at the end of the frame";
@@ -127,8 +127,8 @@ TEST_F(ModalWindowControllerTest, ClosingTheOnlyWindowDeactivatesTheCanvasShortl
 }
 
 TEST_F(ModalWindowControllerTest, ClosingOneOfTwoWindowsLeavesTheCanvasActive) {
-    UiNotificationOk& first = Open("first");
-    UiNotificationOk& second = Open("second");
+    UiNotificationOk &first = Open("first");
+    UiNotificationOk &second = Open("second");
     ASSERT_TRUE(first.buttonOk->Click());
     Frames(3);
     EXPECT_TRUE(IsCanvasActive());
@@ -139,7 +139,7 @@ TEST_F(ModalWindowControllerTest, ClosingOneOfTwoWindowsLeavesTheCanvasActive) {
 
 TEST_F(ModalWindowControllerTest, OkAndBackgroundEachCloseAndRunTheHandlerOncePerClick) {
     struct Row {
-        const char* name;
+        const char *name;
         engine::ObjectRef<engine::Button> UiNotificationOk::*button;
         bool hasHandler;
     };
@@ -149,11 +149,11 @@ TEST_F(ModalWindowControllerTest, OkAndBackgroundEachCloseAndRunTheHandlerOncePe
         {"OK without a handler", &UiNotificationOk::buttonOk, false},
         {"background without a handler", &UiNotificationOk::buttonCloseBg, false},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         int closed = 0;
-        UiNotificationOk& window = Open(row.name, row.hasHandler ? std::function<void()>([&] { ++closed; })
-                                                                 : std::function<void()>());
+        UiNotificationOk &window =
+            Open(row.name, row.hasHandler ? std::function<void()>([&] { ++closed; }) : std::function<void()>());
         engine::ObjectRef<engine::SceneObject> object(window.GameObject());
         ASSERT_TRUE((window.*row.button)->Click());
         EXPECT_EQ(closed, row.hasHandler ? 1 : 0);
@@ -165,12 +165,12 @@ TEST_F(ModalWindowControllerTest, OkAndBackgroundEachCloseAndRunTheHandlerOncePe
 }
 
 TEST_F(ModalWindowControllerTest, TheWindowsButtonsFireTheClickSignal) {
-    UiNotificationOk& window = Open("with sound");
-    engine::RectTransform* okRect = window.buttonOk->GameObject().GetComponent<engine::RectTransform>();
-    engine::RectTransform* bgRect = window.buttonCloseBg->GameObject().GetComponent<engine::RectTransform>();
+    UiNotificationOk &window = Open("with sound");
+    engine::RectTransform *okRect = window.buttonOk->GameObject().GetComponent<engine::RectTransform>();
+    engine::RectTransform *bgRect = window.buttonCloseBg->GameObject().GetComponent<engine::RectTransform>();
     ASSERT_TRUE(window.buttonOk->Click());
     ASSERT_TRUE(window.buttonCloseBg->Click());
-    EXPECT_EQ(clicks, (std::vector<engine::RectTransform*>{okRect, bgRect}));
+    EXPECT_EQ(clicks, (std::vector<engine::RectTransform *>{okRect, bgRect}));
 }
 
 TEST_F(ModalWindowControllerTest, WithoutAWindowTemplateNothingOpensAndTheCanvasStaysInactive) {

@@ -18,20 +18,20 @@ protected:
 enum class Step { Show, Hide };
 
 struct OrderCase {
-    const char* name;
+    const char *name;
     bool startShown;
     bool withFeedbacks;
     Step step;
     bool endShown;
     Journal expected;
-    friend void PrintTo(const OrderCase& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const OrderCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class PresenterOrder : public PresenterTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(PresenterOrder, RunsItsStepsInOrderWithoutAStateCheck) {
-    const OrderCase& row = GetParam();
-    TestView& view = MakeView("Panel", row.withFeedbacks);
+    const OrderCase &row = GetParam();
+    TestView &view = MakeView("Panel", row.withFeedbacks);
     view.GameObject().SetActive(row.startShown);
     Inject(presenter, view);
     Watch(view, presenter);
@@ -84,16 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                   Step::Hide,
                   false,
                   {"view OnHide Panel", "presenter OnHide", "SignalHideView Panel", "SignalPlayFeedback none"}}),
-    [](const auto& info) {
+    [](const auto &info) {
         std::string name = info.param.name;
-        for (char& c : name)
+        for (char &c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         return name;
     });
 
 TEST_F(PresenterTest, ViewShowEmitsEvenWithoutChangeButHideOnlyActsOnAnActiveObject) {
-    TestView& view = MakeView("Panel");
+    TestView &view = MakeView("Panel");
     Inject(presenter, view);
     Watch(view, presenter);
     view.GameObject().SetActive(false);
@@ -107,7 +107,7 @@ TEST_F(PresenterTest, ViewShowEmitsEvenWithoutChangeButHideOnlyActsOnAnActiveObj
 }
 
 TEST_F(PresenterTest, IsShowReadsTheOwnFlagWhateverTheParents) {
-    TestView& view = MakeView("Panel");
+    TestView &view = MakeView("Panel");
     canvas->GameObject().SetActive(false);
     Inject(presenter, view);
     EXPECT_TRUE(presenter.IsShow());
@@ -117,9 +117,9 @@ TEST_F(PresenterTest, IsShowReadsTheOwnFlagWhateverTheParents) {
 }
 
 TEST_F(PresenterTest, LockLeavesButtonsOfAnInactivePartEnabled) {
-    TestView& view = MakeView("Panel");
-    RectTransform& part = MakeRect(view.GameObject(), "Part");
-    Button& hidden = MakeButton(part.GameObject(), "HiddenButton");
+    TestView &view = MakeView("Panel");
+    RectTransform &part = MakeRect(view.GameObject(), "Part");
+    Button &hidden = MakeButton(part.GameObject(), "HiddenButton");
     part.GameObject().SetActive(false);
     Inject(presenter, view);
 
@@ -136,9 +136,9 @@ TEST_F(PresenterTest, LockLeavesButtonsOfAnInactivePartEnabled) {
 }
 
 TEST_F(PresenterTest, InitializeLocalisesTheViewAndWiresOnlyTheButtonsActiveThen) {
-    TestView& view = MakeView("Panel");
-    RectTransform& part = MakeRect(view.GameObject(), "Part");
-    Button& late = MakeButton(part.GameObject(), "LateButton");
+    TestView &view = MakeView("Panel");
+    RectTransform &part = MakeRect(view.GameObject(), "Part");
+    Button &late = MakeButton(part.GameObject(), "LateButton");
     part.GameObject().SetActive(false);
     Inject(presenter, view);
 
@@ -151,7 +151,7 @@ TEST_F(PresenterTest, InitializeLocalisesTheViewAndWiresOnlyTheButtonsActiveThen
 }
 
 TEST_F(PresenterTest, BaseShowWithAnimationShowsAndCompletesBeforeReturning) {
-    TestView& view = MakeView("Panel");
+    TestView &view = MakeView("Panel");
     view.GameObject().SetActive(false);
     Inject(presenter, view);
     bool isComplete = false;
@@ -169,7 +169,7 @@ TEST_F(PresenterTest, BaseShowWithAnimationShowsAndCompletesBeforeReturning) {
 }
 
 TEST_F(PresenterTest, TranslateAsksTheProviderAndDisposeEndsTheBag) {
-    TestView& view = MakeView("Panel");
+    TestView &view = MakeView("Panel");
     Inject(presenter, view);
     EXPECT_EQ(presenter.Translate("title", {"3", "x"}), "title|3|x");
 
@@ -191,7 +191,7 @@ TEST_F(PresenterTest, TranslateAsksTheProviderAndDisposeEndsTheBag) {
 // Records what it could see when the scope started it.
 class ProbePresenter : public UiPresenter<TestView> {
 public:
-    explicit ProbePresenter(Journal& probe) : _probe(probe) {}
+    explicit ProbePresenter(Journal &probe) : _probe(probe) {}
 
     void Initialize() override {
         _probe.push_back(std::string("view ") + NameOf(View()) + ", localisation " +
@@ -200,7 +200,7 @@ public:
     }
 
 private:
-    Journal& _probe;
+    Journal &_probe;
 };
 
 class RegistrationTest : public UiFrameworkFixture {
@@ -210,16 +210,16 @@ protected:
 
     void SetUp() override {
         UiFrameworkFixture::SetUp();
-        SceneObject& root = viewTemplate.MutableRoot();
+        SceneObject &root = viewTemplate.MutableRoot();
         root.AddComponent<RectTransform>();
-        TestView& view = root.AddComponent<TestView>();
+        TestView &view = root.AddComponent<TestView>();
         view.localizationFields.push_back({nullptr, "shop_title"});
     }
 
     std::unique_ptr<Scope> MakeScope() {
         auto scope = std::make_unique<Scope>("level", time);
-        scope->Bind<ILocalizationProvider>().FromInstance(static_cast<ILocalizationProvider*>(&localization));
-        scope->Bind<ILocalizationSetter>().FromInstance(static_cast<ILocalizationSetter*>(&setter));
+        scope->Bind<ILocalizationProvider>().FromInstance(static_cast<ILocalizationProvider *>(&localization));
+        scope->Bind<ILocalizationSetter>().FromInstance(static_cast<ILocalizationSetter *>(&setter));
         scope->Bind<SignalBus>().FromInstance(&bus);
         scope->Bind<Journal>().FromInstance(&probe);
         return scope;
@@ -233,9 +233,9 @@ TEST_F(RegistrationTest, BindViewPresenterCopiesTheTemplateUnderTheCanvasAndSets
         .WithDeps<Journal>();
     ASSERT_TRUE(scope->Build());
 
-    auto* copy = canvas->GameObject().FindChild("Shop(Clone)");
+    auto *copy = canvas->GameObject().FindChild("Shop(Clone)");
     ASSERT_NE(copy, nullptr) << "the view is a copy of the template under the canvas";
-    TestView& view = scope->Resolve<TestView>();
+    TestView &view = scope->Resolve<TestView>();
     EXPECT_EQ(&view.GameObject(), copy);
     EXPECT_EQ(view.localizationFields.size(), 1u) << "the copy keeps the template's fields";
     EXPECT_EQ(probe, Journal{"view Shop(Clone), localisation set"});
@@ -244,7 +244,7 @@ TEST_F(RegistrationTest, BindViewPresenterCopiesTheTemplateUnderTheCanvasAndSets
     auto presenters = scope->ResolveAll<IUiPresenter>();
     ASSERT_EQ(presenters.size(), 1u);
     EXPECT_EQ(presenters[0]->GetUiView(), &view);
-    EXPECT_EQ(presenters[0], static_cast<IUiPresenter*>(&scope->Resolve<ProbePresenter>()));
+    EXPECT_EQ(presenters[0], static_cast<IUiPresenter *>(&scope->Resolve<ProbePresenter>()));
     scope->Dispose();
 }
 
@@ -257,7 +257,7 @@ TEST_F(RegistrationTest, BindPresenterWithArgumentHandsTheArgumentToTheConstruct
     DiContainerUiExtensions::BindViewPresenterWithArgument<TestView, Titled, std::string>(
         *scope, viewTemplate.Root(), canvas->GetTransform(), std::string("Shop"));
     ASSERT_TRUE(scope->Build());
-    Titled& presenter = scope->Resolve<Titled>();
+    Titled &presenter = scope->Resolve<Titled>();
     EXPECT_EQ(presenter.title, "Shop");
     EXPECT_EQ(presenter.View(), &scope->Resolve<TestView>());
     scope->Dispose();

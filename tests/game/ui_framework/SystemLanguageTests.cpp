@@ -14,15 +14,15 @@ using sdk::VexoltLanguage;
 
 TEST(SystemLanguage, NamesAndNumbersOfTheLanguageEnumeration) {
     struct Row {
-        const char* name;
+        const char *name;
         int number;
     };
     const Row rows[] = {
-        {"Afrikaans", 0},  {"English", 10},       {"Hugarian", 18},           {"Japanese", 22},
-        {"Vietnamese", 39}, {"ChineseSimplified", 40}, {"ChineseTraditional", 41}, {"Unknown", 42},
-        {"Hindi", 43},
+        {"Afrikaans", 0},           {"English", 10},    {"Hugarian", 18},
+        {"Japanese", 22},           {"Vietnamese", 39}, {"ChineseSimplified", 40},
+        {"ChineseTraditional", 41}, {"Unknown", 42},    {"Hindi", 43},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(sdk::LanguageName(static_cast<VexoltLanguage>(row.number)), row.name);
         EXPECT_EQ(sdk::ParseLanguage(row.name), static_cast<VexoltLanguage>(row.number));
@@ -35,7 +35,7 @@ TEST(SystemLanguage, NamesAndNumbersOfTheLanguageEnumeration) {
 
 TEST(SystemLanguage, MapsLocalesOntoLanguages) {
     struct Row {
-        const char* locale;
+        const char *locale;
         VexoltLanguage expected;
     };
     const Row rows[] = {
@@ -58,7 +58,7 @@ TEST(SystemLanguage, MapsLocalesOntoLanguages) {
         {"hi_IN", VexoltLanguage::English}, // a device never reports Hindi
         {"tlh", VexoltLanguage::English},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.locale);
         EXPECT_EQ(game::SystemLanguageFromLocale(row.locale), row.expected);
     }
@@ -67,8 +67,8 @@ TEST(SystemLanguage, MapsLocalesOntoLanguages) {
 // Restores one environment variable when it goes.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name))
+    ScopedEnv(const char *name, const char *value) : _name(name) {
+        if (const char *old = std::getenv(name))
             _old = old;
         if (value != nullptr)
             ::setenv(name, value, 1);
@@ -83,16 +83,16 @@ public:
     }
 
 private:
-    const char* _name;
+    const char *_name;
     std::optional<std::string> _old;
 };
 
 TEST(LocaleSystemLanguage, ReadsTheFirstSetLocaleVariable) {
     struct Row {
-        const char* name;
-        const char* all;
-        const char* messages;
-        const char* lang;
+        const char *name;
+        const char *all;
+        const char *messages;
+        const char *lang;
         VexoltLanguage expected;
     };
     const Row rows[] = {
@@ -101,7 +101,7 @@ TEST(LocaleSystemLanguage, ReadsTheFirstSetLocaleVariable) {
         {"an empty LC_ALL does not count", "", nullptr, "ja_JP.UTF-8", VexoltLanguage::Japanese},
         {"nothing set", nullptr, nullptr, nullptr, VexoltLanguage::English},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ScopedEnv all("LC_ALL", row.all), messages("LC_MESSAGES", row.messages), lang("LANG", row.lang);
         EXPECT_EQ(game::LocaleSystemLanguage().GetSystemLanguage(), row.expected);

@@ -47,7 +47,7 @@ using namespace game;
 
 using Journal = std::vector<std::string>;
 
-inline std::string NameOf(const Component* component) {
+inline std::string NameOf(const Component *component) {
     return component != nullptr ? component->Name() : std::string("none");
 }
 
@@ -56,44 +56,44 @@ class TestView : public UiView {
 public:
     ObjectRef<Button> button;
 
-    static void RegisterType(TypeRegistry& registry) {
+    static void RegisterType(TypeRegistry &registry) {
         registry.Type<TestView>("TestView").Base<UiView>().Field("button", &TestView::button);
     }
 };
 
 class TestFadeView : public UiViewCanvasGroup {
 public:
-    static void RegisterType(TypeRegistry& registry) {
+    static void RegisterType(TypeRegistry &registry) {
         registry.Type<TestFadeView>("TestFadeView").Base<UiViewCanvasGroup>();
     }
 };
 
 class RecordingSetter final : public ILocalizationSetter {
 public:
-    explicit RecordingSetter(Journal& journal) : _journal(journal) {}
-    void InitLocalizableProject(UiView* view) override { _journal.push_back("InitLocalizableProject " + NameOf(view)); }
-    void InitLocalizable(UiView* view) override { _journal.push_back("InitLocalizable " + NameOf(view)); }
-    void Remove(UiView* view) override { _journal.push_back("Remove " + NameOf(view)); }
+    explicit RecordingSetter(Journal &journal) : _journal(journal) {}
+    void InitLocalizableProject(UiView *view) override { _journal.push_back("InitLocalizableProject " + NameOf(view)); }
+    void InitLocalizable(UiView *view) override { _journal.push_back("InitLocalizable " + NameOf(view)); }
+    void Remove(UiView *view) override { _journal.push_back("Remove " + NameOf(view)); }
     void Clear() override { _journal.push_back("Clear"); }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 // Texts are "<key>" followed by "|<arg>" per argument.
 class RecordingLocalization final : public ILocalizationProvider {
 public:
     Observable<std::string> OnChangeLanguage() const override { return _changes.AsObservable(); }
-    std::string Get(const std::string& key, const std::vector<std::string>& args) override {
+    std::string Get(const std::string &key, const std::vector<std::string> &args) override {
         std::string text = key;
-        for (const std::string& arg : args)
+        for (const std::string &arg : args)
             text += "|" + arg;
         return text;
     }
-    bool HasKey(const std::string&) override { return true; }
+    bool HasKey(const std::string &) override { return true; }
     std::string GetCurrentLanguage() override { return "English"; }
     std::vector<std::string> GetAvailableLanguages() override { return {"English"}; }
-    void ChangeLanguage(const std::string& language) override { _changes.OnNext(language); }
+    void ChangeLanguage(const std::string &language) override { _changes.OnNext(language); }
     std::string GetTime(int64_t) override { return {}; }
     void ChangeLocalization() override {}
     std::string GetTimeFormatFull() override { return "hh\\:mm\\:ss"; }
@@ -111,7 +111,7 @@ protected:
     Resources resources{files, registry};
     std::unique_ptr<SceneManager> scenes;
     std::unique_ptr<UiEventSystem> events;
-    Canvas* canvas = nullptr;
+    Canvas *canvas = nullptr;
     Time time;
     double realNow = 0.0;
     SignalBus bus;
@@ -135,13 +135,13 @@ protected:
         bus.Declare<SignalHideView>();
         bus.Declare<SignalPlayFeedback>();
         bus.GetStream<SignalButtonClick>().Subscribe(
-            [this](const SignalButtonClick& s) { journal.push_back("SignalButtonClick " + NameOf(s.RectTransform)); });
+            [this](const SignalButtonClick &s) { journal.push_back("SignalButtonClick " + NameOf(s.RectTransform)); });
         bus.GetStream<SignalShowView>().Subscribe(
-            [this](const SignalShowView& s) { journal.push_back("SignalShowView " + NameOf(s.View)); });
+            [this](const SignalShowView &s) { journal.push_back("SignalShowView " + NameOf(s.View)); });
         bus.GetStream<SignalHideView>().Subscribe(
-            [this](const SignalHideView& s) { journal.push_back("SignalHideView " + NameOf(s.View)); });
+            [this](const SignalHideView &s) { journal.push_back("SignalHideView " + NameOf(s.View)); });
         bus.GetStream<SignalPlayFeedback>().Subscribe(
-            [this](const SignalPlayFeedback& s) { journal.push_back("SignalPlayFeedback " + NameOf(s.Feedback)); });
+            [this](const SignalPlayFeedback &s) { journal.push_back("SignalPlayFeedback " + NameOf(s.Feedback)); });
     }
 
     void TearDown() override {
@@ -168,37 +168,37 @@ protected:
         }
     }
 
-    Canvas& MakeCanvas(const std::string& name) {
-        SceneObject& object = scenes->CreateObject(name);
+    Canvas &MakeCanvas(const std::string &name) {
+        SceneObject &object = scenes->CreateObject(name);
         object.SetTag(name);
         object.AddComponent<RectTransform>();
-        Canvas& made = object.AddComponent<Canvas>();
+        Canvas &made = object.AddComponent<Canvas>();
         made.Refresh();
         return made;
     }
 
-    RectTransform& MakeRect(SceneObject& parent, const std::string& name, glm::vec2 size = glm::vec2(100.0f),
+    RectTransform &MakeRect(SceneObject &parent, const std::string &name, glm::vec2 size = glm::vec2(100.0f),
                             glm::vec2 position = glm::vec2(0.0f)) {
-        SceneObject& object = scenes->CreateObject(name);
+        SceneObject &object = scenes->CreateObject(name);
         object.GetTransform().SetParent(&parent.GetTransform(), false);
-        auto& rect = object.AddComponent<RectTransform>();
+        auto &rect = object.AddComponent<RectTransform>();
         rect.SetSizeDelta(size);
         rect.SetAnchoredPosition(position);
         return rect;
     }
 
-    Button& MakeButton(SceneObject& parent, const std::string& name, glm::vec2 position = glm::vec2(0.0f)) {
-        RectTransform& rect = MakeRect(parent, name, glm::vec2(100.0f), position);
+    Button &MakeButton(SceneObject &parent, const std::string &name, glm::vec2 position = glm::vec2(0.0f)) {
+        RectTransform &rect = MakeRect(parent, name, glm::vec2(100.0f), position);
         rect.GameObject().AddComponent<Image>();
         return rect.GameObject().AddComponent<Button>();
     }
 
     // A view under the canvas with a button "<name>Button" and show and hide
     // feedback players "<name>ShowFx" / "<name>HideFx" when asked for.
-    template <class V = TestView> V& MakeView(const std::string& name, bool withFeedbacks = false) {
-        RectTransform& rect = MakeRect(canvas->GameObject(), name, glm::vec2(400.0f));
-        V& view = rect.GameObject().template AddComponent<V>();
-        Button& button = MakeButton(rect.GameObject(), name + "Button");
+    template <class V = TestView> V &MakeView(const std::string &name, bool withFeedbacks = false) {
+        RectTransform &rect = MakeRect(canvas->GameObject(), name, glm::vec2(400.0f));
+        V &view = rect.GameObject().template AddComponent<V>();
+        Button &button = MakeButton(rect.GameObject(), name + "Button");
         if constexpr (std::is_same_v<V, TestView>)
             view.button = &button;
         if (withFeedbacks) {
@@ -209,16 +209,16 @@ protected:
     }
 
     // Sets the four base fields, as the presenter's registration does.
-    template <class P, class V> void Inject(P& presenter, V& view) {
+    template <class P, class V> void Inject(P &presenter, V &view) {
         presenter.Construct(view, localization, setter, bus);
     }
 
     // Journals the view's and the presenter's streams.
-    template <class P> void Watch(UiView& view, P& presenter) {
-        view.OnShow().Subscribe([this](UiView* v) { journal.push_back("view OnShow " + NameOf(v)); });
-        view.OnHide().Subscribe([this](UiView* v) { journal.push_back("view OnHide " + NameOf(v)); });
-        presenter.OnShow().Subscribe([this](UiPresenter<>*) { journal.push_back("presenter OnShow"); });
-        presenter.OnHide().Subscribe([this](UiPresenter<>*) { journal.push_back("presenter OnHide"); });
+    template <class P> void Watch(UiView &view, P &presenter) {
+        view.OnShow().Subscribe([this](UiView *v) { journal.push_back("view OnShow " + NameOf(v)); });
+        view.OnHide().Subscribe([this](UiView *v) { journal.push_back("view OnHide " + NameOf(v)); });
+        presenter.OnShow().Subscribe([this](UiPresenter<> *) { journal.push_back("presenter OnShow"); });
+        presenter.OnHide().Subscribe([this](UiPresenter<> *) { journal.push_back("presenter OnHide"); });
     }
 };
 

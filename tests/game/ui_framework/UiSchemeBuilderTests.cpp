@@ -51,8 +51,8 @@ protected:
     }
     void TearDown() override { scope.Dispose(); }
 
-    template <class T> void Name(const char* name) {
-        auto& presenter = scope.Resolve<T>();
+    template <class T> void Name(const char *name) {
+        auto &presenter = scope.Resolve<T>();
         presenter.name = name;
         presenter.journal = &journal;
     }
@@ -60,20 +60,20 @@ protected:
     engine::Time time;
     engine::Scope scope{"level", time};
     Journal journal;
-    TestScheme* scheme = nullptr;
+    TestScheme *scheme = nullptr;
 };
 
 TEST_F(UiSchemeBuilderTest, HoldsTheScopesOwnInstancesInTheOrderAdded) {
-    const std::vector<game::IUiPresenter*> expected{&scope.Resolve<TopBar>(), &scope.Resolve<Shop>(),
-                                                    &scope.Resolve<Settings>()};
+    const std::vector<game::IUiPresenter *> expected{&scope.Resolve<TopBar>(), &scope.Resolve<Shop>(),
+                                                     &scope.Resolve<Settings>()};
     EXPECT_EQ(scheme->GetPresenters(), expected);
 }
 
 TEST_F(UiSchemeBuilderTest, HasShowAnyGivesTheFirstShownMemberInGroupOrder) {
     struct Row {
-        const char* name;
+        const char *name;
         bool topBar, shop, settings, outsider;
-        const char* expected; // nullptr: none shown
+        const char *expected; // nullptr: none shown
     };
     const Row rows[] = {
         {"nothing shown", false, false, false, false, nullptr},
@@ -82,20 +82,20 @@ TEST_F(UiSchemeBuilderTest, HasShowAnyGivesTheFirstShownMemberInGroupOrder) {
         {"several shown", false, true, true, true, "Shop"},
         {"all shown", true, true, true, true, "TopBar"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         scope.Resolve<TopBar>().isShown = row.topBar;
         scope.Resolve<Shop>().isShown = row.shop;
         scope.Resolve<Settings>().isShown = row.settings;
         scope.Resolve<NotInGroup>().isShown = row.outsider;
-        game::IUiPresenter* found = &scope.Resolve<NotInGroup>(); // must be overwritten
+        game::IUiPresenter *found = &scope.Resolve<NotInGroup>(); // must be overwritten
         const bool any = scheme->HasShowAny(found);
         EXPECT_EQ(any, row.expected != nullptr);
         if (row.expected == nullptr) {
             EXPECT_EQ(found, nullptr);
         } else {
             ASSERT_NE(found, nullptr) << "expected " << row.expected;
-            EXPECT_EQ(dynamic_cast<FakePresenter*>(found)->name, row.expected);
+            EXPECT_EQ(dynamic_cast<FakePresenter *>(found)->name, row.expected);
         }
     }
 }
@@ -139,7 +139,7 @@ TEST_F(UiSchemeBuilderTest, APresenterTheScopeLacksIsLoggedAndSkipped) {
     engine::LogCapture log;
     Broken broken(scope);
     broken.Initialize();
-    EXPECT_EQ(broken.GetPresenters(), (std::vector<game::IUiPresenter*>{&scope.Resolve<Shop>()}));
+    EXPECT_EQ(broken.GetPresenters(), (std::vector<game::IUiPresenter *>{&scope.Resolve<Shop>()}));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
@@ -148,8 +148,8 @@ class UiSchemeSiblingTest : public UiSchemeBuilderTest {
 protected:
     void SetUp() override {
         UiSchemeBuilderTest::SetUp();
-        engine::SceneObject& canvas = tree.Object("Canvas");
-        for (const char* name : {"Back", "TopBarView", "Middle", "ShopView", "Front"})
+        engine::SceneObject &canvas = tree.Object("Canvas");
+        for (const char *name : {"Back", "TopBarView", "Middle", "ShopView", "Front"})
             tree.Object(name, &canvas);
         parent = &canvas.GetTransform();
         scope.Resolve<TopBar>().view = &parent->Find("TopBarView")->GameObject().AddComponent<PlainView>();
@@ -163,7 +163,7 @@ protected:
     }
 
     HeadlessScene tree;
-    engine::Transform* parent = nullptr;
+    engine::Transform *parent = nullptr;
 };
 
 TEST_F(UiSchemeSiblingTest, RestoreBeforeAnyReorderingChangesNothing) {
@@ -201,14 +201,14 @@ TEST_F(UiSchemeSiblingTest, ARepeatedMoveKeepsTheOrderOfTheLatestRecord) {
 
 TEST(UiSchemeViewBuilder, ContainsOnlyTheViewsItAdded) {
     HeadlessScene tree;
-    PlainView& added = tree.Object("Added").AddComponent<PlainView>();
-    PlainView& other = tree.Object("Other").AddComponent<PlainView>();
+    PlainView &added = tree.Object("Added").AddComponent<PlainView>();
+    PlainView &other = tree.Object("Other").AddComponent<PlainView>();
     engine::Time time;
     engine::Scope scope("level", time);
     scope.Bind<PlainView>().FromInstance(&added);
     scope.Bind<TestViewScheme>().AsSelf().WithDeps<engine::Scope>();
     ASSERT_TRUE(scope.Build());
-    auto& scheme = scope.Resolve<TestViewScheme>();
+    auto &scheme = scope.Resolve<TestViewScheme>();
 
     EXPECT_TRUE(scheme.Contains(&added));
     EXPECT_FALSE(scheme.Contains(&other));

@@ -27,10 +27,10 @@ using Journal = std::vector<std::string>;
 class FakePresenter : public game::IUiPresenter {
 public:
     FakePresenter() = default;
-    FakePresenter(std::string name, Journal* journal) : name(std::move(name)), journal(journal) {}
+    FakePresenter(std::string name, Journal *journal) : name(std::move(name)), journal(journal) {}
 
-    engine::Observable<game::UiPresenter<>*> OnShow() const override { return {}; }
-    engine::Observable<game::UiPresenter<>*> OnHide() const override { return {}; }
+    engine::Observable<game::UiPresenter<> *> OnShow() const override { return {}; }
+    engine::Observable<game::UiPresenter<> *> OnHide() const override { return {}; }
     void Show() override {
         isShown = true;
         Note("Show");
@@ -53,15 +53,15 @@ public:
     }
     bool IsShow() const override { return isShown; }
     void Lock(bool value) override { Note(value ? "Lock" : "Unlock"); }
-    game::UiView* GetUiView() const override { return view; }
+    game::UiView *GetUiView() const override { return view; }
 
     std::string name;
-    Journal* journal = nullptr;
+    Journal *journal = nullptr;
     bool isShown = false;
-    game::UiView* view = nullptr;
+    game::UiView *view = nullptr;
 
 private:
-    void Note(const std::string& call) {
+    void Note(const std::string &call) {
         if (journal != nullptr)
             journal->push_back(call + " " + name);
     }
@@ -75,14 +75,14 @@ class HeadlessScene {
 public:
     HeadlessScene() { scenes.CreateScene("test"); }
 
-    engine::SceneObject& Object(const std::string& name, engine::SceneObject* parent = nullptr) {
-        engine::SceneObject& object = scenes.CreateObject(name);
+    engine::SceneObject &Object(const std::string &name, engine::SceneObject *parent = nullptr) {
+        engine::SceneObject &object = scenes.CreateObject(name);
         if (parent != nullptr)
             object.GetTransform().SetParent(&parent->GetTransform(), false);
         return object;
     }
 
-    template <class Step> void Frame(Step&& beforeScene) {
+    template <class Step> void Frame(Step &&beforeScene) {
         realNow += 1.0 / 64.0;
         time.BeginFrame(realNow);
         beforeScene();

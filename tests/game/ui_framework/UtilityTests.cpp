@@ -35,7 +35,7 @@ TEST(ExtensionsUiFormatNumber, ShortFormsCutToOneDecimal) {
                                                                {-1500, "-1500"},
                                                                {-5000, "-5000"},
                                                                {-2147483647 - 1, "-2147483648"}};
-    for (const auto& [value, text] : rows)
+    for (const auto &[value, text] : rows)
         EXPECT_EQ(ExtensionsUi::FormatNumber(value), text) << value;
 }
 
@@ -70,8 +70,8 @@ TEST_F(CanvasTest, CanvasMatcherPicksTheAxisFromTheScreenShape) {
     for (MatchCase row : {MatchCase{{1080.0f, 1920.0f}, 0.0f}, MatchCase{{1920.0f, 1080.0f}, 1.0f},
                           MatchCase{{1024.0f, 768.0f}, 0.0f}}) {
         Screen::SetSize(row.screen);
-        Canvas& scaled = MakeCanvas("Scaled");
-        auto& scaler = scaled.GameObject().AddComponent<CanvasScaler>();
+        Canvas &scaled = MakeCanvas("Scaled");
+        auto &scaler = scaled.GameObject().AddComponent<CanvasScaler>();
         scaler.matchWidthOrHeight = 0.5f;
         scaled.GameObject().AddComponent<CanvasMatcher>();
         Tick(0.0625);
@@ -80,7 +80,7 @@ TEST_F(CanvasTest, CanvasMatcherPicksTheAxisFromTheScreenShape) {
     }
 
     LogCapture log;
-    SceneObject& bare = scenes->CreateObject("BareCanvas");
+    SceneObject &bare = scenes->CreateObject("BareCanvas");
     bare.AddComponent<CanvasMatcher>();
     Tick(0.0625);
     EXPECT_TRUE(log.Contains("[CanvasMatcher] component CanvasScaler not found BareCanvas"));
@@ -90,9 +90,9 @@ TEST_F(CanvasTest, CanvasMatcherPicksTheAxisFromTheScreenShape) {
 
 class GridTest : public UiFrameworkFixture {
 protected:
-    GridLayout* grid = nullptr;
-    RectTransform* rect = nullptr;
-    AdjustGridLayoutCellSize* sizer = nullptr;
+    GridLayout *grid = nullptr;
+    RectTransform *rect = nullptr;
+    AdjustGridLayoutCellSize *sizer = nullptr;
 
     void Build(AdjustGridLayoutCellSize::Axis axis, AdjustGridLayoutCellSize::RatioMode mode) {
         rect = &MakeRect(canvas->GameObject(), "Grid", {320.0f, 200.0f});
@@ -146,13 +146,13 @@ TEST_F(GridTest, ACountBelowOneIsLoggedAndKeepsTheCellSize) {
 
 class ScrollTest : public UiFrameworkFixture {
 protected:
-    ScrollView* scroll = nullptr;
-    RectTransform* content = nullptr;
+    ScrollView *scroll = nullptr;
+    RectTransform *content = nullptr;
 
     // A 400 high viewport over content `contentHeight` high, its top at the
     // viewport's top; rows are placed by their centre's distance from the top.
     void Build(float contentHeight) {
-        RectTransform& viewport = MakeRect(canvas->GameObject(), "Viewport", {400.0f, 400.0f});
+        RectTransform &viewport = MakeRect(canvas->GameObject(), "Viewport", {400.0f, 400.0f});
         scroll = &viewport.GameObject().AddComponent<ScrollView>();
         content = &MakeRect(viewport.GameObject(), "Content", {400.0f, contentHeight});
         content->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
@@ -163,8 +163,8 @@ protected:
         events->RefreshLayout();
     }
 
-    RectTransform& Row(const std::string& name, float fromTop) {
-        RectTransform& row = MakeRect(content->GameObject(), name, {400.0f, 50.0f});
+    RectTransform &Row(const std::string &name, float fromTop) {
+        RectTransform &row = MakeRect(content->GameObject(), name, {400.0f, 50.0f});
         row.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         row.SetAnchoredPosition({0.0f, -fromTop});
         return row;
@@ -174,7 +174,7 @@ protected:
 TEST_F(ScrollTest, CentresATargetAtOnceAndClampsToTheEnds) {
     Build(1000.0f);
     struct Case {
-        const char* name;
+        const char *name;
         float fromTop;
         float expected;
     };
@@ -182,7 +182,7 @@ TEST_F(ScrollTest, CentresATargetAtOnceAndClampsToTheEnds) {
     for (Case row : {Case{"middle", 500.0f, 0.5f}, Case{"above the top", -300.0f, 1.0f},
                      Case{"below the bottom", 1400.0f, 0.0f}}) {
         scroll->SetVerticalNormalizedPosition(1.0f);
-        RectTransform& target = Row(row.name, row.fromTop);
+        RectTransform &target = Row(row.name, row.fromTop);
         bool isComplete = false;
         ExtensionsUi::ScrollToCenter(
             *scroll, target, 0.0f, [&] { isComplete = true; }, Ease::Linear);
@@ -194,7 +194,7 @@ TEST_F(ScrollTest, CentresATargetAtOnceAndClampsToTheEnds) {
 TEST_F(ScrollTest, OverADurationItTweensOnScaledTime) {
     Build(1000.0f);
     scroll->SetVerticalNormalizedPosition(1.0f);
-    RectTransform& target = Row("row", 500.0f);
+    RectTransform &target = Row("row", 500.0f);
     bool isComplete = false;
     ExtensionsUi::ScrollToCenter(
         *scroll, target, 0.5f, [&] { isComplete = true; }, Ease::Linear);
@@ -208,7 +208,7 @@ TEST_F(ScrollTest, OverADurationItTweensOnScaledTime) {
 
 TEST_F(ScrollTest, ContentAsLargeAsTheViewportKeepsItsPosition) {
     Build(400.0f);
-    RectTransform& target = Row("row", 350.0f);
+    RectTransform &target = Row("row", 350.0f);
     const glm::vec2 before = content->AnchoredPosition();
     EXPECT_EQ(ExtensionsUi::NormalizeScrollDistance(*scroll, 1, 120.0f), 0.0f);
     bool isComplete = false;
@@ -222,7 +222,7 @@ TEST_F(ScrollTest, ContentAsLargeAsTheViewportKeepsItsPosition) {
 
 TEST_F(ScrollTest, BoundsOfARectangleInAnotherSpace) {
     Build(1000.0f);
-    RectTransform& target = Row("row", 100.0f);
+    RectTransform &target = Row("row", 100.0f);
     const UiBounds bounds = ExtensionsUi::TransformBoundsTo(&target, scroll->GetTransform());
     EXPECT_NEAR(bounds.center.y, 100.0f, 1e-3f) << "viewport centre 200 below its top, the row 100 below";
     EXPECT_EQ(bounds.size, glm::vec3(400.0f, 50.0f, 0.0f));
@@ -233,8 +233,8 @@ TEST_F(ScrollTest, BoundsOfARectangleInAnotherSpace) {
 // ---- setters ----
 
 TEST_F(CanvasTest, SettersChangeOnlyWhatTheyName) {
-    RectTransform& rect = MakeRect(canvas->GameObject(), "Icon");
-    Image& image = rect.GameObject().AddComponent<Image>();
+    RectTransform &rect = MakeRect(canvas->GameObject(), "Icon");
+    Image &image = rect.GameObject().AddComponent<Image>();
     image.color = {0.2f, 0.4f, 0.6f, 1.0f};
     ExtensionsUi::SetAlpha(image, 0.25f);
     EXPECT_EQ(image.color, (Color{0.2f, 0.4f, 0.6f, 0.25f}));
@@ -247,13 +247,13 @@ TEST_F(CanvasTest, SettersChangeOnlyWhatTheyName) {
 // ---- toggle indicator ----
 
 TEST_F(CanvasTest, ToggleStateShowsTheStateOfItsToggle) {
-    RectTransform& rect = MakeRect(canvas->GameObject(), "Music");
+    RectTransform &rect = MakeRect(canvas->GameObject(), "Music");
     rect.GameObject().SetActive(false);
-    Toggle& toggle = rect.GameObject().AddComponent<Toggle>();
+    Toggle &toggle = rect.GameObject().AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(true);
-    SceneObject& on = MakeRect(rect.GameObject(), "On").GameObject();
-    SceneObject& off = MakeRect(rect.GameObject(), "Off").GameObject();
-    auto& state = rect.GameObject().AddComponent<ToggleState>();
+    SceneObject &on = MakeRect(rect.GameObject(), "On").GameObject();
+    SceneObject &off = MakeRect(rect.GameObject(), "Off").GameObject();
+    auto &state = rect.GameObject().AddComponent<ToggleState>();
     state.Toggle = &toggle;
     state.StateOn = &on;
     state.StateOff = &off;

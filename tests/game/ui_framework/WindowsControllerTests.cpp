@@ -24,23 +24,23 @@ protected:
         screens.clear();
         bus = std::make_unique<engine::SignalBus>();
         game::DeclareAppSignals(*bus);
-        for (const char* name : {"Hud", "Shop", "Map", "Result"})
+        for (const char *name : {"Hud", "Shop", "Map", "Result"})
             screens.push_back(std::make_unique<FakePresenter>(name, &journal));
-        std::vector<game::IUiPresenter*> all;
-        for (auto& screen : screens)
+        std::vector<game::IUiPresenter *> all;
+        for (auto &screen : screens)
             all.push_back(screen.get());
         windows = std::make_unique<game::WindowsController>(all, *bus);
         windows->Initialize();
     }
 
-    FakePresenter& Screen(size_t index) { return *screens[index]; }
+    FakePresenter &Screen(size_t index) { return *screens[index]; }
     void ShowOnly(std::initializer_list<size_t> shown) {
-        for (auto& screen : screens)
+        for (auto &screen : screens)
             screen->isShown = false;
         for (size_t index : shown)
             Screen(index).isShown = true;
     }
-    void HideAll(game::IUiPresenter* keep = nullptr) { bus->Fire(game::SignalHideAllUi{keep}); }
+    void HideAll(game::IUiPresenter *keep = nullptr) { bus->Fire(game::SignalHideAllUi{keep}); }
     void Restore() { bus->Fire(game::SignalRestoreHiddenUi{}); }
 
     std::unique_ptr<engine::SignalBus> bus;
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(WindowsControllerTest, HideAllHidesEveryShownScreenButTheOneNamed) {
     struct Row {
-        const char* name;
+        const char *name;
         std::initializer_list<size_t> shown;
         int keep; // index of the screen to leave open, -1 for none
         Journal hidden;
@@ -62,7 +62,7 @@ TEST_F(WindowsControllerTest, HideAllHidesEveryShownScreenButTheOneNamed) {
         {"named screen that is hidden anyway", {1}, 0, {"Hide Shop"}},
         {"nothing shown", {}, -1, {}},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         MakeLevel();
         ShowOnly(row.shown);
@@ -86,7 +86,7 @@ TEST_F(WindowsControllerTest, RestoreWithNothingHiddenDoesNothing) {
 
 TEST_F(WindowsControllerTest, TwoRequestsThenARestoreShowEverythingInHideOrder) {
     ShowOnly({0, 2});
-    HideAll(); // Hud, Map
+    HideAll();        // Hud, Map
     Screen(1).Show(); // another screen opens Shop and Hud meanwhile
     Screen(0).Show();
     Screen(2).isShown = false;

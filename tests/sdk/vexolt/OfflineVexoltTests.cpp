@@ -32,9 +32,10 @@ protected:
     }
 
     // Starts the SDK and runs frames until it reports itself initialised.
-    static void InitAndWait(OfflineVexolt& vexolt) {
+    static void InitAndWait(OfflineVexolt &vexolt) {
         vexolt.init({"abcdefg"});
-        for (int i = 0; i < 100 && !vexolt.isInitialized(); ++i) vexolt.OnFrame();
+        for (int i = 0; i < 100 && !vexolt.isInitialized(); ++i)
+            vexolt.OnFrame();
         ASSERT_TRUE(vexolt.isInitialized());
     }
 
@@ -192,7 +193,8 @@ TEST_F(OfflineVexoltTest, AnInterstitialClosesOnALaterFrame) {
     OfflineVexolt vexolt(Settings(0));
     InitAndWait(vexolt);
     int closes = 0;
-    ASSERT_TRUE(vexolt.showInterstitial("ad_interstitial_event_delay", [&] { ++closes; }, 0));
+    ASSERT_TRUE(vexolt.showInterstitial(
+        "ad_interstitial_event_delay", [&] { ++closes; }, 0));
     EXPECT_EQ(closes, 0) << "never inside the call";
     vexolt.OnFrame();
     EXPECT_EQ(closes, 1);
@@ -204,12 +206,14 @@ TEST_F(OfflineVexoltTest, NoInterstitialStartsBeforeInitialisationOrWhenNoneIsAv
     OfflineVexolt waiting(Settings(5));
     waiting.init({"abcdefg"});
     bool closed = false;
-    EXPECT_FALSE(waiting.showInterstitial("ad_interstitial_x", [&] { closed = true; }, 0));
+    EXPECT_FALSE(waiting.showInterstitial(
+        "ad_interstitial_x", [&] { closed = true; }, 0));
     OfflineSettings settings = Settings(0);
     settings.interstitialAvailable = false;
     OfflineVexolt none(settings);
     InitAndWait(none);
-    EXPECT_FALSE(none.showInterstitial("ad_interstitial_x", [&] { closed = true; }, 0));
+    EXPECT_FALSE(none.showInterstitial(
+        "ad_interstitial_x", [&] { closed = true; }, 0));
     waiting.OnFrame();
     none.OnFrame();
     EXPECT_FALSE(closed);

@@ -12,10 +12,11 @@ namespace sdk_test {
 class TempFolder {
 public:
     TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
+        for (char &c : name) {
+            if (c == '/')
+                c = '_';
         }
         _path = std::filesystem::path(::testing::TempDir()) / ("castle_" + name);
         std::filesystem::remove_all(_path);
@@ -27,14 +28,14 @@ public:
     }
 
     std::string Path() const { return _path.string(); }
-    std::string Sub(const std::string& relative) const { return (_path / relative).string(); }
+    std::string Sub(const std::string &relative) const { return (_path / relative).string(); }
 
-    void Write(const std::string& relative, const std::string& text) const {
+    void Write(const std::string &relative, const std::string &text) const {
         auto file = _path / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    bool Exists(const std::string& relative) const { return std::filesystem::exists(_path / relative); }
+    bool Exists(const std::string &relative) const { return std::filesystem::exists(_path / relative); }
 
 private:
     std::filesystem::path _path;

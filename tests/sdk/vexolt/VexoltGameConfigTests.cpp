@@ -17,7 +17,7 @@ TEST(VexoltGameConfig, DefaultsAndFieldOrderMatchTheRemoteSchema) {
                          config.gameMapEnable, config.ui_hint_arrow_enable, config.missions_enabled}) {
         EXPECT_EQ(flag, 1);
     }
-    const auto& names = VexoltGameConfig::FieldNames();
+    const auto &names = VexoltGameConfig::FieldNames();
     ASSERT_EQ(names.size(), 29u);
     EXPECT_EQ(names[10], "missions_enabled");
     EXPECT_EQ(names[11], "buildings_data");
@@ -39,9 +39,9 @@ TEST(VexoltGameConfig, ReadsGivenFieldsAndKeepsTheRest) {
 }
 
 struct WrongType {
-    const char* name;
-    const char* json;
-    const char* field;
+    const char *name;
+    const char *json;
+    const char *field;
 };
 
 class VexoltGameConfigWrongType : public ::testing::TestWithParam<WrongType> {};
@@ -67,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongType{"IntOutOfRange", R"({"camera_preset": 99999999999, "gameMapEnable": 0})",
                                 "camera_preset"},
                       WrongType{"NumberForText", R"({"buildings_data": 7, "gameMapEnable": 0})", "buildings_data"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VexoltGameConfig, BrokenTextChangesNothing) {
-    for (const char* text : {"{not json", "[1, 2]", ""}) {
+    for (const char *text : {"{not json", "[1, 2]", ""}) {
         VexoltGameConfig config;
         config.camera_preset = 7;
         std::vector<std::string> errors;

@@ -16,7 +16,7 @@ namespace quorvel {
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Text;
-    const EnumType* enumType = nullptr;
+    const EnumType *enumType = nullptr;
 };
 
 // The type-erased face of a field table; rows are passed as void pointers to
@@ -25,15 +25,15 @@ class FieldTableBase {
 public:
     virtual ~FieldTableBase() = default;
 
-    const std::string& TypeName() const { return _typeName; }
+    const std::string &TypeName() const { return _typeName; }
     size_t Size() const { return _infos.size(); }
-    const FieldInfo& Info(size_t index) const { return _infos[index]; }
+    const FieldInfo &Info(size_t index) const { return _infos[index]; }
     // Exact, case-sensitive name match; -1 when no field has that name.
     int Find(std::string_view name) const;
 
     // A value of another kind than the field's is ignored.
-    virtual void SetErased(void* record, size_t index, const CellValue& value) const = 0;
-    virtual CellValue GetErased(const void* record, size_t index) const = 0;
+    virtual void SetErased(void *record, size_t index, const CellValue &value) const = 0;
+    virtual CellValue GetErased(const void *record, size_t index) const = 0;
 
 protected:
     explicit FieldTableBase(std::string typeName) : _typeName(std::move(typeName)) {}
@@ -43,50 +43,53 @@ private:
     std::string _typeName;
 };
 
-template <class Record>
-class FieldTable final : public FieldTableBase {
+template <class Record> class FieldTable final : public FieldTableBase {
 public:
     explicit FieldTable(std::string typeName) : FieldTableBase(std::move(typeName)) {}
 
-    FieldTable& Text(std::string name, std::string Record::*member) { return Add(std::move(name), FieldKind::Text, member); }
-    FieldTable& Int(std::string name, int32_t Record::*member) { return Add(std::move(name), FieldKind::Int, member); }
-    FieldTable& Float(std::string name, float Record::*member) { return Add(std::move(name), FieldKind::Float, member); }
-    FieldTable& Bool(std::string name, bool Record::*member) { return Add(std::move(name), FieldKind::Bool, member); }
+    FieldTable &Text(std::string name, std::string Record::*member) {
+        return Add(std::move(name), FieldKind::Text, member);
+    }
+    FieldTable &Int(std::string name, int32_t Record::*member) { return Add(std::move(name), FieldKind::Int, member); }
+    FieldTable &Float(std::string name, float Record::*member) {
+        return Add(std::move(name), FieldKind::Float, member);
+    }
+    FieldTable &Bool(std::string name, bool Record::*member) { return Add(std::move(name), FieldKind::Bool, member); }
 
-    template <class E>
-    FieldTable& Enum(std::string name, E Record::*member, const EnumType& type) {
+    template <class E> FieldTable &Enum(std::string name, E Record::*member, const EnumType &type) {
         static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int32_t), "enumerations are 32-bit");
         _infos.push_back({std::move(name), FieldKind::Enum, &type});
-        _setters.push_back([member](Record& r, const CellValue& v) {
-            if (auto* e = std::get_if<EnumValue>(&v)) r.*member = static_cast<E>(e->value);
+        _setters.push_back([member](Record &r, const CellValue &v) {
+            if (auto *e = std::get_if<EnumValue>(&v))
+                r.*member = static_cast<E>(e->value);
         });
-        _getters.push_back([member](const Record& r) { return CellValue(EnumValue{static_cast<int32_t>(r.*member)}); });
+        _getters.push_back([member](const Record &r) { return CellValue(EnumValue{static_cast<int32_t>(r.*member)}); });
         return *this;
     }
 
-    void Set(Record& record, size_t index, const CellValue& value) const { _setters[index](record, value); }
-    CellValue Get(const Record& record, size_t index) const { return _getters[index](record); }
+    void Set(Record &record, size_t index, const CellValue &value) const { _setters[index](record, value); }
+    CellValue Get(const Record &record, size_t index) const { return _getters[index](record); }
 
-    void SetErased(void* record, size_t index, const CellValue& value) const override {
-        Set(*static_cast<Record*>(record), index, value);
+    void SetErased(void *record, size_t index, const CellValue &value) const override {
+        Set(*static_cast<Record *>(record), index, value);
     }
-    CellValue GetErased(const void* record, size_t index) const override {
-        return Get(*static_cast<const Record*>(record), index);
+    CellValue GetErased(const void *record, size_t index) const override {
+        return Get(*static_cast<const Record *>(record), index);
     }
 
 private:
-    template <class T>
-    FieldTable& Add(std::string name, FieldKind kind, T Record::*member) {
+    template <class T> FieldTable &Add(std::string name, FieldKind kind, T Record::*member) {
         _infos.push_back({std::move(name), kind, nullptr});
-        _setters.push_back([member](Record& r, const CellValue& v) {
-            if (auto* typed = std::get_if<T>(&v)) r.*member = *typed;
+        _setters.push_back([member](Record &r, const CellValue &v) {
+            if (auto *typed = std::get_if<T>(&v))
+                r.*member = *typed;
         });
-        _getters.push_back([member](const Record& r) { return CellValue(r.*member); });
+        _getters.push_back([member](const Record &r) { return CellValue(r.*member); });
         return *this;
     }
 
-    std::vector<std::function<void(Record&, const CellValue&)>> _setters;
-    std::vector<std::function<CellValue(const Record&)>> _getters;
+    std::vector<std::function<void(Record &, const CellValue &)>> _setters;
+    std::vector<std::function<CellValue(const Record &)>> _getters;
 };
 
 } // namespace quorvel

@@ -13,10 +13,11 @@
 namespace quorvel {
 namespace {
 
-constexpr const char* kOwner = "ImportQueue";
+constexpr const char *kOwner = "ImportQueue";
 
-bool IsIdHeader(const std::string& header) {
-    if (header.size() != 2) return false;
+bool IsIdHeader(const std::string &header) {
+    if (header.size() != 2)
+        return false;
     return std::tolower(static_cast<unsigned char>(header[0])) == 'i' &&
            std::tolower(static_cast<unsigned char>(header[1])) == 'd';
 }
@@ -36,7 +37,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
         if (c == '\r' || c == '\n') {
             lines.push_back(std::move(line));
             line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         } else {
             line += c;
         }
@@ -45,33 +47,39 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string FolderPageSource::Address(const std::string&, const std::string& pageId) const {
+std::string FolderPageSource::Address(const std::string &, const std::string &pageId) const {
     return _folder + "/" + pageId + ".csv";
 }
 
-std::optional<std::string> FolderPageSource::Fetch(const std::string& address) {
+std::optional<std::string> FolderPageSource::Fetch(const std::string &address) {
     std::ifstream file(address, std::ios::binary);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
+    if (file.bad())
+        return std::nullopt;
     return text.str();
 }
 
-ImportQueue::ImportQueue(DataContainerBase& container, std::vector<const RowListField*> listsInfos)
+ImportQueue::ImportQueue(DataContainerBase &container, std::vector<const RowListField *> listsInfos)
     : _container(container), _listsInfos(std::move(listsInfos)), _documentId(container.DocumentId()) {}
 
 void ImportQueue::SetOutput(std::string text) {
     _output = std::move(text);
-    if (onOutputChanged) onOutputChanged();
+    if (onOutputChanged)
+        onOutputChanged();
 }
 
 void ImportQueue::SetProgress(float value) {
     _progress = std::clamp(value, 0.0f, 1.0f);
-    if (onProgressChanged) onProgressChanged();
+    if (onProgressChanged)
+        onProgressChanged();
 }
 
-float ImportQueue::ProgressElementDelta() const { return 1.0f / static_cast<float>(_listsInfos.size()); }
+float ImportQueue::ProgressElementDelta() const {
+    return 1.0f / static_cast<float>(_listsInfos.size());
+}
 
 void ImportQueue::AdvanceThird() {
     // Counted in whole thirds so the last step lands on exactly 1.
@@ -79,24 +87,27 @@ void ImportQueue::AdvanceThird() {
     SetProgress(static_cast<float>(static_cast<double>(_thirdsDone) / (3.0 * static_cast<double>(_listsInfos.size()))));
 }
 
-ImportResult ImportQueue::Run(IPageSource& source) {
+ImportResult ImportQueue::Run(IPageSource &source) {
     abort = false;
-    for (const RowListField* list : _listsInfos) {
-        if (abort) break;
+    for (const RowListField *list : _listsInfos) {
+        if (abort)
+            break;
         ImportResult page = PopulateList(*list, source);
-        if (!page.ok) return page;
+        if (!page.ok)
+            return page;
     }
-    if (onComplete) onComplete(_container);
+    if (onComplete)
+        onComplete(_container);
     return {};
 }
 
-ImportResult ImportQueue::PopulateList(const RowListField& listInfo, IPageSource& source) {
-    const FieldTableBase* fields = listInfo.Fields();
+ImportResult ImportQueue::PopulateList(const RowListField &listInfo, IPageSource &source) {
+    const FieldTableBase *fields = listInfo.Fields();
     if (fields == nullptr) {
         engine::Log::Error(kOwner, "Could not identify type of defs stored in " + listInfo.Name());
         return {};
     }
-    const std::string& pageId = listInfo.PageName();
+    const std::string &pageId = listInfo.PageName();
     SetOutput("Downloading page '" + pageId + "'...");
     std::string address = source.Address(_documentId, pageId);
     std::optional<std::string> text = source.Fetch(address);
@@ -115,8 +126,10 @@ ImportResult ImportQueue::PopulateList(const RowListField& listInfo, IPageSource
     std::vector<size_t> headerColumns; // position of each kept header among all header cells
     std::optional<size_t> idColumn;
     for (size_t col = 0; col < headerCells.size(); ++col) {
-        if (headerCells[col].empty()) continue;
-        if (!idColumn && IsIdHeader(headerCells[col])) idColumn = col;
+        if (headerCells[col].empty())
+            continue;
+        if (!idColumn && IsIdHeader(headerCells[col]))
+            idColumn = col;
         headers.push_back(headerCells[col]);
         headerColumns.push_back(col);
     }
@@ -128,16 +141,19 @@ ImportResult ImportQueue::PopulateList(const RowListField& listInfo, IPageSource
     std::vector<KeptLine> kept;
     for (size_t i = 1; i < lines.size(); ++i) {
         // The file's trailing newline leaves an empty last line; it is no row.
-        if (lines[i].empty()) continue;
+        if (lines[i].empty())
+            continue;
         std::vector<std::string> cells = Utilities::Split(lines[i]);
         if (idColumn && cells.size() <= *idColumn) {
             return Fail("Page '" + pageId + "' line " + std::to_string(i + 1) + ": " + std::to_string(cells.size()) +
                         " cells, the id column is " + std::to_string(*idColumn + 1));
         }
-        if (idColumn && cells[*idColumn].empty()) continue;
+        if (idColumn && cells[*idColumn].empty())
+            continue;
         KeptLine line{i + 1, {}};
         for (size_t col : headerColumns) {
-            if (col < cells.size()) line.cells.push_back(std::move(cells[col]));
+            if (col < cells.size())
+                line.cells.push_back(std::move(cells[col]));
         }
         kept.push_back(std::move(line));
     }
@@ -148,7 +164,8 @@ ImportResult ImportQueue::PopulateList(const RowListField& listInfo, IPageSource
     size_t cellsNeeded = 0;
     for (size_t j = 0; j < headers.size(); ++j) {
         int field = fields->Find(headers[j]);
-        if (field < 0) continue;
+        if (field < 0)
+            continue;
         if (std::find(fieldOfHeader.begin(), fieldOfHeader.end(), field) != fieldOfHeader.end()) {
             return Fail("Page '" + pageId + "': two columns name the field " + headers[j]);
         }
@@ -157,16 +174,17 @@ ImportResult ImportQueue::PopulateList(const RowListField& listInfo, IPageSource
     }
 
     std::unique_ptr<RowBuffer> rows = listInfo.NewRows();
-    for (const KeptLine& line : kept) {
+    for (const KeptLine &line : kept) {
         if (line.cells.size() < cellsNeeded) {
             return Fail("Page '" + pageId + "' line " + std::to_string(line.lineNumber) + ": " +
                         std::to_string(line.cells.size()) + " cells, " + std::to_string(cellsNeeded) + " needed");
         }
-        void* row = rows->Append();
+        void *row = rows->Append();
         for (size_t j = 0; j < headers.size(); ++j) {
-            if (fieldOfHeader[j] < 0) continue;
+            if (fieldOfHeader[j] < 0)
+                continue;
             auto index = static_cast<size_t>(fieldOfHeader[j]);
-            const FieldInfo& info = fields->Info(index);
+            const FieldInfo &info = fields->Info(index);
             if (auto value = Utilities::Parse(line.cells[j], info.kind, info.enumType)) {
                 fields->SetErased(row, index, *value);
             }

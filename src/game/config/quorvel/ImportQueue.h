@@ -17,17 +17,17 @@ class IPageSource {
 public:
     virtual ~IPageSource() = default;
     // Where the page of a document lives, as shown in errors.
-    virtual std::string Address(const std::string& documentId, const std::string& pageId) const = 0;
+    virtual std::string Address(const std::string &documentId, const std::string &pageId) const = 0;
     // The page's CSV text, or nothing when it cannot be read.
-    virtual std::optional<std::string> Fetch(const std::string& address) = 0;
+    virtual std::optional<std::string> Fetch(const std::string &address) = 0;
 };
 
 // Reads "<folder>/<page id>.csv".
 class FolderPageSource final : public IPageSource {
 public:
     explicit FolderPageSource(std::string folder) : _folder(std::move(folder)) {}
-    std::string Address(const std::string& documentId, const std::string& pageId) const override;
-    std::optional<std::string> Fetch(const std::string& address) override;
+    std::string Address(const std::string &documentId, const std::string &pageId) const override;
+    std::optional<std::string> Fetch(const std::string &address) override;
 
 private:
     std::string _folder;
@@ -41,31 +41,31 @@ struct ImportResult {
 
 class ImportQueue {
 public:
-    ImportQueue(DataContainerBase& container, std::vector<const RowListField*> listsInfos);
+    ImportQueue(DataContainerBase &container, std::vector<const RowListField *> listsInfos);
 
     // Imports every page in order while `abort` is clear, then calls
     // `onComplete`. A failing page ends the run without `onComplete`.
-    ImportResult Run(IPageSource& source);
+    ImportResult Run(IPageSource &source);
 
-    const std::string& Output() const { return _output; }
+    const std::string &Output() const { return _output; }
     void SetOutput(std::string text);
     float Progress() const { return _progress; }
     void SetProgress(float value);
     // The share of one page: 1 / number of row lists.
     float ProgressElementDelta() const;
 
-    std::function<void(DataContainerBase&)> onComplete;
+    std::function<void(DataContainerBase &)> onComplete;
     std::function<void()> onOutputChanged;
     std::function<void()> onProgressChanged;
     bool abort = false;
 
 private:
-    ImportResult PopulateList(const RowListField& listInfo, IPageSource& source);
+    ImportResult PopulateList(const RowListField &listInfo, IPageSource &source);
     // Each page raises the progress by a third of its share three times.
     void AdvanceThird();
 
-    DataContainerBase& _container;
-    std::vector<const RowListField*> _listsInfos;
+    DataContainerBase &_container;
+    std::vector<const RowListField *> _listsInfos;
     std::string _documentId;
     std::string _output;
     float _progress = 0.0f;

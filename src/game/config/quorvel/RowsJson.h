@@ -26,18 +26,18 @@ struct ReadProblem {
 };
 
 // Fills `record` from `object`; false (and `record` untouched) on a problem.
-bool ReadRecord(const nlohmann::json& object, const FieldTableBase& fields, void* record, std::string_view file,
-                const std::string& path, std::vector<ReadProblem>& problems);
-nlohmann::ordered_json WriteRecord(const FieldTableBase& fields, const void* record);
+bool ReadRecord(const nlohmann::json &object, const FieldTableBase &fields, void *record, std::string_view file,
+                const std::string &path, std::vector<ReadProblem> &problems);
+nlohmann::ordered_json WriteRecord(const FieldTableBase &fields, const void *record);
 
 // Replaces the container's rows of `list` with those of `array`, or changes
 // nothing and reports why.
-bool ReadRows(const nlohmann::json& array, const RowListField& list, DataContainerBase& container,
-              std::string_view file, const std::string& path, std::vector<ReadProblem>& problems);
-bool ReadRowsText(std::string_view text, const RowListField& list, DataContainerBase& container,
-                  std::string_view file, std::vector<ReadProblem>& problems);
-nlohmann::ordered_json WriteRows(const RowListField& list, const DataContainerBase& container);
+bool ReadRows(const nlohmann::json &array, const RowListField &list, DataContainerBase &container,
+              std::string_view file, const std::string &path, std::vector<ReadProblem> &problems);
+bool ReadRowsText(std::string_view text, const RowListField &list, DataContainerBase &container, std::string_view file,
+                  std::vector<ReadProblem> &problems);
+nlohmann::ordered_json WriteRows(const RowListField &list, const DataContainerBase &container);
 // Indented JSON, fields in declaration order.
-std::string WriteRowsText(const RowListField& list, const DataContainerBase& container);
+std::string WriteRowsText(const RowListField &list, const DataContainerBase &container);
 
 } // namespace quorvel

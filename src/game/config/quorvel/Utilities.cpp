@@ -10,21 +10,28 @@
 namespace quorvel {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return a.size() == b.size() && Lower(a) == Lower(b); }
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Lower(a) == Lower(b);
+}
 
 // A plain decimal 32-bit integer with an optional sign; nothing else.
 std::optional<int32_t> ReadDecimal(std::string_view text) {
@@ -40,51 +47,65 @@ std::optional<int32_t> ReadDecimal(std::string_view text) {
     int64_t value = 0;
     for (char c : text) {
         value = value * 10 + (c - '0');
-        if (value > int64_t{INT32_MAX} + 1) return std::nullopt;
+        if (value > int64_t{INT32_MAX} + 1)
+            return std::nullopt;
     }
-    if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
     return static_cast<int32_t>(value);
 }
 
 } // namespace
 
-const std::string* EnumType::NameOf(int32_t value) const {
-    for (const auto& [name, number] : values) {
-        if (number == value) return &name;
+const std::string *EnumType::NameOf(int32_t value) const {
+    for (const auto &[name, number] : values) {
+        if (number == value)
+            return &name;
     }
     return nullptr;
 }
 
 std::optional<CellValue> Utilities::Parse(std::optional<std::string_view> text, FieldKind kind,
-                                          const EnumType* enumType) {
+                                          const EnumType *enumType) {
     switch (kind) {
     case FieldKind::Text:
-        if (!text) return std::nullopt;
+        if (!text)
+            return std::nullopt;
         return CellValue(std::string(*text));
-    case FieldKind::Int: return CellValue(ParseInt(text));
-    case FieldKind::Float: return CellValue(ParseFloat(text));
-    case FieldKind::Bool: return CellValue(ParseBool(text));
+    case FieldKind::Int:
+        return CellValue(ParseInt(text));
+    case FieldKind::Float:
+        return CellValue(ParseFloat(text));
+    case FieldKind::Bool:
+        return CellValue(ParseBool(text));
     case FieldKind::Enum: {
-        if (enumType == nullptr) return std::nullopt;
+        if (enumType == nullptr)
+            return std::nullopt;
         auto value = ParseEnum(text, *enumType);
-        if (!value) return std::nullopt;
+        if (!value)
+            return std::nullopt;
         return CellValue(EnumValue{*value});
     }
-    case FieldKind::List: return std::nullopt;
+    case FieldKind::List:
+        return std::nullopt;
     }
     return std::nullopt;
 }
 
 int32_t Utilities::ParseInt(std::optional<std::string_view> text) {
-    if (!text || text->empty()) return 0;
-    if (auto value = ReadDecimal(*text)) return *value;
+    if (!text || text->empty())
+        return 0;
+    if (auto value = ReadDecimal(*text))
+        return *value;
     engine::Log::Warning("Utilities", "Error at parsing '" + std::string(*text) + "' to Integer");
     return 0;
 }
 
 float Utilities::ParseFloat(std::optional<std::string_view> text) {
-    if (!text) return 0.0f;
+    if (!text)
+        return 0.0f;
     std::string dotted(Trim(*text));
     std::replace(dotted.begin(), dotted.end(), ',', '.');
     std::string_view body(dotted);
@@ -94,40 +115,49 @@ float Utilities::ParseFloat(std::optional<std::string_view> text) {
         body.remove_prefix(1);
     }
     // from_chars would accept "inf" and "nan"; a cell holds digits only.
-    if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) return 0.0f;
+    if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.'))
+        return 0.0f;
     float value = 0.0f;
     auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != body.data() + body.size()) return 0.0f;
+    if (error != std::errc() || end != body.data() + body.size())
+        return 0.0f;
     return negative ? -value : value;
 }
 
 bool Utilities::ParseBool(std::optional<std::string_view> text) {
-    if (!text) return false;
+    if (!text)
+        return false;
     std::string lowered = Lower(*text);
-    for (const char* option : TrueOptions) {
-        if (lowered == option) return true;
+    for (const char *option : TrueOptions) {
+        if (lowered == option)
+            return true;
     }
     return false;
 }
 
-std::optional<int32_t> Utilities::ParseEnum(std::optional<std::string_view> text, const EnumType& type) {
-    if (!text) return std::nullopt;
+std::optional<int32_t> Utilities::ParseEnum(std::optional<std::string_view> text, const EnumType &type) {
+    if (!text)
+        return std::nullopt;
     std::string_view rest = Trim(*text);
-    if (rest.empty()) return std::nullopt;
+    if (rest.empty())
+        return std::nullopt;
     uint32_t combined = 0;
     while (true) {
         size_t comma = rest.find(',');
         std::string_view part = Trim(rest.substr(0, comma));
-        if (part.empty()) return std::nullopt;
+        if (part.empty())
+            return std::nullopt;
         std::optional<int32_t> value = ReadDecimal(part);
         if (!value) {
             auto found = std::find_if(type.values.begin(), type.values.end(),
-                                      [&](const auto& entry) { return EqualsIgnoreCase(entry.first, part); });
-            if (found == type.values.end()) return std::nullopt;
+                                      [&](const auto &entry) { return EqualsIgnoreCase(entry.first, part); });
+            if (found == type.values.end())
+                return std::nullopt;
             value = found->second;
         }
         combined |= static_cast<uint32_t>(*value);
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos)
+            break;
         rest = rest.substr(comma + 1);
     }
     return static_cast<int32_t>(combined);

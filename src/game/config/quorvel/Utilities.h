@@ -21,24 +21,24 @@ struct EnumType {
     std::string name;
     std::vector<std::pair<std::string, int32_t>> values;
 
-    const std::string* NameOf(int32_t value) const;
+    const std::string *NameOf(int32_t value) const;
 };
 
 // A parsed cell: text, integer, float, boolean, or an enumeration's number.
 struct EnumValue {
     int32_t value = 0;
-    bool operator==(const EnumValue&) const = default;
+    bool operator==(const EnumValue &) const = default;
 };
 using CellValue = std::variant<std::string, int32_t, float, bool, EnumValue>;
 
 class Utilities {
 public:
-    static constexpr const char* TrueOptions[] = {"true", "yes"};
-    static constexpr const char* FalseOptions[] = {"false", "no"};
+    static constexpr const char *TrueOptions[] = {"true", "yes"};
+    static constexpr const char *FalseOptions[] = {"false", "no"};
 
     // A value of `kind`, or nothing. An absent text is std::nullopt.
     static std::optional<CellValue> Parse(std::optional<std::string_view> text, FieldKind kind,
-                                          const EnumType* enumType = nullptr);
+                                          const EnumType *enumType = nullptr);
 
     // 0 silently for an absent or empty text; 0 and a warning for text that
     // is not a plain decimal 32-bit integer.
@@ -48,7 +48,7 @@ public:
     // "true"/"yes" in any case; everything else is false.
     static bool ParseBool(std::optional<std::string_view> text);
     // Names (any case), numbers, or comma-joined names combined.
-    static std::optional<int32_t> ParseEnum(std::optional<std::string_view> text, const EnumType& type);
+    static std::optional<int32_t> ParseEnum(std::optional<std::string_view> text, const EnumType &type);
 
     // The cells of one CSV line. Quotes are dropped; inside quotes a doubled
     // quote gives one quote character.

@@ -16,7 +16,7 @@
 
 namespace game {
 
-void RegisterAppScopeTypes(engine::TypeRegistry& registry) {
+void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     ProjectContextInstaller::RegisterType(registry);
     ProjectModalUiInstaller::RegisterType(registry);
     UIDevelopSceneInstaller::RegisterType(registry);

@@ -9,6 +9,6 @@ class TypeRegistry;
 
 namespace game {
 
-void RegisterAppScopeTypes(engine::TypeRegistry& registry);
+void RegisterAppScopeTypes(engine::TypeRegistry &registry);
 
 } // namespace game

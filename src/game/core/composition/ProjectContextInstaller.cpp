@@ -1,11 +1,11 @@
 #include "game/core/composition/ProjectContextInstaller.h"
 
-#include "game/core/composition/PersistentDataPath.h"
+#include "engine/files/IFileSystem.h"
 #include "game/config/AdConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/config/UiSettings.h"
+#include "game/core/composition/PersistentDataPath.h"
 #include "game/core/save/GameDataVo.h"
-#include "engine/files/IFileSystem.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/LocalStorageDao.h"
 #include "game/core/scenes/GameDataLoadController.h"
@@ -42,14 +42,14 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "ProjectContextInstaller";
+constexpr const char *kOwner = "ProjectContextInstaller";
 constexpr int kTargetFrameRate = 60;
 constexpr size_t kTweenCapacity = 1500;
 constexpr size_t kSequenceCapacity = 1500;
 
 // A configured instance bound as its own type; a missing one is an authoring
 // fault of the template, logged so the template can be fixed.
-template <class T> void BindConfigured(engine::Scope& scope, T* instance, const char* field) {
+template <class T> void BindConfigured(engine::Scope &scope, T *instance, const char *field) {
     if (instance == nullptr) {
         engine::Log::Error(kOwner, std::string("the template does not set ") + field);
         return;
@@ -57,15 +57,17 @@ template <class T> void BindConfigured(engine::Scope& scope, T* instance, const 
     scope.Bind<T>().FromInstance(instance);
 }
 
-template <class View> void BindLoadingView(engine::Scope& scope, const engine::ObjectRef<View>& ref, const char* field) {
-    View* view = ref.Get();
+template <class View>
+void BindLoadingView(engine::Scope &scope, const engine::ObjectRef<View> &ref, const char *field) {
+    View *view = ref.Get();
     BindConfigured(scope, view, field);
-    if (view != nullptr) view->GameObject().SetActive(false);
+    if (view != nullptr)
+        view->GameObject().SetActive(false);
 }
 
 } // namespace
 
-void ProjectContextInstaller::RegisterType(engine::TypeRegistry& registry) {
+void ProjectContextInstaller::RegisterType(engine::TypeRegistry &registry) {
     using P = ProjectContextInstaller;
     registry.Type<P>("ProjectContextInstaller")
         .Field("musicAudioSource", &P::musicAudioSource)
@@ -76,14 +78,14 @@ void ProjectContextInstaller::RegisterType(engine::TypeRegistry& registry) {
         .Field("fontAsset", &P::fontAsset);
 }
 
-void ProjectContextInstaller::SetSettingsAssets(UiSettings* uiSettingsAsset, GameConfig* gameConfigAsset,
-                                                AdConfig* adConfigAsset) {
+void ProjectContextInstaller::SetSettingsAssets(UiSettings *uiSettingsAsset, GameConfig *gameConfigAsset,
+                                                AdConfig *adConfigAsset) {
     uiSettings = uiSettingsAsset;
     gameConfig = gameConfigAsset;
     adConfig = adConfigAsset;
 }
 
-void ProjectContextInstaller::InstallBindings(engine::Scope& scope) {
+void ProjectContextInstaller::InstallBindings(engine::Scope &scope) {
     engine::Log::Info(kOwner, "InstallBindings");
     SetProjectSettings(scope);
     InstallSignalBus(scope);
@@ -92,20 +94,22 @@ void ProjectContextInstaller::InstallBindings(engine::Scope& scope) {
     BindSettings(scope);
     BindModels(scope);
     DeclareProjectSignals();
-    if (gameConfig != nullptr) gameConfig->InitCommonData();
+    if (gameConfig != nullptr)
+        gameConfig->InitCommonData();
     BindLoadingViews(scope);
     SubscribeSupportButton();
 }
 
 void ProjectContextInstaller::SetDebugVersion(bool isDebug) {
     engine::Log::InfoF(kOwner, "SetDebugVersion isDebug = {0}", isDebug);
-    if (gameConfig != nullptr) gameConfig->SetBuildType(isDebug ? EBuildType::Debug : EBuildType::Release);
+    if (gameConfig != nullptr)
+        gameConfig->SetBuildType(isDebug ? EBuildType::Debug : EBuildType::Release);
     engine::Log::SetFilter(isDebug ? engine::LogFilter::Verbose : engine::LogFilter::Release);
 }
 
-void ProjectContextInstaller::SetProjectSettings(engine::Scope& scope) {
+void ProjectContextInstaller::SetProjectSettings(engine::Scope &scope) {
     SetDebugVersion(false);
-    if (auto* kernel = scope.TryResolve<engine::Kernel>()) {
+    if (auto *kernel = scope.TryResolve<engine::Kernel>()) {
         kernel->Settings().targetFrameRate = kTargetFrameRate;
         kernel->Settings().isVSyncOn = false;
         kernel->Settings().isNeverSleep = true;
@@ -115,12 +119,12 @@ void ProjectContextInstaller::SetProjectSettings(engine::Scope& scope) {
     engine::TweenRunner::Main().SetCapacity(kTweenCapacity, kSequenceCapacity);
 }
 
-void ProjectContextInstaller::InstallSignalBus(engine::Scope& scope) {
+void ProjectContextInstaller::InstallSignalBus(engine::Scope &scope) {
     _signalBus = std::make_shared<engine::SignalBus>();
     scope.Bind<engine::SignalBus>().FromInstance(_signalBus.get());
 }
 
-void ProjectContextInstaller::BindControllers(engine::Scope& scope) {
+void ProjectContextInstaller::BindControllers(engine::Scope &scope) {
     using namespace engine;
     scope.Bind<ApplicationState>().As<IApplicationState>().AsSelf().WithDeps<Kernel, INetworkReachability>();
     scope.Bind<LocalizationSetter>()
@@ -149,48 +153,48 @@ void ProjectContextInstaller::BindControllers(engine::Scope& scope) {
         .As<IGameDataLoadController>()
         .AsSelf()
         .WithDeps<ILocalStorageDao<GameDataVo>, ISceneController, Time>();
-    scope.Bind<RemoteConfigController>().As<IRemoteConfigController>().AsSelf().FromMethod([](Scope& owner) {
-        return std::make_unique<RemoteConfigController>(owner.GetScheduler());
-    });
+    scope.Bind<RemoteConfigController>().As<IRemoteConfigController>().AsSelf().FromMethod(
+        [](Scope &owner) { return std::make_unique<RemoteConfigController>(owner.GetScheduler()); });
 }
 
-void ProjectContextInstaller::BindProviders(engine::Scope& scope) {
+void ProjectContextInstaller::BindProviders(engine::Scope &scope) {
     using Store = LocalStorageDao<GameDataVo>;
     scope.Bind<GameSettingsProvider>().As<IGameSettingsProvider>().AsSelf().WithDeps<engine::IPreferences>();
     scope.Bind<TimeProvider>().As<ITimeProvider>().AsSelf().WithDeps<engine::Kernel>();
     _jsonSerializerSettings = std::make_shared<JsonSerializerSettings>(JsonSerializerSettings::WithCustomResolver());
     scope.Bind<JsonSerializerSettings>().FromInstance(_jsonSerializerSettings.get());
     std::shared_ptr<const JsonSerializerSettings> settings = _jsonSerializerSettings;
-    scope.Bind<Store>()
-        .As<ILocalStorageDao<GameDataVo>, IDao<GameDataVo>>()
-        .AsSelf()
-        .FromMethod([settings](engine::Scope& owner) {
-            return std::make_unique<Store>(owner.Resolve<engine::IFileSystem>(), owner.Resolve<PersistentDataPath>().path,
-                                           GameDataSaveFile, settings);
+    scope.Bind<Store>().As<ILocalStorageDao<GameDataVo>, IDao<GameDataVo>>().AsSelf().FromMethod(
+        [settings](engine::Scope &owner) {
+            return std::make_unique<Store>(owner.Resolve<engine::IFileSystem>(),
+                                           owner.Resolve<PersistentDataPath>().path, GameDataSaveFile, settings);
         });
 }
 
-void ProjectContextInstaller::BindSettings(engine::Scope& scope) {
+void ProjectContextInstaller::BindSettings(engine::Scope &scope) {
     BindConfigured(scope, uiSettings, "uiSettings");
     BindConfigured(scope, gameConfig, "gameConfig");
     BindConfigured(scope, adConfig, "adConfig");
     BindConfigured(scope, fontAsset, "fontAsset");
 }
 
-void ProjectContextInstaller::BindModels(engine::Scope&) {}
+void ProjectContextInstaller::BindModels(engine::Scope &) {}
 
-void ProjectContextInstaller::DeclareProjectSignals() { DeclareAppSignals(*_signalBus); }
+void ProjectContextInstaller::DeclareProjectSignals() {
+    DeclareAppSignals(*_signalBus);
+}
 
-void ProjectContextInstaller::BindLoadingViews(engine::Scope& scope) {
+void ProjectContextInstaller::BindLoadingViews(engine::Scope &scope) {
     BindLoadingView(scope, uiLoadingView, "uiLoadingView");
     BindLoadingView(scope, uiLoadingClouds, "uiLoadingClouds");
     BindLoadingView(scope, UiLoadingFast, "UiLoadingFast");
 }
 
 void ProjectContextInstaller::SubscribeSupportButton() {
-    UiLoadingView* view = uiLoadingView.Get();
-    engine::Button* button = view != nullptr ? view->buttonSupport.Get() : nullptr;
-    if (button == nullptr) return;
+    UiLoadingView *view = uiLoadingView.Get();
+    engine::Button *button = view != nullptr ? view->buttonSupport.Get() : nullptr;
+    if (button == nullptr)
+        return;
     engine::Subscription clicks = button->OnClick().Subscribe([] {
         engine::Log::Info("UiSettingsViewPresenter", "call Vexolt.OpenSupportPage()");
         sdk::Vexolt::OpenSupportPage("");
@@ -199,7 +203,8 @@ void ProjectContextInstaller::SubscribeSupportButton() {
 }
 
 void ProjectContextInstaller::OnDestroy() {
-    if (gameConfig != nullptr) gameConfig->Dispose();
+    if (gameConfig != nullptr)
+        gameConfig->Dispose();
 }
 
 } // namespace game

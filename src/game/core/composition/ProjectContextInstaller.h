@@ -31,15 +31,15 @@ class UiSettings;
 
 class ProjectContextInstaller final : public engine::Component, public engine::IInstaller {
 public:
-    static constexpr const char* GameDataSaveFile = "/gamedata";
+    static constexpr const char *GameDataSaveFile = "/gamedata";
 
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     // The settings assets come from the settings hub, not from the scene
     // runtime, so the composition root hands them over before installing.
-    void SetSettingsAssets(UiSettings* uiSettings, GameConfig* gameConfig, AdConfig* adConfig);
+    void SetSettingsAssets(UiSettings *uiSettings, GameConfig *gameConfig, AdConfig *adConfig);
 
-    void InstallBindings(engine::Scope& scope) override;
+    void InstallBindings(engine::Scope &scope) override;
     // Sets the build type and the log filter; the installer always passes false.
     void SetDebugVersion(bool isDebug);
 
@@ -49,25 +49,25 @@ public:
     engine::ObjectRef<UiLoadingView> uiLoadingView;
     engine::ObjectRef<UiLoadingClouds> uiLoadingClouds;
     engine::ObjectRef<game::UiLoadingFast> UiLoadingFast;
-    engine::FontAsset* fontAsset = nullptr;
+    engine::FontAsset *fontAsset = nullptr;
 
 protected:
     void OnDestroy() override;
 
 private:
-    void SetProjectSettings(engine::Scope& scope);
-    void InstallSignalBus(engine::Scope& scope);
-    void BindControllers(engine::Scope& scope);
-    void BindProviders(engine::Scope& scope);
-    void BindSettings(engine::Scope& scope);
-    void BindModels(engine::Scope& scope);
+    void SetProjectSettings(engine::Scope &scope);
+    void InstallSignalBus(engine::Scope &scope);
+    void BindControllers(engine::Scope &scope);
+    void BindProviders(engine::Scope &scope);
+    void BindSettings(engine::Scope &scope);
+    void BindModels(engine::Scope &scope);
     void DeclareProjectSignals();
-    void BindLoadingViews(engine::Scope& scope);
+    void BindLoadingViews(engine::Scope &scope);
     void SubscribeSupportButton();
 
-    UiSettings* uiSettings = nullptr;
-    GameConfig* gameConfig = nullptr;
-    AdConfig* adConfig = nullptr;
+    UiSettings *uiSettings = nullptr;
+    GameConfig *gameConfig = nullptr;
+    AdConfig *adConfig = nullptr;
     // Owned here so that the declarations can be made after the services are registered.
     std::shared_ptr<engine::SignalBus> _signalBus;
     std::shared_ptr<JsonSerializerSettings> _jsonSerializerSettings;

@@ -16,15 +16,15 @@ namespace game {
 
 class ProjectModalUiInstaller final : public engine::Component, public engine::IInstaller {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
-    void InstallBindings(engine::Scope& scope) override;
+    void InstallBindings(engine::Scope &scope) override;
 
     engine::ObjectRef<engine::Canvas> canvasModalUi;
-    const engine::Template* uiNotificationOk = nullptr;
+    const engine::Template *uiNotificationOk = nullptr;
 
 private:
-    void BindCanvas(engine::Scope& scope);
+    void BindCanvas(engine::Scope &scope);
 };
 
 } // namespace game

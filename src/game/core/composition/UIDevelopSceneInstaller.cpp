@@ -11,18 +11,20 @@
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/ui/FontAsset.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontAsset.h"
 
 namespace game {
 
-void UIDevelopSceneInstaller::RegisterType(engine::TypeRegistry& registry) {
+void UIDevelopSceneInstaller::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<UIDevelopSceneInstaller>("UIDevelopSceneInstaller").Field("canvas", &UIDevelopSceneInstaller::canvas);
 }
 
-void UIDevelopSceneInstaller::InstallBindings(engine::Scope& scope) { BindControllers(scope); }
+void UIDevelopSceneInstaller::InstallBindings(engine::Scope &scope) {
+    BindControllers(scope);
+}
 
-void UIDevelopSceneInstaller::BindControllers(engine::Scope& scope) {
+void UIDevelopSceneInstaller::BindControllers(engine::Scope &scope) {
     scope.Bind<LocalizationSetter>()
         .As<ILocalizationSetter>()
         .AsSelf()

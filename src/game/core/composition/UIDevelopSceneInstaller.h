@@ -15,16 +15,16 @@ namespace game {
 
 class UIDevelopSceneInstaller final : public engine::Component, public engine::IInstaller {
 public:
-    static constexpr const char* SceneName = "ui_develop";
+    static constexpr const char *SceneName = "ui_develop";
 
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
-    void InstallBindings(engine::Scope& scope) override;
+    void InstallBindings(engine::Scope &scope) override;
 
     engine::ObjectRef<engine::Canvas> canvas;
 
 private:
-    void BindControllers(engine::Scope& scope);
+    void BindControllers(engine::Scope &scope);
 };
 
 } // namespace game

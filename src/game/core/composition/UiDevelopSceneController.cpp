@@ -11,13 +11,14 @@
 namespace game {
 
 void UiDevelopSceneController::Initialize() {
-    engine::Canvas* canvas = _canvas.Get();
+    engine::Canvas *canvas = _canvas.Get();
     if (canvas == nullptr) {
         engine::Log::Error("UiDevelopSceneController", "no canvas to show");
         return;
     }
-    for (UiView* view : canvas->GameObject().GetComponentsInChildren<UiView>(true)) {
-        if (dynamic_cast<UiDebugResourcesView*>(view) != nullptr) continue;
+    for (UiView *view : canvas->GameObject().GetComponentsInChildren<UiView>(true)) {
+        if (dynamic_cast<UiDebugResourcesView *>(view) != nullptr)
+            continue;
         _localizationSetter.InitLocalizable(view);
     }
 }

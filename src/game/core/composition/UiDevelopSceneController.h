@@ -16,14 +16,14 @@ class ILocalizationSetter;
 
 class UiDevelopSceneController final : public engine::IInitializable {
 public:
-    UiDevelopSceneController(engine::ObjectRef<engine::Canvas> canvas, ILocalizationSetter& localizationSetter)
+    UiDevelopSceneController(engine::ObjectRef<engine::Canvas> canvas, ILocalizationSetter &localizationSetter)
         : _canvas(canvas), _localizationSetter(localizationSetter) {}
 
     void Initialize() override;
 
 private:
     engine::ObjectRef<engine::Canvas> _canvas;
-    ILocalizationSetter& _localizationSetter;
+    ILocalizationSetter &_localizationSetter;
 };
 
 } // namespace game

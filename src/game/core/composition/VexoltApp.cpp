@@ -12,17 +12,18 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "VexoltApp";
+constexpr const char *kOwner = "VexoltApp";
 
-std::string& SettingsPath() {
+std::string &SettingsPath() {
     static std::string path = std::string(CASTLE_CONTENT_DIR) + "/sdk/vexolt_settings.json";
     return path;
 }
 
 // Copies a text field; a wrong type is logged by name and leaves the target empty.
-void ReadText(const nlohmann::json& object, const char* field, const std::string& where, std::string& target) {
+void ReadText(const nlohmann::json &object, const char *field, const std::string &where, std::string &target) {
     auto found = object.find(field);
-    if (found == object.end()) return;
+    if (found == object.end())
+        return;
     if (found->is_string())
         target = found->get<std::string>();
     else
@@ -31,7 +32,7 @@ void ReadText(const nlohmann::json& object, const char* field, const std::string
 
 } // namespace
 
-VexoltAppSettings VexoltAppSettings::Read(const std::string& path) {
+VexoltAppSettings VexoltAppSettings::Read(const std::string &path) {
     VexoltAppSettings settings;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -63,8 +64,12 @@ void VexoltApp::init() {
     sdk::Vexolt::init(config);
 }
 
-void VexoltApp::SetSettingsFile(std::string path) { SettingsPath() = std::move(path); }
+void VexoltApp::SetSettingsFile(std::string path) {
+    SettingsPath() = std::move(path);
+}
 
-const std::string& VexoltApp::SettingsFile() { return SettingsPath(); }
+const std::string &VexoltApp::SettingsFile() {
+    return SettingsPath();
+}
 
 } // namespace game

@@ -15,18 +15,18 @@ struct VexoltAppSettings {
         std::string secret;
     };
 
-    std::string appKey; // this platform's key: 7 lower-case letters
+    std::string appKey;     // this platform's key: 7 lower-case letters
     Platform otherPlatform; // declared for the SDK; nothing on this platform reads it
 
     // The settings in the JSON file at `path`; a missing or broken file, or a
     // wrong-typed field, is logged and leaves the field empty.
-    static VexoltAppSettings Read(const std::string& path);
+    static VexoltAppSettings Read(const std::string &path);
 };
 
 class VexoltApp {
 public:
-    static constexpr const char* AD_INTERSTITIAL = "ad_interstitial";
-    static constexpr const char* AD_REWARDED = "ad_rewarded";
+    static constexpr const char *AD_INTERSTITIAL = "ad_interstitial";
+    static constexpr const char *AD_REWARDED = "ad_rewarded";
     static constexpr bool notificationsEnabled = true;
     static inline bool purchasesEnabled = true;
 
@@ -36,7 +36,7 @@ public:
 
     // The settings file; by default the content folder's "sdk/vexolt_settings.json".
     static void SetSettingsFile(std::string path);
-    static const std::string& SettingsFile();
+    static const std::string &SettingsFile();
 };
 
 } // namespace game

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void BuildingView::Construct(GameContext& gameContext, engine::Scope& container) {
+void BuildingView::Construct(GameContext &gameContext, engine::Scope &container) {
     std::optional<std::string> mapGuid = GameObject() != nullptr ? GameObject()->MapGuid() : std::nullopt;
     if (mapGuid) {
         guid = *mapGuid;
@@ -16,8 +16,8 @@ void BuildingView::Construct(GameContext& gameContext, engine::Scope& container)
     CreateEntity(gameContext, container);
 }
 
-void BuildingView::CreateEntity(GameContext& gameContext, engine::Scope& container) {
-    CreateEntityWith(gameContext, container, [this](GameEntity& entity) { entity.AddBuildingView(this); });
+void BuildingView::CreateEntity(GameContext &gameContext, engine::Scope &container) {
+    CreateEntityWith(gameContext, container, [this](GameEntity &entity) { entity.AddBuildingView(this); });
 }
 
 } // namespace game

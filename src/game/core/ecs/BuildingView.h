@@ -18,15 +18,15 @@ public:
 
     // Injection: takes the guid from the object's MapGuid (logged when
     // missing), then creates the entity.
-    void Construct(GameContext& gameContext, engine::Scope& container);
+    void Construct(GameContext &gameContext, engine::Scope &container);
     // A new entity with BuildingView, Link, then each object component.
-    void CreateEntity(GameContext& gameContext, engine::Scope& container);
+    void CreateEntity(GameContext &gameContext, engine::Scope &container);
 
     std::string guid;                           // key of the building's saved record
     int32_t level = 0;                          // 0: not built
     bool isEnemy = false;                       // belongs to the enemy side
-    BuildingData* buildingData = nullptr;       // definition asset (not owned)
-    UpgradeBuildingData* upgradeData = nullptr; // may be absent (not owned)
+    BuildingData *buildingData = nullptr;       // definition asset (not owned)
+    UpgradeBuildingData *upgradeData = nullptr; // may be absent (not owned)
 };
 
 } // namespace game

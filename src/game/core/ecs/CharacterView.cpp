@@ -4,8 +4,8 @@
 
 namespace game {
 
-void CharacterView::CreateEntity(GameContext& gameContext, engine::Scope& container) {
-    CreateEntityWith(gameContext, container, [this](GameEntity& entity) { entity.AddCharacterView(this); });
+void CharacterView::CreateEntity(GameContext &gameContext, engine::Scope &container) {
+    CreateEntityWith(gameContext, container, [this](GameEntity &entity) { entity.AddCharacterView(this); });
 }
 
 } // namespace game

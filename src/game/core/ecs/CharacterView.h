@@ -22,23 +22,23 @@ public:
     using EntityView::EntityView;
 
     // A new entity with CharacterView, Link, then each object component.
-    void CreateEntity(GameContext& gameContext, engine::Scope& container);
+    void CreateEntity(GameContext &gameContext, engine::Scope &container);
 
     bool IsEnemy = false;
     bool IsMainPlayer = false; // the leader
 
     // Placeholders of the carried stack and behaviour state that loot items
     // use; the characters subsystem fills them in.
-    engine::Blackboard* Blackboard = nullptr; // the behaviour graph's; "CurrentNormalizedSpeed"
-    bool HasDropTriggerZoneActive = false;     // stands in an active loot drop zone
+    engine::Blackboard *Blackboard = nullptr; // the behaviour graph's; "CurrentNormalizedSpeed"
+    bool HasDropTriggerZoneActive = false;    // stands in an active loot drop zone
     engine::ObjectRef<engine::Transform> stackRoot;
     virtual bool CanStack() const { return false; }
     virtual glm::vec3 GetStackPosition(float nextElementHeight) const {
         (void)nextElementHeight;
         return glm::vec3(0.0f);
     }
-    virtual void ReserveStackPlace(LootAnimation& item) { (void)item; }
-    virtual void StackLootAnimation(LootAnimation& item) { (void)item; }
+    virtual void ReserveStackPlace(LootAnimation &item) { (void)item; }
+    virtual void StackLootAnimation(LootAnimation &item) { (void)item; }
     virtual glm::vec3 GetIndicatorSpawnPoint() const { return glm::vec3(0.0f); }
 };
 

@@ -14,7 +14,7 @@ public:
     // interfaces and itself; `matcher` is given to the cleaner alone. The
     // context must be registered in the container as TContext.
     template <class TContext, class TEntity>
-    static void BindDestroyedCleanup(engine::Scope& container, const engine::Matcher& matcher) {
+    static void BindDestroyedCleanup(engine::Scope &container, const engine::Matcher &matcher) {
         container.Bind<DestroyedCleaner<TContext, TEntity>>()
             .template As<engine::ICleanupSystem, engine::ISystem>()
             .AsSelf()

@@ -4,7 +4,7 @@
 
 namespace game {
 
-Contexts& Contexts::sharedInstance() {
+Contexts &Contexts::sharedInstance() {
     static Contexts instance;
     return instance;
 }
@@ -13,14 +13,16 @@ Contexts::Contexts() : _game(std::make_unique<GameContext>()) {}
 
 void Contexts::Reset() {
     std::exception_ptr failure;
-    for (engine::IContext* context : allContexts()) {
+    for (engine::IContext *context : allContexts()) {
         try {
             context->Reset();
         } catch (...) {
-            if (!failure) failure = std::current_exception();
+            if (!failure)
+                failure = std::current_exception();
         }
     }
-    if (failure) std::rethrow_exception(failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace game

@@ -12,13 +12,13 @@ namespace game {
 class Contexts {
 public:
     // The process-wide instance, made on first read.
-    static Contexts& sharedInstance();
+    static Contexts &sharedInstance();
 
     Contexts();
 
-    GameContext& game() { return *_game; }
+    GameContext &game() { return *_game; }
     // Every context (only `game`), in a list made anew on each read.
-    std::vector<engine::IContext*> allContexts() const { return {_game.get()}; }
+    std::vector<engine::IContext *> allContexts() const { return {_game.get()}; }
     // Resets each context: all its entities destroyed, creation index back to
     // its start. Every context is reset even if one raises; the first error goes on.
     void Reset();

@@ -14,20 +14,22 @@ namespace game {
 
 template <class TContext, class TEntity> class DestroyedCleaner : public engine::ICleanupSystem {
 public:
-    DestroyedCleaner(TContext& context, const engine::Matcher& matcher) : _group(context.GetGroup(matcher)) {}
+    DestroyedCleaner(TContext &context, const engine::Matcher &matcher) : _group(context.GetGroup(matcher)) {}
 
     void Cleanup() override {
         _group.GetEntities(_list);
         _handles.clear();
-        for (TEntity* entity : _list) _handles.push_back(entity->Handle());
-        for (const engine::EntityHandle& handle : _handles) {
-            if (engine::Entity* entity = handle.Get()) entity->Destroy();
+        for (TEntity *entity : _list)
+            _handles.push_back(entity->Handle());
+        for (const engine::EntityHandle &handle : _handles) {
+            if (engine::Entity *entity = handle.Get())
+                entity->Destroy();
         }
     }
 
 private:
-    engine::Group<TEntity>& _group;
-    std::vector<TEntity*> _list;
+    engine::Group<TEntity> &_group;
+    std::vector<TEntity *> _list;
     std::vector<engine::EntityHandle> _handles;
 };
 

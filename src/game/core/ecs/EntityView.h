@@ -24,9 +24,9 @@ class GameEntity;
 class IEntityView {
 public:
     virtual ~IEntityView() = default;
-    virtual void Link(GameEntity& entity) = 0;
-    virtual IViewObject* GameObject() const = 0;
-    virtual GameEntity* Entity() const = 0;
+    virtual void Link(GameEntity &entity) = 0;
+    virtual IViewObject *GameObject() const = 0;
+    virtual GameEntity *Entity() const = 0;
 };
 
 class EntityView : public engine::Object, public IEntityView, private engine::IEntityDestroyListener {
@@ -35,11 +35,11 @@ public:
     ~EntityView() override;
 
     // The view's own scene object.
-    IViewObject* GameObject() const override { return _gameObject.get(); }
+    IViewObject *GameObject() const override { return _gameObject.get(); }
     // The linked entity while it lives.
-    GameEntity* Entity() const override;
+    GameEntity *Entity() const override;
     // Binds the view to a new entity: the object's link, then the destroy event.
-    void Link(GameEntity& entity) override;
+    void Link(GameEntity &entity) override;
     // Destroys the view's scene object if it still exists.
     virtual void DestroyObject();
     // The destroy hook the views call when their scene object is destroyed.
@@ -47,21 +47,21 @@ public:
     bool IsDestroy() const { return _destroyed; }
 
     // The scene object's link to the entity.
-    const engine::EntityLink& ObjectLink() const { return _objectLink; }
+    const engine::EntityLink &ObjectLink() const { return _objectLink; }
 
 protected:
     // Steps shared by the entity's creation in both views: a new entity, the
     // view's own component (added by `addViewComponent`), Link, then each
     // object component in the object's order, injected and given the entity.
     template <class AddViewComponent>
-    GameEntity& CreateEntityWith(GameContext& gameContext, engine::Scope& container, AddViewComponent addViewComponent);
+    GameEntity &CreateEntityWith(GameContext &gameContext, engine::Scope &container, AddViewComponent addViewComponent);
 
 private:
-    void OnEntityDestroyed(engine::Entity& entity) override;
+    void OnEntityDestroyed(engine::Entity &entity) override;
     // Steps 1 to 3 of the destroy handler.
-    void ForgetEntity(engine::Entity& entity);
-    void InjectAndSetEntity(GameEntity& entity, engine::Scope& container);
-    GameEntity& NewEntity(GameContext& gameContext);
+    void ForgetEntity(engine::Entity &entity);
+    void InjectAndSetEntity(GameEntity &entity, engine::Scope &container);
+    GameEntity &NewEntity(GameContext &gameContext);
 
     std::unique_ptr<IViewObject> _gameObject;
     engine::EntityLink _objectLink;
@@ -71,9 +71,9 @@ private:
 };
 
 template <class AddViewComponent>
-GameEntity& EntityView::CreateEntityWith(GameContext& gameContext, engine::Scope& container,
+GameEntity &EntityView::CreateEntityWith(GameContext &gameContext, engine::Scope &container,
                                          AddViewComponent addViewComponent) {
-    GameEntity& entity = NewEntity(gameContext);
+    GameEntity &entity = NewEntity(gameContext);
     addViewComponent(entity);
     Link(entity);
     InjectAndSetEntity(entity, container);

@@ -11,7 +11,7 @@ class Feature : public engine::Systems {
 public:
     Feature() = default;
     explicit Feature(std::string name) : _name(std::move(name)) {}
-    const std::string& Name() const { return _name; }
+    const std::string &Name() const { return _name; }
 
 private:
     std::string _name;

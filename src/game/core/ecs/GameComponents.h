@@ -61,19 +61,19 @@ class UiViewCanvasParent;
 
 // Declares a component kind as one of the context "Game"; it has no behaviour.
 struct GameAttribute {
-    static constexpr const char* kContextName = "Game";
+    static constexpr const char *kContextName = "Game";
 };
 
 // Field kinds of the table.
 template <class T> using ComponentRef = engine::ObjectRef<T>;
-template <class T> using ComponentPtr = T*;
-template <class T> using ComponentList = std::vector<T*>;
+template <class T> using ComponentPtr = T *;
+template <class T> using ComponentList = std::vector<T *>;
 
 // How an accessor takes a field: scene components by pointer, lists by
 // const reference, scalars by value.
 template <class T> struct ComponentParam { using type = T; };
-template <class T> struct ComponentParam<engine::ObjectRef<T>> { using type = T*; };
-template <class T> struct ComponentParam<std::vector<T>> { using type = const std::vector<T>&; };
+template <class T> struct ComponentParam<engine::ObjectRef<T>> { using type = T *; };
+template <class T> struct ComponentParam<std::vector<T>> { using type = const std::vector<T> &; };
 template <class T> using ComponentParamT = typename ComponentParam<T>::type;
 
 #define CASTLE_RECORD_F1(i, Name, prop, Record, T1, N1)                                                                \

@@ -14,13 +14,13 @@ static_assert(0 CASTLE_GAME_COMPONENTS(CASTLE_COUNT_ROW, CASTLE_COUNT_ROW, CASTL
                   GameComponentsLookup::TotalComponents,
               "the component table and TotalComponents disagree");
 
-const std::vector<std::string>& GameComponentsLookup::componentNames() {
+const std::vector<std::string> &GameComponentsLookup::componentNames() {
     static const std::vector<std::string> names{
         CASTLE_GAME_COMPONENTS(CASTLE_NAME_ROW, CASTLE_NAME_ROW, CASTLE_NAME_ROW, CASTLE_NAME_FLAG)};
     return names;
 }
 
-const std::vector<std::type_index>& GameComponentsLookup::componentTypes() {
+const std::vector<std::type_index> &GameComponentsLookup::componentTypes() {
     static const std::vector<std::type_index> types{
         CASTLE_GAME_COMPONENTS(CASTLE_TYPE_ROW, CASTLE_TYPE_ROW, CASTLE_TYPE_ROW, CASTLE_TYPE_FLAG)};
     return types;

@@ -21,9 +21,9 @@ public:
     static constexpr int TotalComponents = 46;
 
     // The component names in index order.
-    static const std::vector<std::string>& componentNames();
+    static const std::vector<std::string> &componentNames();
     // The record types in index order.
-    static const std::vector<std::type_index>& componentTypes();
+    static const std::vector<std::type_index> &componentTypes();
 };
 
 } // namespace game

@@ -9,13 +9,14 @@ namespace game {
 DestroyedComponent GameEntity::destroyedComponent;
 
 void GameEntity::isDestroyed(bool value) {
-    if (value == isDestroyed()) return;
+    if (value == isDestroyed())
+        return;
     if (!value) {
         RemoveComponent(GameComponentsLookup::Destroyed);
         return;
     }
-    auto& pool = GetComponentPool(GameComponentsLookup::Destroyed);
-    engine::IComponent* record = &destroyedComponent;
+    auto &pool = GetComponentPool(GameComponentsLookup::Destroyed);
+    engine::IComponent *record = &destroyedComponent;
     if (!pool.empty()) {
         record = pool.back();
         pool.pop_back();
@@ -23,7 +24,7 @@ void GameEntity::isDestroyed(bool value) {
     AddComponent(GameComponentsLookup::Destroyed, record);
 }
 
-void GameEntity::AddPooled(int index, engine::IComponent* record) {
+void GameEntity::AddPooled(int index, engine::IComponent *record) {
     try {
         AddComponent(index, record);
     } catch (...) {
@@ -32,7 +33,7 @@ void GameEntity::AddPooled(int index, engine::IComponent* record) {
     }
 }
 
-void GameEntity::ReplacePooled(int index, engine::IComponent* record) {
+void GameEntity::ReplacePooled(int index, engine::IComponent *record) {
     try {
         ReplaceComponent(index, record);
     } catch (...) {
@@ -41,7 +42,7 @@ void GameEntity::ReplacePooled(int index, engine::IComponent* record) {
     }
 }
 
-#define CASTLE_MAKE(Name, Record) auto* record = CreateComponent<Record>(GameComponentsLookup::Name);
+#define CASTLE_MAKE(Name, Record) auto *record = CreateComponent<Record>(GameComponentsLookup::Name);
 
 #define CASTLE_DEFINE_F1(i, Name, prop, Record, T1, N1)                                                                \
     void GameEntity::Add##Name(ComponentParamT<T1> new##N1) {                                                          \

@@ -22,8 +22,8 @@ public:
     void isDestroyed(bool value);
 
 #define CASTLE_ENTITY_COMMON(Name, prop, Record)                                                                       \
-    Record& prop() const {                                                                                             \
-        return static_cast<Record&>(GetComponent(GameComponentsLookup::Name));                                         \
+    Record &prop() const {                                                                                             \
+        return static_cast<Record &>(GetComponent(GameComponentsLookup::Name));                                        \
     }                                                                                                                  \
     bool has##Name() const {                                                                                           \
         return HasComponent(GameComponentsLookup::Name);                                                               \
@@ -57,8 +57,8 @@ public:
 
 private:
     // A record that could not be added goes back to its pool before the error goes on.
-    void AddPooled(int index, engine::IComponent* record);
-    void ReplacePooled(int index, engine::IComponent* record);
+    void AddPooled(int index, engine::IComponent *record);
+    void ReplacePooled(int index, engine::IComponent *record);
 };
 
 } // namespace game

@@ -13,7 +13,7 @@ engine::Matcher Named(engine::Matcher matcher) {
 } // namespace
 
 #define CASTLE_MATCHER_ROW(i, Name, ...)                                                                               \
-    const engine::Matcher& GameMatcher::Name() {                                                                       \
+    const engine::Matcher &GameMatcher::Name() {                                                                       \
         static const engine::Matcher matcher = Named(engine::Matcher::AllOf({GameComponentsLookup::Name}));            \
         return matcher;                                                                                                \
     }

@@ -12,8 +12,8 @@ namespace game {
 
 class GameMatcher {
 public:
-#define CASTLE_MATCHER_ROW(i, Name, ...) static const engine::Matcher& Name();
-#define CASTLE_MATCHER_FLAG(i, Name, prop, Record) static const engine::Matcher& Name();
+#define CASTLE_MATCHER_ROW(i, Name, ...) static const engine::Matcher &Name();
+#define CASTLE_MATCHER_FLAG(i, Name, prop, Record) static const engine::Matcher &Name();
     CASTLE_GAME_COMPONENTS(CASTLE_MATCHER_ROW, CASTLE_MATCHER_ROW, CASTLE_MATCHER_ROW, CASTLE_MATCHER_FLAG)
 #undef CASTLE_MATCHER_ROW
 #undef CASTLE_MATCHER_FLAG

@@ -7,12 +7,13 @@
 
 namespace game {
 
-MainBootstrap::MainBootstrap(Contexts& contexts, std::vector<engine::ISystem*> systems,
-                             std::vector<IResetable*> resetables)
+MainBootstrap::MainBootstrap(Contexts &contexts, std::vector<engine::ISystem *> systems,
+                             std::vector<IResetable *> resetables)
     : _contexts(contexts), _resetables(std::move(resetables)) {
-    for (engine::ISystem* system : systems) {
-        if (system == nullptr) continue;
-        if (dynamic_cast<IFixedSystem*>(system) != nullptr)
+    for (engine::ISystem *system : systems) {
+        if (system == nullptr)
+            continue;
+        if (dynamic_cast<IFixedSystem *>(system) != nullptr)
             _featureFixedSystems.Add(*system);
         else
             _featureMain.Add(*system);
@@ -20,24 +21,28 @@ MainBootstrap::MainBootstrap(Contexts& contexts, std::vector<engine::ISystem*> s
 }
 
 void MainBootstrap::Initialize() {
-    if (_isInitialized) throw std::logic_error("[MainBootstrap] Bootstrap already is initialized");
+    if (_isInitialized)
+        throw std::logic_error("[MainBootstrap] Bootstrap already is initialized");
     _featureMain.Initialize();
     _featureFixedSystems.Initialize();
     _isInitialized = true;
 }
 
 void MainBootstrap::Tick() {
-    if (_isPaused) return;
+    if (_isPaused)
+        return;
     _featureMain.Execute();
 }
 
 void MainBootstrap::FixedTick() {
-    if (_isPaused) return;
+    if (_isPaused)
+        return;
     _featureFixedSystems.Execute();
 }
 
 void MainBootstrap::LateTick() {
-    if (_isPaused) return;
+    if (_isPaused)
+        return;
     _featureMain.Cleanup();
     _featureFixedSystems.Cleanup();
 }
@@ -52,14 +57,15 @@ void MainBootstrap::Reset() {
     _isPaused = true;
     _featureMain.DeactivateReactiveSystems();
     _featureMain.ClearReactiveSystems();
-    for (engine::IContext* context : _contexts.allContexts()) {
+    for (engine::IContext *context : _contexts.allContexts()) {
         try {
             context->Reset();
-        } catch (const std::exception& error) {
+        } catch (const std::exception &error) {
             engine::Log::Error("", error.what());
         }
     }
-    for (IResetable* resetable : _resetables) resetable->Reset();
+    for (IResetable *resetable : _resetables)
+        resetable->Reset();
     _featureMain.ActivateReactiveSystems();
     _isInitialized = false;
     Initialize();

@@ -20,7 +20,7 @@ class MainBootstrap : public IBootstrap,
 public:
     // `systems`: every system of the level scope in registration order; the
     // physics-step ones go to "Fixed Systems", the rest to "Main Systems".
-    MainBootstrap(Contexts& contexts, std::vector<engine::ISystem*> systems, std::vector<IResetable*> resetables);
+    MainBootstrap(Contexts &contexts, std::vector<engine::ISystem *> systems, std::vector<IResetable *> resetables);
 
     // Raises "[MainBootstrap] Bootstrap already is initialized" when called twice.
     void Initialize() override;
@@ -36,14 +36,14 @@ public:
 
     bool IsInitialized() const { return _isInitialized; }
     bool IsPaused() const { return _isPaused; }
-    const Feature& MainSystems() const { return _featureMain; }
-    const Feature& FixedSystems() const { return _featureFixedSystems; }
+    const Feature &MainSystems() const { return _featureMain; }
+    const Feature &FixedSystems() const { return _featureFixedSystems; }
 
 private:
-    Contexts& _contexts;
+    Contexts &_contexts;
     Feature _featureMain{"Main Systems"};
     Feature _featureFixedSystems{"Fixed Systems"};
-    std::vector<IResetable*> _resetables;
+    std::vector<IResetable *> _resetables;
     bool _isInitialized = false;
     bool _isPaused = false;
 };

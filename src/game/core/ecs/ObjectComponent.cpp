@@ -4,7 +4,7 @@
 
 namespace game {
 
-void ObjectComponent::SetEntity(GameEntity& entity) {
+void ObjectComponent::SetEntity(GameEntity &entity) {
     _entity = &entity;
     Init();
 }

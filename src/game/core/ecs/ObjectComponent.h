@@ -17,19 +17,19 @@ class GameEntity;
 class IObjectComponent {
 public:
     virtual ~IObjectComponent() = default;
-    virtual void SetEntity(GameEntity& entity) = 0;
+    virtual void SetEntity(GameEntity &entity) = 0;
 };
 
 class ObjectComponent : public engine::Object, public IObjectComponent {
 public:
     // Stores the entity, then runs Init.
-    void SetEntity(GameEntity& entity) override;
+    void SetEntity(GameEntity &entity) override;
     // The entity while it lives, else nullptr.
-    GameEntity* Entity() const { return _entity.Get(); }
+    GameEntity *Entity() const { return _entity.Get(); }
 
     // Injects the component's dependencies from the level container. A
     // component with dependencies overrides it with `container.Inject(*this)`.
-    virtual void Inject(engine::Scope& container) { (void)container; }
+    virtual void Inject(engine::Scope &container) { (void)container; }
 
 protected:
     virtual void Init() {}

@@ -129,12 +129,12 @@ public:
     void EndProcess();
 
     float ProcessDuration() const { return processDuration; }
-    const std::string& StartCharacterTrigger() const { return startCharacterTrigger; }
-    const std::string& StartCharacterAnimationClip() const { return startCharacterAnimationClip; }
-    const std::string& IdleCharacterTrigger() const { return idleCharacterTrigger; }
-    const std::string& IdleCharacterAnimationClip() const { return idleCharacterAnimationClip; }
-    const std::string& EndCharacterTrigger() const { return endCharacterTrigger; }
-    const std::string& EndCharacterAnimationClip() const { return endCharacterAnimationClip; }
+    const std::string &StartCharacterTrigger() const { return startCharacterTrigger; }
+    const std::string &StartCharacterAnimationClip() const { return startCharacterAnimationClip; }
+    const std::string &IdleCharacterTrigger() const { return idleCharacterTrigger; }
+    const std::string &IdleCharacterAnimationClip() const { return idleCharacterAnimationClip; }
+    const std::string &EndCharacterTrigger() const { return endCharacterTrigger; }
+    const std::string &EndCharacterAnimationClip() const { return endCharacterAnimationClip; }
 
     engine::ObjectRef<UiInteractView> uiInteractView;
     float processDuration = 0.0f;
@@ -152,7 +152,7 @@ protected:
 // Worker bots that also record their world-space canvases.
 class CcResourceHarvest : public ObjectComponent {
 public:
-    std::vector<UiViewCanvasParent*> uiViewCanvasParents;
+    std::vector<UiViewCanvasParent *> uiViewCanvasParents;
 
 protected:
     void Init() override;
@@ -160,7 +160,7 @@ protected:
 
 class CcResourceTransporter : public ObjectComponent {
 public:
-    std::vector<UiViewCanvasParent*> uiViewCanvasParents;
+    std::vector<UiViewCanvasParent *> uiViewCanvasParents;
 
 protected:
     void Init() override;

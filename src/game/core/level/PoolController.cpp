@@ -114,7 +114,9 @@ void PoolController::CreateLootPool(const CurrencyData &currency) {
     _poolLootAnimations.emplace(currency.Id(), std::move(pool));
 }
 
-size_t PoolController::PendingReturnCount() const { return _pendingReturns.size(); }
+size_t PoolController::PendingReturnCount() const {
+    return _pendingReturns.size();
+}
 
 void PoolController::Dispose() {
     for (auto &[id, pool] : _poolLootAnimations)

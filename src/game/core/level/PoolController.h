@@ -5,8 +5,8 @@
 // pooled or not, removed when their lifetime has passed.
 
 #include "engine/di/Hooks.h"
-#include "engine/pool/ObjectPool.h"
 #include "engine/kernel/Scheduler.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"

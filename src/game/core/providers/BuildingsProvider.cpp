@@ -14,17 +14,17 @@
 namespace game {
 namespace {
 
-LiveGroups::Group& Buildings(GameContext& context, const engine::Matcher& x) {
+LiveGroups::Group &Buildings(GameContext &context, const engine::Matcher &x) {
     return LiveGroups::Of(context, GameMatcher::BuildingView(), x);
 }
 
-BuildingView* ViewOf(const GameEntity* entity) {
+BuildingView *ViewOf(const GameEntity *entity) {
     return entity != nullptr ? entity->buildingView().BuildingView.Get() : nullptr;
 }
 
 } // namespace
 
-BuildingsProvider::BuildingsProvider(GameContext& context)
+BuildingsProvider::BuildingsProvider(GameContext &context)
     : _groupBuildingView(LiveGroups::Of(context, GameMatcher::BuildingView())),
       _groupTownHall(Buildings(context, GameMatcher::TownHall())),
       _groupCastleExpandMain(Buildings(context, GameMatcher::CastleExpandMain())),
@@ -50,70 +50,70 @@ BuildingsProvider::BuildingsProvider(GameContext& context)
       _groupTradeTent(Buildings(context, GameMatcher::TradeTent())),
       _groupCollectionZone(Buildings(context, GameMatcher::BuildingCollectionZone())) {}
 
-const IBuildingsProvider::EntityList& BuildingsProvider::GetAllBuildings() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetAllBuildings() {
     return LiveGroups::Fill(_groupBuildingView, _bufferBuildingView);
 }
 
-BuildingView* BuildingsProvider::GetTownHall() {
+BuildingView *BuildingsProvider::GetTownHall() {
     return ViewOf(GetTownHallEntity());
 }
-BuildingView* BuildingsProvider::GetCastleExpandMain() {
+BuildingView *BuildingsProvider::GetCastleExpandMain() {
     return ViewOf(LiveGroups::First(_groupCastleExpandMain));
 }
-GameEntity* BuildingsProvider::GetTownHallEntity() {
+GameEntity *BuildingsProvider::GetTownHallEntity() {
     return LiveGroups::First(_groupTownHall);
 }
-GameEntity* BuildingsProvider::GetMarketEntity() {
+GameEntity *BuildingsProvider::GetMarketEntity() {
     return LiveGroups::First(_groupMarket);
 }
-GameEntity* BuildingsProvider::GetCharacterUpgradeEntity() {
+GameEntity *BuildingsProvider::GetCharacterUpgradeEntity() {
     return LiveGroups::First(_groupCharacterUpgrade);
 }
-GameEntity* BuildingsProvider::GetUnitUpgradeEntity() {
+GameEntity *BuildingsProvider::GetUnitUpgradeEntity() {
     return LiveGroups::First(_groupUnitUpgrade);
 }
-GameEntity* BuildingsProvider::GetCharacterLevelEntity() {
+GameEntity *BuildingsProvider::GetCharacterLevelEntity() {
     return LiveGroups::First(_groupCharacterLevel);
 }
 
-const IBuildingsProvider::EntityList& BuildingsProvider::GetBuildTriggerEntities() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetBuildTriggerEntities() {
     return LiveGroups::Fill(_groupBuildTrigger, _bufferBuildTrigger);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetProductionsCharacter() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetProductionsCharacter() {
     return LiveGroups::Fill(_groupProductionCharacters, _bufferProductionCharacters);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetProductionsAdvanceCharacter() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetProductionsAdvanceCharacter() {
     return LiveGroups::Fill(_groupProductionAdvanceCharacters, _bufferProductionAdvanceCharacters);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetProductionResourcesBot() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetProductionResourcesBot() {
     return LiveGroups::Fill(_groupProductionResourcesBot, _bufferProductionResourcesBot);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetProductionTradeBot() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetProductionTradeBot() {
     return LiveGroups::Fill(_groupProductionTradeBot, _bufferProductionTradeBot);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetProductionSellerBot() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetProductionSellerBot() {
     return LiveGroups::Fill(_groupProductionSellerBot, _bufferProductionSellerBot);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetProductionTransporterBot() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetProductionTransporterBot() {
     return LiveGroups::Fill(_groupProductionTransporterBot, _bufferProductionTransporterBot);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetProduceZones() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetProduceZones() {
     return LiveGroups::Fill(_groupProduceZone, _bufferProduceZone);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetAttackBuildings() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetAttackBuildings() {
     return LiveGroups::Fill(_groupAttackBuildings, _bufferAttackBuildings);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetBallista() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetBallista() {
     return LiveGroups::Fill(_groupBallista, _bufferBallista);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetOpenIslands() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetOpenIslands() {
     return LiveGroups::Fill(_groupOpenIsland, _bufferOpenIsland);
 }
 
-OcOpenIsland* BuildingsProvider::GetActiveOpenIsland() {
-    OcOpenIsland* answer = nullptr;
-    for (GameEntity* entity : GetOpenIslands()) {
-        OcOpenIsland* island = entity->openIsland().Data.Get();
+OcOpenIsland *BuildingsProvider::GetActiveOpenIsland() {
+    OcOpenIsland *answer = nullptr;
+    for (GameEntity *entity : GetOpenIslands()) {
+        OcOpenIsland *island = entity->openIsland().Data.Get();
         if (island == nullptr || !island->IsActivate)
             continue;
         // Only a strictly greater order replaces the earlier island.
@@ -123,94 +123,94 @@ OcOpenIsland* BuildingsProvider::GetActiveOpenIsland() {
     return answer;
 }
 
-const IBuildingsProvider::EntityList& BuildingsProvider::GetCastles() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetCastles() {
     return LiveGroups::Fill(_groupCastle, _bufferCastle);
 }
 
-BuildingView* BuildingsProvider::GetBuildingViewByGuid(std::string_view guid) {
-    for (GameEntity* entity : GetAllBuildings()) {
-        BuildingView* view = ViewOf(entity);
+BuildingView *BuildingsProvider::GetBuildingViewByGuid(std::string_view guid) {
+    for (GameEntity *entity : GetAllBuildings()) {
+        BuildingView *view = ViewOf(entity);
         if (view != nullptr && view->guid == guid)
             return view;
     }
     return nullptr;
 }
 
-BuildingView* BuildingsProvider::GetBuildingViewById(std::string_view id) {
+BuildingView *BuildingsProvider::GetBuildingViewById(std::string_view id) {
     return ViewOf(GetBuildingEntityByBuildingDataId(id));
 }
 
-GameEntity* BuildingsProvider::GetBuildingEntityByPrefabName(std::string_view buildingName) {
-    for (GameEntity* entity : GetAllBuildings()) {
-        BuildingView* view = ViewOf(entity);
+GameEntity *BuildingsProvider::GetBuildingEntityByPrefabName(std::string_view buildingName) {
+    for (GameEntity *entity : GetAllBuildings()) {
+        BuildingView *view = ViewOf(entity);
         if (view != nullptr && view->GameObject() != nullptr && view->GameObject()->Name() == buildingName)
             return entity;
     }
     return nullptr;
 }
 
-GameEntity* BuildingsProvider::GetBuildingEntityByBuildingDataId(std::string_view id) {
-    for (GameEntity* entity : GetAllBuildings()) {
-        BuildingView* view = ViewOf(entity);
+GameEntity *BuildingsProvider::GetBuildingEntityByBuildingDataId(std::string_view id) {
+    for (GameEntity *entity : GetAllBuildings()) {
+        BuildingView *view = ViewOf(entity);
         if (view != nullptr && view->buildingData != nullptr && view->buildingData->Id() == id)
             return entity;
     }
     return nullptr;
 }
 
-const IBuildingsProvider::EntityList& BuildingsProvider::GetSquadRepairBuildings() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetSquadRepairBuildings() {
     return LiveGroups::Fill(_groupSquadRepairBuildings, _bufferSquadRepairBuildings);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetUpgradeByCastleLevelUp() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetUpgradeByCastleLevelUp() {
     return LiveGroups::Fill(_groupUpgradeByCastleLevelUp, _bufferUpgradeByCastleLevelUp);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetUnlockByCastleLevelUp() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetUnlockByCastleLevelUp() {
     return LiveGroups::Fill(_groupUnlockByCastleLevelUp, _bufferUnlockByCastleLevelUp);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GeTradeTents() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GeTradeTents() {
     return LiveGroups::Fill(_groupTradeTent, _bufferTradeTent);
 }
-const IBuildingsProvider::EntityList& BuildingsProvider::GetCollectionZones() {
+const IBuildingsProvider::EntityList &BuildingsProvider::GetCollectionZones() {
     return LiveGroups::Fill(_groupCollectionZone, _bufferCollectionZone);
 }
 
-bool BuildingsProvider::IsBuiltTent(const engine::ObjectRef<OcTradeTent>& tent) {
+bool BuildingsProvider::IsBuiltTent(const engine::ObjectRef<OcTradeTent> &tent) {
     if (tent.IsNone())
         return false;
-    GameEntity* entity = tent->Entity();
+    GameEntity *entity = tent->Entity();
     // A building flagged this frame is already gone from every answer.
     if (entity == nullptr || entity->isDestroyed() || !entity->hasBuildingView())
         return false;
-    BuildingView* view = ViewOf(entity);
+    BuildingView *view = ViewOf(entity);
     if (view == nullptr || view->GameObject() == nullptr || !view->GameObject()->Exists())
         return false;
     return view->level != 0;
 }
 
-bool BuildingsProvider::HasQueuePlace(const OcTradeTent& tent) {
-    CharacterFormation* formation = ProviderReads::GetCharacterFormationByMinOrder(tent);
+bool BuildingsProvider::HasQueuePlace(const OcTradeTent &tent) {
+    CharacterFormation *formation = ProviderReads::GetCharacterFormationByMinOrder(tent);
     if (formation == nullptr)
         return false;
     int32_t index = 0;
     if (formation->GetFreeItem(index) == nullptr)
         return false;
     // A level the market has no row for offers no place (rather than reading a missing row).
-    const TradeTentLevelData* row = ProviderReads::GetDataByBuildingLevel(tent, ViewOf(tent.Entity())->level);
+    const TradeTentLevelData *row = ProviderReads::GetDataByBuildingLevel(tent, ViewOf(tent.Entity())->level);
     if (row == nullptr)
         return false;
     return static_cast<int64_t>(index) <= static_cast<int64_t>(row->maximumQueueSize) - 1;
 }
 
-OcTradeTent* BuildingsProvider::GetMinOrderTradeTent(TradeTentList tradeTents) {
+OcTradeTent *BuildingsProvider::GetMinOrderTradeTent(TradeTentList tradeTents) {
     _tradeTentsCache.clear();
-    for (const engine::ObjectRef<OcTradeTent>& tent : tradeTents) {
+    for (const engine::ObjectRef<OcTradeTent> &tent : tradeTents) {
         if (IsBuiltTent(tent) && HasQueuePlace(*tent))
             _tradeTentsCache.push_back(tent.Get());
     }
-    OcTradeTent* choice = nullptr;
+    OcTradeTent *choice = nullptr;
     float fewest = std::numeric_limits<float>::max();
-    for (OcTradeTent* tent : _tradeTentsCache) {
-        const CharacterFormation* formation = ProviderReads::GetCharacterFormationByMinOrder(*tent);
+    for (OcTradeTent *tent : _tradeTentsCache) {
+        const CharacterFormation *formation = ProviderReads::GetCharacterFormationByMinOrder(*tent);
         if (formation == nullptr)
             continue;
         float count = static_cast<float>(formation->Character.size());
@@ -222,13 +222,13 @@ OcTradeTent* BuildingsProvider::GetMinOrderTradeTent(TradeTentList tradeTents) {
     return choice;
 }
 
-OcTradeTent* BuildingsProvider::GetTradeTentWithoutSeller(TradeTentList tradeTents,
-                                                          CharacterFormation*& characterFormation) {
+OcTradeTent *BuildingsProvider::GetTradeTentWithoutSeller(TradeTentList tradeTents,
+                                                          CharacterFormation *&characterFormation) {
     characterFormation = nullptr;
-    for (const engine::ObjectRef<OcTradeTent>& tent : tradeTents) {
+    for (const engine::ObjectRef<OcTradeTent> &tent : tradeTents) {
         if (!IsBuiltTent(tent))
             continue;
-        for (CharacterFormation* formation : ProviderReads::GetAvailableCharacterFormations(*tent)) {
+        for (CharacterFormation *formation : ProviderReads::GetAvailableCharacterFormations(*tent)) {
             if (formation != nullptr && formation->Seller.IsNone()) {
                 characterFormation = formation;
                 return tent.Get();

@@ -19,11 +19,11 @@ public:
     virtual ~ICharacterProvider() = default;
 
     // The first character whose guid equals `guid`, or nothing.
-    virtual GameEntity* GetEntityByGuid(std::string_view guid) = 0;
+    virtual GameEntity *GetEntityByGuid(std::string_view guid) = 0;
     // Every live character.
-    virtual const std::vector<GameEntity*>& GetCharactersView() = 0;
+    virtual const std::vector<GameEntity *> &GetCharactersView() = 0;
     // Every live harvester bot.
-    virtual const std::vector<GameEntity*>& GetResourceHarvest() = 0;
+    virtual const std::vector<GameEntity *> &GetResourceHarvest() = 0;
 };
 
 } // namespace game

@@ -20,12 +20,12 @@ public:
     virtual ~ITargetBuildingProvider() = default;
 
     // Targets of the side that can be destroyed, in group order.
-    virtual const std::vector<OcBuildingTarget*>& GetEnemyTarget(bool isEnemy) = 0;
+    virtual const std::vector<OcBuildingTarget *> &GetEnemyTarget(bool isEnemy) = 0;
     // Shooting buildings of the side, except those that are non-destructible targets.
-    virtual const std::vector<OcBuildingAttack*>& GetBuildingsAttack(bool isEnemy) = 0;
+    virtual const std::vector<OcBuildingAttack *> &GetBuildingsAttack(bool isEnemy) = 0;
     // The high-priority targets, then the targets of the shooting buildings;
     // unsorted, and a building may appear twice. The caller picks the nearest.
-    virtual const std::vector<OcBuildingTarget*>& GetNearestPriorityBuildings(bool isEnemy) = 0;
+    virtual const std::vector<OcBuildingTarget *> &GetNearestPriorityBuildings(bool isEnemy) = 0;
 };
 
 } // namespace game

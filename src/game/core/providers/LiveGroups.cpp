@@ -5,11 +5,11 @@
 
 namespace game {
 
-LiveGroups::Group& LiveGroups::Of(GameContext& context, const engine::Matcher& view) {
+LiveGroups::Group &LiveGroups::Of(GameContext &context, const engine::Matcher &view) {
     return context.GetGroup(GameMatcher::AllOf({view}).NoneOf({GameMatcher::Destroyed()}));
 }
 
-LiveGroups::Group& LiveGroups::Of(GameContext& context, const engine::Matcher& view, const engine::Matcher& x) {
+LiveGroups::Group &LiveGroups::Of(GameContext &context, const engine::Matcher &view, const engine::Matcher &x) {
     return context.GetGroup(GameMatcher::AllOf({view, x}).NoneOf({GameMatcher::Destroyed()}));
 }
 

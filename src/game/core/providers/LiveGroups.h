@@ -18,18 +18,18 @@ public:
     using Group = engine::Group<GameEntity>;
 
     // all-of {view}, none-of {Destroyed}
-    static Group& Of(GameContext& context, const engine::Matcher& view);
+    static Group &Of(GameContext &context, const engine::Matcher &view);
     // all-of {view, x}, none-of {Destroyed}
-    static Group& Of(GameContext& context, const engine::Matcher& view, const engine::Matcher& x);
+    static Group &Of(GameContext &context, const engine::Matcher &view, const engine::Matcher &x);
 
     // Clears `buffer`, fills it in group order and returns it.
-    static const std::vector<GameEntity*>& Fill(const Group& group, std::vector<GameEntity*>& buffer) {
+    static const std::vector<GameEntity *> &Fill(const Group &group, std::vector<GameEntity *> &buffer) {
         group.GetEntities(buffer);
         return buffer;
     }
     // The first entity of the group's cached array, or nullptr.
-    static GameEntity* First(Group& group) {
-        const std::vector<GameEntity*>& entities = group.GetEntities();
+    static GameEntity *First(Group &group) {
+        const std::vector<GameEntity *> &entities = group.GetEntities();
         return entities.empty() ? nullptr : entities.front();
     }
 };

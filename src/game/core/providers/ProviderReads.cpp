@@ -6,33 +6,33 @@
 namespace game {
 namespace {
 
-const std::vector<CharacterFormation*> kNoFormations;
+const std::vector<CharacterFormation *> kNoFormations;
 
 } // namespace
 
-const std::vector<RequiredBuildingData>* ProviderReads::RequiredBuildingsForLevel(const UpgradeBuildingData& data,
+const std::vector<RequiredBuildingData> *ProviderReads::RequiredBuildingsForLevel(const UpgradeBuildingData &data,
                                                                                   int32_t level) {
     auto row = data.ResourceLevels().find(level);
     return row != data.ResourceLevels().end() ? &row->second.RequiredBuildings : nullptr;
 }
 
-CharacterFormation* ProviderReads::GetCharacterFormationByMinOrder(const OcTradeTent& tent) {
-    const auto* shell = dynamic_cast<const TradeTentShell*>(&tent);
+CharacterFormation *ProviderReads::GetCharacterFormationByMinOrder(const OcTradeTent &tent) {
+    const auto *shell = dynamic_cast<const TradeTentShell *>(&tent);
     return shell != nullptr ? shell->GetCharacterFormationByMinOrder() : nullptr;
 }
 
-const std::vector<CharacterFormation*>& ProviderReads::GetAvailableCharacterFormations(const OcTradeTent& tent) {
-    const auto* shell = dynamic_cast<const TradeTentShell*>(&tent);
+const std::vector<CharacterFormation *> &ProviderReads::GetAvailableCharacterFormations(const OcTradeTent &tent) {
+    const auto *shell = dynamic_cast<const TradeTentShell *>(&tent);
     return shell != nullptr ? shell->GetAvailableCharacterFormations() : kNoFormations;
 }
 
-const TradeTentLevelData* ProviderReads::GetDataByBuildingLevel(const OcTradeTent& tent, int32_t level) {
-    const auto* shell = dynamic_cast<const TradeTentShell*>(&tent);
+const TradeTentLevelData *ProviderReads::GetDataByBuildingLevel(const OcTradeTent &tent, int32_t level) {
+    const auto *shell = dynamic_cast<const TradeTentShell *>(&tent);
     return shell != nullptr ? shell->GetDataByBuildingLevel(level) : nullptr;
 }
 
-bool ProviderReads::HasGuid(const CharacterView& view, std::string_view guid) {
-    const IViewObject* object = view.GameObject();
+bool ProviderReads::HasGuid(const CharacterView &view, std::string_view guid) {
+    const IViewObject *object = view.GameObject();
     if (object == nullptr)
         return false;
     std::optional<std::string> own = object->MapGuid();

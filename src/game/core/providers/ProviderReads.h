@@ -21,14 +21,14 @@ class ProviderReads {
 public:
     // The `requiredBuildings` of the upgrade row for `level`
     // (UpgradeBuildingData.HasDataForLevel), or nullptr when it has no row.
-    static const std::vector<RequiredBuildingData>* RequiredBuildingsForLevel(const UpgradeBuildingData& data,
+    static const std::vector<RequiredBuildingData> *RequiredBuildingsForLevel(const UpgradeBuildingData &data,
                                                                               int32_t level);
     // OcTradeTent.GetCharacterFormationByMinOrder, GetAvailableCharacterFormations, GetDataByBuildingLevel
-    static CharacterFormation* GetCharacterFormationByMinOrder(const OcTradeTent& tent);
-    static const std::vector<CharacterFormation*>& GetAvailableCharacterFormations(const OcTradeTent& tent);
-    static const TradeTentLevelData* GetDataByBuildingLevel(const OcTradeTent& tent, int32_t level);
+    static CharacterFormation *GetCharacterFormationByMinOrder(const OcTradeTent &tent);
+    static const std::vector<CharacterFormation *> &GetAvailableCharacterFormations(const OcTradeTent &tent);
+    static const TradeTentLevelData *GetDataByBuildingLevel(const OcTradeTent &tent, int32_t level);
     // CharacterView.Guid == guid; the guid is that of the object's MapGuid.
-    static bool HasGuid(const CharacterView& view, std::string_view guid);
+    static bool HasGuid(const CharacterView &view, std::string_view guid);
 };
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 namespace game {
 
-CharacterStockData* CharacterFormation::GetFreeItem(int32_t& index) {
+CharacterStockData *CharacterFormation::GetFreeItem(int32_t &index) {
     for (size_t at = 0; at < Items.size(); ++at) {
         if (Items[at].Character.IsNone()) {
             index = static_cast<int32_t>(at);
@@ -13,7 +13,7 @@ CharacterStockData* CharacterFormation::GetFreeItem(int32_t& index) {
     return nullptr;
 }
 
-const TradeTentLevelData* TradeTentShell::GetDataByBuildingLevel(int32_t level) const {
+const TradeTentLevelData *TradeTentShell::GetDataByBuildingLevel(int32_t level) const {
     auto found = levelRows.find(level);
     return found != levelRows.end() ? &found->second : nullptr;
 }

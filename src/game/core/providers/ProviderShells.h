@@ -38,20 +38,20 @@ public:
 
     // The first place without a character and its zero-based index; nothing
     // with index 0 when every place is taken.
-    CharacterStockData* GetFreeItem(int32_t& index);
+    CharacterStockData *GetFreeItem(int32_t &index);
 };
 
 // A trade tent whose queue answers are set by its user.
 class TradeTentShell : public OcTradeTent {
 public:
-    CharacterFormation* minOrderFormation = nullptr;      // answer of GetCharacterFormationByMinOrder
-    std::vector<CharacterFormation*> availableFormations; // answer of GetAvailableCharacterFormations
-    std::map<int32_t, TradeTentLevelData> levelRows;      // market rows by building level
+    CharacterFormation *minOrderFormation = nullptr;       // answer of GetCharacterFormationByMinOrder
+    std::vector<CharacterFormation *> availableFormations; // answer of GetAvailableCharacterFormations
+    std::map<int32_t, TradeTentLevelData> levelRows;       // market rows by building level
 
-    CharacterFormation* GetCharacterFormationByMinOrder() const { return minOrderFormation; }
-    const std::vector<CharacterFormation*>& GetAvailableCharacterFormations() const { return availableFormations; }
+    CharacterFormation *GetCharacterFormationByMinOrder() const { return minOrderFormation; }
+    const std::vector<CharacterFormation *> &GetAvailableCharacterFormations() const { return availableFormations; }
     // The row of `level`, or nothing when the market has none.
-    const TradeTentLevelData* GetDataByBuildingLevel(int32_t level) const;
+    const TradeTentLevelData *GetDataByBuildingLevel(int32_t level) const;
 };
 
 } // namespace game

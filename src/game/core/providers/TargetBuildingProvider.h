@@ -12,19 +12,19 @@ class GameEntity;
 
 class TargetBuildingProvider final : public ITargetBuildingProvider {
 public:
-    explicit TargetBuildingProvider(GameContext& context);
+    explicit TargetBuildingProvider(GameContext &context);
 
-    const std::vector<OcBuildingTarget*>& GetEnemyTarget(bool isEnemy) override;
-    const std::vector<OcBuildingAttack*>& GetBuildingsAttack(bool isEnemy) override;
-    const std::vector<OcBuildingTarget*>& GetNearestPriorityBuildings(bool isEnemy) override;
+    const std::vector<OcBuildingTarget *> &GetEnemyTarget(bool isEnemy) override;
+    const std::vector<OcBuildingAttack *> &GetBuildingsAttack(bool isEnemy) override;
+    const std::vector<OcBuildingTarget *> &GetNearestPriorityBuildings(bool isEnemy) override;
 
 private:
-    LiveGroups::Group& _groupBuildingTarget;
-    LiveGroups::Group& _groupBuildingAttack;
-    std::vector<GameEntity*> _buffer;
-    std::vector<OcBuildingTarget*> _enemyTargetCache;
-    std::vector<OcBuildingAttack*> _enemyBuildingAttackCache;
-    std::vector<OcBuildingTarget*> _nearestPriorityBuildingCache;
+    LiveGroups::Group &_groupBuildingTarget;
+    LiveGroups::Group &_groupBuildingAttack;
+    std::vector<GameEntity *> _buffer;
+    std::vector<OcBuildingTarget *> _enemyTargetCache;
+    std::vector<OcBuildingAttack *> _enemyBuildingAttackCache;
+    std::vector<OcBuildingTarget *> _nearestPriorityBuildingCache;
 };
 
 } // namespace game

@@ -29,23 +29,23 @@ private:
 
 class VectorOutput final : public IByteOutput {
 public:
-    explicit VectorOutput(std::vector<uint8_t>& bytes) : _bytes(bytes) {}
+    explicit VectorOutput(std::vector<uint8_t> &bytes) : _bytes(bytes) {}
     void Write(std::span<const uint8_t> bytes) override { _bytes.insert(_bytes.end(), bytes.begin(), bytes.end()); }
 
 private:
-    std::vector<uint8_t>& _bytes;
+    std::vector<uint8_t> &_bytes;
 };
 
 // Deflates what is written into a byte vector; Finish ends the stream.
 class DeflateOutput final : public IByteOutput {
 public:
-    DeflateOutput(std::vector<uint8_t>& compressed, size_t expectedInput) : _compressed(compressed) {
+    DeflateOutput(std::vector<uint8_t> &compressed, size_t expectedInput) : _compressed(compressed) {
         deflateInit2(&_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawDeflateWindowBits, 8, Z_DEFAULT_STRATEGY);
         _compressed.resize(deflateBound(&_stream, static_cast<uLong>(expectedInput)));
     }
     ~DeflateOutput() override { deflateEnd(&_stream); }
-    DeflateOutput(const DeflateOutput&) = delete;
-    DeflateOutput& operator=(const DeflateOutput&) = delete;
+    DeflateOutput(const DeflateOutput &) = delete;
+    DeflateOutput &operator=(const DeflateOutput &) = delete;
 
     void Write(std::span<const uint8_t> bytes) override { Run(bytes, Z_NO_FLUSH); }
     void Finish() {
@@ -55,21 +55,24 @@ public:
 
 private:
     void Run(std::span<const uint8_t> bytes, int flush) {
-        _stream.next_in = const_cast<Bytef*>(bytes.data());
+        _stream.next_in = const_cast<Bytef *>(bytes.data());
         _stream.avail_in = static_cast<uInt>(bytes.size());
         for (;;) {
-            if (_used == _compressed.size()) _compressed.resize(_compressed.size() * 2 + 64);
+            if (_used == _compressed.size())
+                _compressed.resize(_compressed.size() * 2 + 64);
             _stream.next_out = _compressed.data() + _used;
             _stream.avail_out = static_cast<uInt>(_compressed.size() - _used);
             int status = deflate(&_stream, flush);
             _used = _compressed.size() - _stream.avail_out;
-            if (status == Z_STREAM_END || status == Z_STREAM_ERROR) return;
-            if (_stream.avail_out > 0 && (flush != Z_FINISH || status == Z_BUF_ERROR)) return;
+            if (status == Z_STREAM_END || status == Z_STREAM_ERROR)
+                return;
+            if (_stream.avail_out > 0 && (flush != Z_FINISH || status == Z_BUF_ERROR))
+                return;
         }
     }
 
     z_stream _stream{};
-    std::vector<uint8_t>& _compressed;
+    std::vector<uint8_t> &_compressed;
     size_t _used = 0; // bytes of _compressed holding output
 };
 
@@ -78,22 +81,24 @@ class InflateInput final : public IByteInput {
 public:
     explicit InflateInput(std::span<const uint8_t> compressed) {
         _ready = inflateInit2(&_stream, kRawDeflateWindowBits) == Z_OK;
-        _stream.next_in = const_cast<Bytef*>(compressed.data());
+        _stream.next_in = const_cast<Bytef *>(compressed.data());
         _stream.avail_in = static_cast<uInt>(compressed.size());
     }
     ~InflateInput() override { inflateEnd(&_stream); }
-    InflateInput(const InflateInput&) = delete;
-    InflateInput& operator=(const InflateInput&) = delete;
+    InflateInput(const InflateInput &) = delete;
+    InflateInput &operator=(const InflateInput &) = delete;
 
     size_t Read(std::span<uint8_t> buffer) override {
-        if (!_ready || _ended || !_error.empty()) return 0;
+        if (!_ready || _ended || !_error.empty())
+            return 0;
         _stream.next_out = buffer.data();
         _stream.avail_out = static_cast<uInt>(buffer.size());
         int status = inflate(&_stream, Z_NO_FLUSH);
         size_t produced = buffer.size() - _stream.avail_out;
         if (status == Z_STREAM_END) {
             _ended = true;
-            if (_stream.avail_in != 0) _error = "data follows the end of the deflate stream";
+            if (_stream.avail_in != 0)
+                _error = "data follows the end of the deflate stream";
         } else if (status == Z_BUF_ERROR && _stream.avail_in == 0 && produced == 0) {
             _error = "the deflate stream ends early";
         } else if (status != Z_OK && status != Z_BUF_ERROR) {
@@ -117,9 +122,10 @@ private:
 
 } // namespace
 
-void DataCompressor::CopyTo(IByteInput& input, IByteOutput& output) {
+void DataCompressor::CopyTo(IByteInput &input, IByteOutput &output) {
     std::array<uint8_t, kCopyChunk> buffer;
-    while (size_t count = input.Read(buffer)) output.Write(std::span<const uint8_t>(buffer.data(), count));
+    while (size_t count = input.Read(buffer))
+        output.Write(std::span<const uint8_t>(buffer.data(), count));
 }
 
 std::vector<uint8_t> DataCompressor::ZipByte2Byte(std::span<const uint8_t> bytes) {
@@ -131,32 +137,35 @@ std::vector<uint8_t> DataCompressor::ZipByte2Byte(std::span<const uint8_t> bytes
     return compressed;
 }
 
-std::optional<std::vector<uint8_t>> DataCompressor::UnZipByte2Byte(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<std::vector<uint8_t>> DataCompressor::UnZipByte2Byte(std::span<const uint8_t> bytes, std::string *error) {
     std::vector<uint8_t> inflated;
     inflated.reserve(bytes.size() * 4);
     InflateInput inflater(bytes);
     VectorOutput output(inflated);
     CopyTo(inflater, output);
     if (!inflater.Succeeded()) {
-        if (error != nullptr) *error = inflater.Error();
+        if (error != nullptr)
+            *error = inflater.Error();
         return std::nullopt;
     }
     return inflated;
 }
 
 std::string DataCompressor::ZipStr2Str(std::string_view text) {
-    auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(text.data()), text.size());
     return Base64::Encode(ZipByte2Byte(bytes));
 }
 
-std::optional<std::string> DataCompressor::UnzipStr2Str(std::string_view base64, std::string* error) {
+std::optional<std::string> DataCompressor::UnzipStr2Str(std::string_view base64, std::string *error) {
     auto compressed = Base64::Decode(base64);
     if (!compressed) {
-        if (error != nullptr) *error = "not Base64 text";
+        if (error != nullptr)
+            *error = "not Base64 text";
         return std::nullopt;
     }
     auto bytes = UnZipByte2Byte(*compressed, error);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 

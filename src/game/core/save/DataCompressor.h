@@ -35,15 +35,15 @@ public:
     static std::string ZipStr2Str(std::string_view text);
     // Base64 -> inflate -> text. None, with the reason in `error`, when the
     // text is not Base64 or not one complete raw deflate stream.
-    static std::optional<std::string> UnzipStr2Str(std::string_view base64, std::string* error = nullptr);
+    static std::optional<std::string> UnzipStr2Str(std::string_view base64, std::string *error = nullptr);
 
     static std::vector<uint8_t> ZipByte2Byte(std::span<const uint8_t> bytes);
     static std::optional<std::vector<uint8_t>> UnZipByte2Byte(std::span<const uint8_t> bytes,
-                                                              std::string* error = nullptr);
+                                                              std::string *error = nullptr);
 
     // Copies `input` into `output` in chunks of at most 4096 bytes until the
     // input reports its end.
-    static void CopyTo(IByteInput& input, IByteOutput& output);
+    static void CopyTo(IByteInput &input, IByteOutput &output);
 };
 
 } // namespace game

@@ -78,7 +78,8 @@ int64_t LocalOffsetAtUtc(int64_t utcTicks) {
     tzset();
     std::time_t seconds = static_cast<std::time_t>((utcTicks - kUnixEpochTicks) / DateTime::kTicksPerSecond);
     std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) return 0;
+    if (localtime_r(&seconds, &local) == nullptr)
+        return 0;
     return local.tm_gmtoff;
 }
 
@@ -94,24 +95,28 @@ int64_t LocalOffsetAtLocal(int64_t localTicks) {
     wall.tm_min = parts.minute;
     wall.tm_sec = parts.second;
     wall.tm_isdst = -1;
-    if (mktime(&wall) == static_cast<std::time_t>(-1)) return 0;
+    if (mktime(&wall) == static_cast<std::time_t>(-1))
+        return 0;
     return wall.tm_gmtoff;
 }
 
-bool ReadDigits(std::string_view text, size_t& pos, size_t count, int& value) {
-    if (pos + count > text.size()) return false;
+bool ReadDigits(std::string_view text, size_t &pos, size_t count, int &value) {
+    if (pos + count > text.size())
+        return false;
     value = 0;
     for (size_t i = 0; i < count; ++i) {
         char c = text[pos + i];
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         value = value * 10 + (c - '0');
     }
     pos += count;
     return true;
 }
 
-bool Expect(std::string_view text, size_t& pos, char c) {
-    if (pos >= text.size() || text[pos] != c) return false;
+bool Expect(std::string_view text, size_t &pos, char c) {
+    if (pos >= text.size() || text[pos] != c)
+        return false;
     ++pos;
     return true;
 }
@@ -132,13 +137,15 @@ DateTime DateTime::UtcNow() {
 }
 
 DateTime DateTime::ToUniversalTime() const {
-    if (_kind == DateTimeKind::Utc) return *this;
+    if (_kind == DateTimeKind::Utc)
+        return *this;
     // Unspecified counts as local, as the platform treats it.
     return DateTime(ClampTicks(_ticks - LocalOffsetAtLocal(_ticks) * kTicksPerSecond), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
-    if (_kind == DateTimeKind::Local) return *this;
+    if (_kind == DateTimeKind::Local)
+        return *this;
     return DateTime(ClampTicks(_ticks + LocalOffsetAtUtc(_ticks) * kTicksPerSecond), DateTimeKind::Local);
 }
 
@@ -151,7 +158,8 @@ std::string DateTime::ToRoundTripString() const {
     if (p.fraction != 0) {
         std::snprintf(buffer, sizeof buffer, "%07lld", static_cast<long long>(p.fraction));
         std::string digits(buffer);
-        while (digits.back() == '0') digits.pop_back();
+        while (digits.back() == '0')
+            digits.pop_back();
         text += '.';
         text += digits;
     }
@@ -160,7 +168,8 @@ std::string DateTime::ToRoundTripString() const {
     } else if (_kind == DateTimeKind::Local) {
         int64_t offset = LocalOffsetAtLocal(_ticks) / 60;
         char sign = offset < 0 ? '-' : '+';
-        if (offset < 0) offset = -offset;
+        if (offset < 0)
+            offset = -offset;
         std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", sign, static_cast<int>(offset / 60),
                       static_cast<int>(offset % 60));
         text += buffer;
@@ -195,21 +204,29 @@ std::optional<DateTime> DateTime::ParseRoundTrip(std::string_view text) {
             ++pos;
             ++digits;
         }
-        if (digits == 0) return std::nullopt;
+        if (digits == 0)
+            return std::nullopt;
     }
     DateTime value = FromParts(year, month, day, hour, minute, second, DateTimeKind::Unspecified, fraction);
-    if (pos == text.size()) return value;
-    if (text[pos] == 'Z' && pos + 1 == text.size()) return DateTime(value._ticks, DateTimeKind::Utc);
-    if (text[pos] != '+' && text[pos] != '-') return std::nullopt;
+    if (pos == text.size())
+        return value;
+    if (text[pos] == 'Z' && pos + 1 == text.size())
+        return DateTime(value._ticks, DateTimeKind::Utc);
+    if (text[pos] != '+' && text[pos] != '-')
+        return std::nullopt;
     int sign = text[pos] == '-' ? -1 : 1;
     ++pos;
     int offsetHours = 0, offsetMinutes = 0;
-    if (!ReadDigits(text, pos, 2, offsetHours)) return std::nullopt;
+    if (!ReadDigits(text, pos, 2, offsetHours))
+        return std::nullopt;
     if (pos < text.size()) {
-        if (text[pos] == ':') ++pos;
-        if (!ReadDigits(text, pos, 2, offsetMinutes)) return std::nullopt;
+        if (text[pos] == ':')
+            ++pos;
+        if (!ReadDigits(text, pos, 2, offsetMinutes))
+            return std::nullopt;
     }
-    if (pos != text.size() || offsetHours > 14 || offsetMinutes > 59) return std::nullopt;
+    if (pos != text.size() || offsetHours > 14 || offsetMinutes > 59)
+        return std::nullopt;
     int64_t offsetTicks = sign * (static_cast<int64_t>(offsetHours) * 3600 + offsetMinutes * 60) * kTicksPerSecond;
     DateTime utc(ClampTicks(value._ticks - offsetTicks), DateTimeKind::Utc);
     return utc.ToLocalTime();

@@ -46,7 +46,7 @@ public:
     // Text for log lines: "MM/dd/yyyy HH:mm:ss".
     std::string ToString() const;
 
-    bool operator==(const DateTime& other) const = default;
+    bool operator==(const DateTime &other) const = default;
 
 private:
     int64_t _ticks = 0;

@@ -9,15 +9,16 @@ namespace {
 
 constexpr std::string_view kOwner = "FileHandling";
 
-std::string FolderOf(const std::string& path) {
+std::string FolderOf(const std::string &path) {
     size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {};
+    if (slash == std::string::npos)
+        return {};
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 
 } // namespace
 
-bool FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(engine::IFileSystem& files, const std::string& filename,
+bool FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(engine::IFileSystem &files, const std::string &filename,
                                                                std::string_view contents) {
     std::string folder = FolderOf(filename);
     if (!folder.empty() && !files.Exists(folder)) {
@@ -35,8 +36,9 @@ bool FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(engine::IFileSyst
     return true;
 }
 
-bool FileHandling::DeleteIfExists(engine::IFileSystem& files, const std::string& path) {
-    if (!files.Exists(path)) return true;
+bool FileHandling::DeleteIfExists(engine::IFileSystem &files, const std::string &path) {
+    if (!files.Exists(path))
+        return true;
     engine::FileResult deleted = files.Delete(path);
     if (!deleted) {
         engine::Log::Error(kOwner, deleted.message);

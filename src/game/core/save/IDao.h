@@ -17,13 +17,13 @@ public:
 
     virtual ~IDao() = default;
 
-    virtual void Save(const T& vo, SaveResponse response = {}) = 0;
+    virtual void Save(const T &vo, SaveResponse response = {}) = 0;
     // No file answers success with no record.
     virtual void Load(LoadResponse response = {}) = 0;
     // The record in the file format at a full path; false (logged) on failure.
-    virtual bool Export(const T& vo, const std::string& path) = 0;
+    virtual bool Export(const T &vo, const std::string &path) = 0;
     // The record read from a full path; null (logged) when it cannot be read.
-    virtual std::shared_ptr<T> Import(const std::string& path) = 0;
+    virtual std::shared_ptr<T> Import(const std::string &path) = 0;
     // Deletes the file when it exists.
     virtual void Remove() = 0;
 };
@@ -31,8 +31,8 @@ public:
 template <class T> class ILocalStorageDao : public IDao<T> {
 public:
     // The record's JSON text, neither compressed nor Base64-encoded.
-    virtual std::string GetJson(const T& vo) = 0;
-    virtual const game::JsonSerializerSettings& JsonSerializerSettings() const = 0;
+    virtual std::string GetJson(const T &vo) = 0;
+    virtual const game::JsonSerializerSettings &JsonSerializerSettings() const = 0;
 };
 
 } // namespace game

@@ -4,11 +4,11 @@
 // name "/gamedata". A file that exists but cannot be read is moved aside,
 // never overwritten, and Load answers failure.
 
+#include "engine/files/IFileSystem.h"
 #include "game/core/save/DataCompressor.h"
 #include "game/core/save/DateTime.h"
 #include "game/core/save/FileHandling.h"
 #include "game/core/save/IDao.h"
-#include "engine/files/IFileSystem.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/SaveRecordJson.h"
 
@@ -33,62 +33,67 @@ public:
     using typename IDao<T>::LoadResponse;
 
     // The file is `dataFolder` followed directly by `fileName` ("/gamedata").
-    LocalStorageDao(engine::IFileSystem& files, std::string dataFolder, std::string fileName,
+    LocalStorageDao(engine::IFileSystem &files, std::string dataFolder, std::string fileName,
                     std::shared_ptr<const game::JsonSerializerSettings> settings)
         : _files(files), _dataFolder(std::move(dataFolder)), _fileName(std::move(fileName)),
           _jsonSerializerSettings(std::move(settings)) {}
 
-    void Save(const T& vo, SaveResponse response = {}) override {
+    void Save(const T &vo, SaveResponse response = {}) override {
         bool written = Export(vo, GetPath());
-        if (response) response(written, written ? 0 : static_cast<int>(SaveStoreCode::WriteFailed));
+        if (response)
+            response(written, written ? 0 : static_cast<int>(SaveStoreCode::WriteFailed));
     }
 
     void Load(LoadResponse response = {}) override {
         std::string path = GetPath();
         if (!_files.Exists(path)) {
-            if (response) response(true, nullptr, 0);
+            if (response)
+                response(true, nullptr, 0);
             return;
         }
         std::string reason;
         bool isDamaged = false;
         std::shared_ptr<T> record = Read(path, reason, isDamaged);
         if (record) {
-            if (response) response(true, std::move(record), 0);
+            if (response)
+                response(true, std::move(record), 0);
             return;
         }
         // Only content known to be bad is moved; a failed read may succeed later.
         SaveStoreCode code = isDamaged ? MoveAside(path, reason) : KeepInPlace(path, reason);
-        if (response) response(false, nullptr, static_cast<int>(code));
+        if (response)
+            response(false, nullptr, static_cast<int>(code));
     }
 
-    bool Export(const T& vo, const std::string& path) override {
+    bool Export(const T &vo, const std::string &path) override {
         return FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(_files, path,
                                                                          DataCompressor::ZipStr2Str(GetJson(vo)));
     }
 
-    std::shared_ptr<T> Import(const std::string& path) override {
+    std::shared_ptr<T> Import(const std::string &path) override {
         std::string reason;
         bool isDamaged = false;
         std::shared_ptr<T> record = Read(path, reason, isDamaged);
-        if (!record) engine::Log::ErrorF(kOwner, "cannot import {0}: {1}", path, reason);
+        if (!record)
+            engine::Log::ErrorF(kOwner, "cannot import {0}: {1}", path, reason);
         return record;
     }
 
     void Remove() override { FileHandling::DeleteIfExists(_files, GetPath()); }
 
-    std::string GetJson(const T& vo) override { return SaveRecordJson<T>::ToJson(vo, *_jsonSerializerSettings); }
+    std::string GetJson(const T &vo) override { return SaveRecordJson<T>::ToJson(vo, *_jsonSerializerSettings); }
 
-    const game::JsonSerializerSettings& JsonSerializerSettings() const override { return *_jsonSerializerSettings; }
+    const game::JsonSerializerSettings &JsonSerializerSettings() const override { return *_jsonSerializerSettings; }
 
     std::string GetPath() const { return _dataFolder + _fileName; }
-    bool HasFile(const std::string& path) const { return _files.Exists(path); }
+    bool HasFile(const std::string &path) const { return _files.Exists(path); }
 
 private:
     static constexpr std::string_view kOwner = "LocalStorageDao";
 
     // The record in the file; none with the reason when it cannot be had,
     // and `isDamaged` set when the file was read but its content is bad.
-    std::shared_ptr<T> Read(const std::string& path, std::string& reason, bool& isDamaged) const {
+    std::shared_ptr<T> Read(const std::string &path, std::string &reason, bool &isDamaged) const {
         std::string text;
         engine::FileResult read = _files.ReadAllText(path, text);
         if (!read) {
@@ -97,20 +102,21 @@ private:
         }
         isDamaged = true;
         auto json = DataCompressor::UnzipStr2Str(text, &reason);
-        if (!json) return nullptr;
+        if (!json)
+            return nullptr;
         auto record = SaveRecordJson<T>::FromJson(*json, reason);
         isDamaged = record == nullptr;
         return record;
     }
 
-    SaveStoreCode KeepInPlace(const std::string& path, const std::string& reason) {
+    SaveStoreCode KeepInPlace(const std::string &path, const std::string &reason) {
         engine::Log::ErrorF(kOwner, "cannot read save file {0} ({1}); it stays in place", path, reason);
         return SaveStoreCode::FileNotMovedAside;
     }
 
     // Keeps an unreadable file under a new name beside it, so that nothing
     // writes over it; the name carries the UTC time of the move.
-    SaveStoreCode MoveAside(const std::string& path, const std::string& reason) {
+    SaveStoreCode MoveAside(const std::string &path, const std::string &reason) {
         std::string stamp = DateTime::UtcNow().ToRoundTripString().substr(0, 19);
         std::erase(stamp, '-');
         std::erase(stamp, ':');
@@ -130,7 +136,7 @@ private:
         return SaveStoreCode::FileMovedAside;
     }
 
-    engine::IFileSystem& _files;
+    engine::IFileSystem &_files;
     std::string _dataFolder;
     std::string _fileName;
     std::shared_ptr<const game::JsonSerializerSettings> _jsonSerializerSettings;

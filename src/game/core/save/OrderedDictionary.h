@@ -18,7 +18,7 @@ public:
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
     // Inserts or replaces; returns the stored value.
-    V& Set(const K& key, V value) {
+    V &Set(const K &key, V value) {
         auto found = _index.find(key);
         if (found != _index.end()) {
             _entries[found->second].second = std::move(value);
@@ -30,29 +30,32 @@ public:
     }
 
     // The value under `key`, default-constructed and appended when missing.
-    V& operator[](const K& key) {
+    V &operator[](const K &key) {
         auto found = _index.find(key);
-        if (found != _index.end()) return _entries[found->second].second;
+        if (found != _index.end())
+            return _entries[found->second].second;
         return Set(key, V{});
     }
 
-    V* Find(const K& key) {
+    V *Find(const K &key) {
         auto found = _index.find(key);
         return found == _index.end() ? nullptr : &_entries[found->second].second;
     }
-    const V* Find(const K& key) const {
+    const V *Find(const K &key) const {
         auto found = _index.find(key);
         return found == _index.end() ? nullptr : &_entries[found->second].second;
     }
-    bool Contains(const K& key) const { return _index.find(key) != _index.end(); }
+    bool Contains(const K &key) const { return _index.find(key) != _index.end(); }
 
-    bool Remove(const K& key) {
+    bool Remove(const K &key) {
         auto found = _index.find(key);
-        if (found == _index.end()) return false;
+        if (found == _index.end())
+            return false;
         size_t position = found->second;
         _index.erase(found);
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
-        for (size_t i = position; i < _entries.size(); ++i) _index[_entries[i].first] = i;
+        for (size_t i = position; i < _entries.size(); ++i)
+            _index[_entries[i].first] = i;
         return true;
     }
 

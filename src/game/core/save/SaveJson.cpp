@@ -12,33 +12,41 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 // Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one.
-size_t Utf8SequenceLength(const unsigned char* p, size_t available) {
+size_t Utf8SequenceLength(const unsigned char *p, size_t available) {
     unsigned char lead = p[0];
-    if (lead < 0x80) return 1;
+    if (lead < 0x80)
+        return 1;
     size_t length;
     unsigned char low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F; // no surrogates
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F; // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
     } else {
         return 0;
     }
-    if (available < length) return 0;
-    if (p[1] < low || p[1] > high) return 0;
+    if (available < length)
+        return 0;
+    if (p[1] < low || p[1] > high)
+        return 0;
     for (size_t i = 2; i < length; ++i) {
-        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+        if (p[i] < 0x80 || p[i] > 0xBF)
+            return 0;
     }
     return length;
 }
 
-void AppendCodePoint(std::string& out, uint32_t cp) {
+void AppendCodePoint(std::string &out, uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -57,9 +65,12 @@ void AppendCodePoint(std::string& out, uint32_t cp) {
 }
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -72,7 +83,8 @@ bool IsDigit(char c) {
 // ---- writer ----
 
 void JsonWriter::BeforeValue() {
-    if (_needsComma) _out += ',';
+    if (_needsComma)
+        _out += ',';
     _needsComma = true;
 }
 
@@ -99,7 +111,8 @@ void JsonWriter::EndArray() {
 }
 
 void JsonWriter::Name(std::string_view name) {
-    if (_needsComma) _out += ',';
+    if (_needsComma)
+        _out += ',';
     AppendQuoted(name);
     _out += ':';
     _needsComma = false;
@@ -123,12 +136,15 @@ void JsonWriter::Int(int64_t value) {
 }
 
 std::string JsonWriter::FloatText(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
     return text;
 }
 
@@ -149,7 +165,7 @@ void JsonWriter::String(std::string_view value) {
 void JsonWriter::AppendQuoted(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     _out += '"';
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     size_t i = 0;
     while (i < text.size()) {
         // Copy the longest run that needs no care in one go.
@@ -158,7 +174,8 @@ void JsonWriter::AppendQuoted(std::string_view text) {
             ++run;
         _out.append(text.data() + i, run - i);
         i = run;
-        if (i == text.size()) break;
+        if (i == text.size())
+            break;
         unsigned char c = bytes[i];
         if (c >= 0x80) {
             // Text that is not UTF-8 would make the file unreadable.
@@ -173,13 +190,27 @@ void JsonWriter::AppendQuoted(std::string_view text) {
             continue;
         }
         switch (c) {
-        case '"': _out += "\\\""; break;
-        case '\\': _out += "\\\\"; break;
-        case '\b': _out += "\\b"; break;
-        case '\f': _out += "\\f"; break;
-        case '\n': _out += "\\n"; break;
-        case '\r': _out += "\\r"; break;
-        case '\t': _out += "\\t"; break;
+        case '"':
+            _out += "\\\"";
+            break;
+        case '\\':
+            _out += "\\\\";
+            break;
+        case '\b':
+            _out += "\\b";
+            break;
+        case '\f':
+            _out += "\\f";
+            break;
+        case '\n':
+            _out += "\\n";
+            break;
+        case '\r':
+            _out += "\\r";
+            break;
+        case '\t':
+            _out += "\\t";
+            break;
         default:
             _out += "\\u00";
             _out += kHex[c >> 4];
@@ -193,7 +224,8 @@ void JsonWriter::AppendQuoted(std::string_view text) {
 // ---- reader ----
 
 JsonReader::JsonReader(std::string_view text) : _text(text) {
-    if (_text.substr(0, 3) == "\xEF\xBB\xBF") _position = 3; // a byte-order mark is tolerated
+    if (_text.substr(0, 3) == "\xEF\xBB\xBF")
+        _position = 3; // a byte-order mark is tolerated
 }
 
 void JsonReader::Fail(std::string_view what) const {
@@ -203,40 +235,52 @@ void JsonReader::Fail(std::string_view what) const {
 void JsonReader::SkipWhitespace() {
     while (_position < _text.size()) {
         char c = _text[_position];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            break;
         ++_position;
     }
 }
 
 void JsonReader::Expect(char c) {
     SkipWhitespace();
-    if (_position >= _text.size() || _text[_position] != c) Fail(std::string("expected '") + c + "'");
+    if (_position >= _text.size() || _text[_position] != c)
+        Fail(std::string("expected '") + c + "'");
     ++_position;
 }
 
 void JsonReader::ExpectWord(std::string_view word) {
-    if (_text.substr(_position, word.size()) != word) Fail("invalid literal");
+    if (_text.substr(_position, word.size()) != word)
+        Fail("invalid literal");
     _position += word.size();
 }
 
 JsonReader::Token JsonReader::Peek() {
     SkipWhitespace();
-    if (_position >= _text.size()) return Token::End;
+    if (_position >= _text.size())
+        return Token::End;
     switch (_text[_position]) {
-    case '{': return Token::Object;
-    case '[': return Token::Array;
-    case '"': return Token::String;
-    case 't': return Token::True;
-    case 'f': return Token::False;
-    case 'n': return Token::Null;
+    case '{':
+        return Token::Object;
+    case '[':
+        return Token::Array;
+    case '"':
+        return Token::String;
+    case 't':
+        return Token::True;
+    case 'f':
+        return Token::False;
+    case 'n':
+        return Token::Null;
     default:
-        if (_text[_position] == '-' || IsDigit(_text[_position])) return Token::Number;
+        if (_text[_position] == '-' || IsDigit(_text[_position]))
+            return Token::Number;
         Fail("unexpected character");
     }
 }
 
 void JsonReader::ReadNull() {
-    if (Peek() != Token::Null) Fail("expected null");
+    if (Peek() != Token::Null)
+        Fail("expected null");
     ExpectWord("null");
 }
 
@@ -254,7 +298,8 @@ bool JsonReader::ReadBool() {
 }
 
 std::string_view JsonReader::ReadString() {
-    if (Peek() != Token::String) Fail("expected a string");
+    if (Peek() != Token::String)
+        Fail("expected a string");
     return ParseString();
 }
 
@@ -264,12 +309,14 @@ std::string_view JsonReader::ParseString() {
     // Fast path: plain ASCII without escapes.
     while (_position < _text.size()) {
         auto c = static_cast<unsigned char>(_text[_position]);
-        if (c == '"') return _text.substr(start, _position++ - start);
-        if (c == '\\' || c >= 0x80) break;
+        if (c == '"')
+            return _text.substr(start, _position++ - start);
+        if (c == '\\' || c >= 0x80)
+            break;
         ++_position;
     }
     _scratch.assign(_text.substr(start, _position - start));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(_text.data());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(_text.data());
     while (_position < _text.size()) {
         unsigned char c = bytes[_position];
         if (c == '"') {
@@ -292,24 +339,43 @@ std::string_view JsonReader::ParseString() {
             ++_position;
             continue;
         }
-        if (++_position >= _text.size()) break;
+        if (++_position >= _text.size())
+            break;
         char escape = _text[_position++];
         switch (escape) {
-        case '"': _scratch += '"'; break;
-        case '\\': _scratch += '\\'; break;
-        case '/': _scratch += '/'; break;
-        case 'b': _scratch += '\b'; break;
-        case 'f': _scratch += '\f'; break;
-        case 'n': _scratch += '\n'; break;
-        case 'r': _scratch += '\r'; break;
-        case 't': _scratch += '\t'; break;
+        case '"':
+            _scratch += '"';
+            break;
+        case '\\':
+            _scratch += '\\';
+            break;
+        case '/':
+            _scratch += '/';
+            break;
+        case 'b':
+            _scratch += '\b';
+            break;
+        case 'f':
+            _scratch += '\f';
+            break;
+        case 'n':
+            _scratch += '\n';
+            break;
+        case 'r':
+            _scratch += '\r';
+            break;
+        case 't':
+            _scratch += '\t';
+            break;
         case 'u': {
             auto readUnit = [this]() -> uint32_t {
-                if (_position + 4 > _text.size()) Fail("short \\u escape");
+                if (_position + 4 > _text.size())
+                    Fail("short \\u escape");
                 uint32_t unit = 0;
                 for (int i = 0; i < 4; ++i) {
                     int digit = HexValue(_text[_position + static_cast<size_t>(i)]);
-                    if (digit < 0) Fail("bad \\u escape");
+                    if (digit < 0)
+                        Fail("bad \\u escape");
                     unit = unit * 16 + static_cast<uint32_t>(digit);
                 }
                 _position += 4;
@@ -334,35 +400,44 @@ std::string_view JsonReader::ParseString() {
             }
             break;
         }
-        default: Fail("bad escape");
+        default:
+            Fail("bad escape");
         }
     }
     Fail("unterminated string");
 }
 
 std::string_view JsonReader::ReadNumber() {
-    if (Peek() != Token::Number) Fail("expected a number");
+    if (Peek() != Token::Number)
+        Fail("expected a number");
     size_t start = _position;
     auto at = [this](size_t i) { return i < _text.size() ? _text[i] : '\0'; };
     size_t p = _position;
-    if (at(p) == '-') ++p;
+    if (at(p) == '-')
+        ++p;
     if (at(p) == '0') {
         ++p;
     } else if (IsDigit(at(p))) {
-        while (IsDigit(at(p))) ++p;
+        while (IsDigit(at(p)))
+            ++p;
     } else {
         Fail("bad number");
     }
     if (at(p) == '.') {
         ++p;
-        if (!IsDigit(at(p))) Fail("bad number");
-        while (IsDigit(at(p))) ++p;
+        if (!IsDigit(at(p)))
+            Fail("bad number");
+        while (IsDigit(at(p)))
+            ++p;
     }
     if (at(p) == 'e' || at(p) == 'E') {
         ++p;
-        if (at(p) == '+' || at(p) == '-') ++p;
-        if (!IsDigit(at(p))) Fail("bad number");
-        while (IsDigit(at(p))) ++p;
+        if (at(p) == '+' || at(p) == '-')
+            ++p;
+        if (!IsDigit(at(p)))
+            Fail("bad number");
+        while (IsDigit(at(p)))
+            ++p;
     }
     _position = p;
     return _text.substr(start, p - start);
@@ -372,15 +447,17 @@ void JsonReader::BeginObject() {
     Expect('{');
 }
 
-bool JsonReader::NextMember(bool& first, std::string_view& name) {
+bool JsonReader::NextMember(bool &first, std::string_view &name) {
     SkipWhitespace();
     if (_position < _text.size() && _text[_position] == '}') {
         ++_position;
         return false;
     }
-    if (!first) Expect(',');
+    if (!first)
+        Expect(',');
     first = false;
-    if (Peek() != Token::String) Fail("expected a member name");
+    if (Peek() != Token::String)
+        Fail("expected a member name");
     name = ParseString();
     Expect(':');
     return true;
@@ -390,13 +467,14 @@ void JsonReader::BeginArray() {
     Expect('[');
 }
 
-bool JsonReader::NextElement(bool& first) {
+bool JsonReader::NextElement(bool &first) {
     SkipWhitespace();
     if (_position < _text.size() && _text[_position] == ']') {
         ++_position;
         return false;
     }
-    if (!first) Expect(',');
+    if (!first)
+        Expect(',');
     first = false;
     return true;
 }
@@ -406,7 +484,7 @@ void JsonReader::SkipValue() {
     std::vector<std::pair<char, bool>> open; // closing bracket, first flag
     do {
         if (!open.empty()) {
-            bool& first = open.back().second;
+            bool &first = open.back().second;
             if (open.back().first == '}') {
                 std::string_view name;
                 if (!NextMember(first, name)) {
@@ -427,18 +505,28 @@ void JsonReader::SkipValue() {
             ++_position;
             open.emplace_back(']', true);
             break;
-        case Token::String: ParseString(); break;
-        case Token::Number: ReadNumber(); break;
+        case Token::String:
+            ParseString();
+            break;
+        case Token::Number:
+            ReadNumber();
+            break;
         case Token::True:
-        case Token::False: ReadBool(); break;
-        case Token::Null: ReadNull(); break;
-        case Token::End: Fail("unexpected end of text");
+        case Token::False:
+            ReadBool();
+            break;
+        case Token::Null:
+            ReadNull();
+            break;
+        case Token::End:
+            Fail("unexpected end of text");
         }
     } while (!open.empty());
 }
 
 void JsonReader::ExpectEnd() {
-    if (Peek() != Token::End) Fail("text follows the end of the record");
+    if (Peek() != Token::End)
+        Fail("text follows the end of the record");
 }
 
 } // namespace game

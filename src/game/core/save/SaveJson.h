@@ -18,7 +18,7 @@ class JsonSerializerSettings;
 // "-Infinity" strings.
 class JsonWriter {
 public:
-    JsonWriter(std::string& out, const JsonSerializerSettings& settings) : _out(out), _settings(settings) {}
+    JsonWriter(std::string &out, const JsonSerializerSettings &settings) : _out(out), _settings(settings) {}
 
     void BeginObject();
     void EndObject();
@@ -32,7 +32,7 @@ public:
     void Float(float value);
     void String(std::string_view value);
 
-    const JsonSerializerSettings& Settings() const { return _settings; }
+    const JsonSerializerSettings &Settings() const { return _settings; }
 
     // The float's text as the file holds it, e.g. 0 -> "0.0", 0.1f -> "0.1".
     static std::string FloatText(float value);
@@ -41,8 +41,8 @@ private:
     void BeforeValue();
     void AppendQuoted(std::string_view text);
 
-    std::string& _out;
-    const JsonSerializerSettings& _settings;
+    std::string &_out;
+    const JsonSerializerSettings &_settings;
     bool _needsComma = false;
 };
 
@@ -70,9 +70,9 @@ public:
     void BeginObject();
     // Steps to the next member; false at the closing brace. `first` starts
     // true for each object and is kept by the caller.
-    bool NextMember(bool& first, std::string_view& name);
+    bool NextMember(bool &first, std::string_view &name);
     void BeginArray();
-    bool NextElement(bool& first);
+    bool NextElement(bool &first);
 
     // Skips one value of any shape, checking it.
     void SkipValue();

@@ -165,7 +165,7 @@ template <> struct RecordFields<GameDataVo> {
 // The member names of a record, in file order.
 template <SavedRecordType R> constexpr auto RecordFieldNames() {
     return std::apply(
-        [](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{field.name...}; },
+        [](const auto &...field) { return std::array<std::string_view, sizeof...(field)>{field.name...}; },
         RecordFields<R>::kFields);
 }
 
@@ -181,29 +181,36 @@ template <> struct EnumNames<EUpgradeSequenceType> {
 namespace savejson {
 
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
 
-template <class I> I ParseInteger(JsonReader& reader, std::string_view text) {
+template <class I> I ParseInteger(JsonReader &reader, std::string_view text) {
     I value{};
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) reader.Fail("integer out of range");
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) reader.Fail("expected an integer");
+    if (result.ec == std::errc::result_out_of_range)
+        reader.Fail("integer out of range");
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        reader.Fail("expected an integer");
     return value;
 }
 
-template <class E> E EnumFromText(JsonReader& reader, std::string_view text) {
+template <class E> E EnumFromText(JsonReader &reader, std::string_view text) {
     if constexpr (requires { EnumNames<E>::kNames; }) {
-        const auto& names = EnumNames<E>::kNames;
+        const auto &names = EnumNames<E>::kNames;
         for (size_t i = 0; i < names.size(); ++i) {
-            if (EqualsIgnoreCase(names[i], text)) return static_cast<E>(i);
+            if (EqualsIgnoreCase(names[i], text))
+                return static_cast<E>(i);
         }
     }
     return static_cast<E>(ParseInteger<std::underlying_type_t<E>>(reader, text));
@@ -216,13 +223,13 @@ template <class E> E EnumFromText(JsonReader& reader, std::string_view text) {
 template <class K> struct JsonKey;
 
 template <> struct JsonKey<std::string> {
-    static std::string_view Text(const std::string& key, const JsonSerializerSettings&) { return key; }
-    static std::string Parse(JsonReader&, std::string_view text) { return std::string(text); }
+    static std::string_view Text(const std::string &key, const JsonSerializerSettings &) { return key; }
+    static std::string Parse(JsonReader &, std::string_view text) { return std::string(text); }
 };
 
 template <> struct JsonKey<int32_t> {
-    static std::string Text(int32_t key, const JsonSerializerSettings&) { return std::to_string(key); }
-    static int32_t Parse(JsonReader& reader, std::string_view text) {
+    static std::string Text(int32_t key, const JsonSerializerSettings &) { return std::to_string(key); }
+    static int32_t Parse(JsonReader &reader, std::string_view text) {
         return savejson::ParseInteger<int32_t>(reader, text);
     }
 };
@@ -230,48 +237,48 @@ template <> struct JsonKey<int32_t> {
 template <class E>
 requires std::is_enum_v<E>
 struct JsonKey<E> {
-    static std::string Text(E key, const JsonSerializerSettings& settings) {
+    static std::string Text(E key, const JsonSerializerSettings &settings) {
         auto number = static_cast<std::underlying_type_t<E>>(key);
         if constexpr (requires { EnumNames<E>::kNames; }) {
-            const auto& names = EnumNames<E>::kNames;
+            const auto &names = EnumNames<E>::kNames;
             if (!settings.WritesEnumKeysAsIntegers() && number >= 0 && static_cast<size_t>(number) < names.size()) {
                 return std::string(names[static_cast<size_t>(number)]);
             }
         }
         return std::to_string(number);
     }
-    static E Parse(JsonReader& reader, std::string_view text) { return savejson::EnumFromText<E>(reader, text); }
+    static E Parse(JsonReader &reader, std::string_view text) { return savejson::EnumFromText<E>(reader, text); }
 };
 
 // ---- values ----
 
 template <class T> struct JsonValue;
 
-template <SavedRecordType R> void WriteRecord(JsonWriter& writer, const R& record);
-template <SavedRecordType R> void ReadRecordInto(JsonReader& reader, R& record);
+template <SavedRecordType R> void WriteRecord(JsonWriter &writer, const R &record);
+template <SavedRecordType R> void ReadRecordInto(JsonReader &reader, R &record);
 
 template <> struct JsonValue<int32_t> {
-    static void Write(JsonWriter& writer, int32_t value) { writer.Int(value); }
-    static void Read(JsonReader& reader, int32_t& value) {
+    static void Write(JsonWriter &writer, int32_t value) { writer.Int(value); }
+    static void Read(JsonReader &reader, int32_t &value) {
         value = savejson::ParseInteger<int32_t>(reader, reader.ReadNumber());
     }
 };
 
 template <> struct JsonValue<int64_t> {
-    static void Write(JsonWriter& writer, int64_t value) { writer.Int(value); }
-    static void Read(JsonReader& reader, int64_t& value) {
+    static void Write(JsonWriter &writer, int64_t value) { writer.Int(value); }
+    static void Read(JsonReader &reader, int64_t &value) {
         value = savejson::ParseInteger<int64_t>(reader, reader.ReadNumber());
     }
 };
 
 template <> struct JsonValue<bool> {
-    static void Write(JsonWriter& writer, bool value) { writer.Bool(value); }
-    static void Read(JsonReader& reader, bool& value) { value = reader.ReadBool(); }
+    static void Write(JsonWriter &writer, bool value) { writer.Bool(value); }
+    static void Read(JsonReader &reader, bool &value) { value = reader.ReadBool(); }
 };
 
 template <> struct JsonValue<float> {
-    static void Write(JsonWriter& writer, float value) { writer.Float(value); }
-    static void Read(JsonReader& reader, float& value) {
+    static void Write(JsonWriter &writer, float value) { writer.Float(value); }
+    static void Read(JsonReader &reader, float &value) {
         if (reader.Peek() == JsonReader::Token::String) {
             std::string_view text = reader.ReadString();
             if (text == "NaN") {
@@ -302,14 +309,14 @@ template <> struct JsonValue<float> {
 };
 
 template <> struct JsonValue<SavedText> {
-    static void Write(JsonWriter& writer, const SavedText& value) {
+    static void Write(JsonWriter &writer, const SavedText &value) {
         if (value) {
             writer.String(*value);
         } else {
             writer.Null();
         }
     }
-    static void Read(JsonReader& reader, SavedText& value) {
+    static void Read(JsonReader &reader, SavedText &value) {
         if (reader.Peek() == JsonReader::Token::Null) {
             reader.ReadNull();
             value.reset();
@@ -321,8 +328,8 @@ template <> struct JsonValue<SavedText> {
 
 // List entries and keys are plain text; a null entry reads as "".
 template <> struct JsonValue<std::string> {
-    static void Write(JsonWriter& writer, const std::string& value) { writer.String(value); }
-    static void Read(JsonReader& reader, std::string& value) {
+    static void Write(JsonWriter &writer, const std::string &value) { writer.String(value); }
+    static void Read(JsonReader &reader, std::string &value) {
         if (reader.Peek() == JsonReader::Token::Null) {
             reader.ReadNull();
             value.clear();
@@ -333,10 +340,11 @@ template <> struct JsonValue<std::string> {
 };
 
 template <> struct JsonValue<DateTime> {
-    static void Write(JsonWriter& writer, const DateTime& value) { writer.String(value.ToRoundTripString()); }
-    static void Read(JsonReader& reader, DateTime& value) {
+    static void Write(JsonWriter &writer, const DateTime &value) { writer.String(value.ToRoundTripString()); }
+    static void Read(JsonReader &reader, DateTime &value) {
         auto parsed = DateTime::ParseRoundTrip(reader.ReadString());
-        if (!parsed) reader.Fail("expected a date-time");
+        if (!parsed)
+            reader.Fail("expected a date-time");
         value = *parsed;
     }
 };
@@ -344,8 +352,8 @@ template <> struct JsonValue<DateTime> {
 template <class E>
 requires std::is_enum_v<E>
 struct JsonValue<E> {
-    static void Write(JsonWriter& writer, E value) { writer.Int(static_cast<std::underlying_type_t<E>>(value)); }
-    static void Read(JsonReader& reader, E& value) {
+    static void Write(JsonWriter &writer, E value) { writer.Int(static_cast<std::underlying_type_t<E>>(value)); }
+    static void Read(JsonReader &reader, E &value) {
         if (reader.Peek() == JsonReader::Token::String) {
             value = savejson::EnumFromText<E>(reader, reader.ReadString());
         } else {
@@ -358,7 +366,7 @@ struct JsonValue<E> {
 // it without a definition (so it is invalid and has a new guid), then sets
 // the id.
 template <> struct JsonValue<std::shared_ptr<CurrencyAmount>> {
-    static void Write(JsonWriter& writer, const std::shared_ptr<CurrencyAmount>& amount) {
+    static void Write(JsonWriter &writer, const std::shared_ptr<CurrencyAmount> &amount) {
         if (!amount) {
             writer.Null();
             return;
@@ -370,7 +378,7 @@ template <> struct JsonValue<std::shared_ptr<CurrencyAmount>> {
         writer.Int(amount->Amount());
         writer.EndObject();
     }
-    static void Read(JsonReader& reader, std::shared_ptr<CurrencyAmount>& amount) {
+    static void Read(JsonReader &reader, std::shared_ptr<CurrencyAmount> &amount) {
         if (reader.Peek() == JsonReader::Token::Null) {
             reader.ReadNull();
             amount.reset();
@@ -391,46 +399,50 @@ template <> struct JsonValue<std::shared_ptr<CurrencyAmount>> {
             }
         }
         amount = std::make_shared<CurrencyAmount>(nullptr, units);
-        if (id) amount->SetId(*id);
+        if (id)
+            amount->SetId(*id);
     }
 };
 
 template <SavedRecordType R> struct JsonValue<std::shared_ptr<R>> {
-    static void Write(JsonWriter& writer, const std::shared_ptr<R>& record) {
+    static void Write(JsonWriter &writer, const std::shared_ptr<R> &record) {
         if (record) {
             WriteRecord(writer, *record);
         } else {
             writer.Null();
         }
     }
-    static void Read(JsonReader& reader, std::shared_ptr<R>& record) {
+    static void Read(JsonReader &reader, std::shared_ptr<R> &record) {
         if (reader.Peek() == JsonReader::Token::Null) {
             reader.ReadNull();
             record.reset();
             return;
         }
-        if (!record) record = MakeForRead<R>();
+        if (!record)
+            record = MakeForRead<R>();
         ReadRecordInto(reader, *record);
     }
 };
 
 template <class T> struct JsonValue<std::shared_ptr<std::vector<T>>> {
-    static void Write(JsonWriter& writer, const std::shared_ptr<std::vector<T>>& list) {
+    static void Write(JsonWriter &writer, const std::shared_ptr<std::vector<T>> &list) {
         if (!list) {
             writer.Null();
             return;
         }
         writer.BeginArray();
-        for (const T& item : *list) JsonValue<T>::Write(writer, item);
+        for (const T &item : *list)
+            JsonValue<T>::Write(writer, item);
         writer.EndArray();
     }
-    static void Read(JsonReader& reader, std::shared_ptr<std::vector<T>>& list) {
+    static void Read(JsonReader &reader, std::shared_ptr<std::vector<T>> &list) {
         if (reader.Peek() == JsonReader::Token::Null) {
             reader.ReadNull();
             list.reset();
             return;
         }
-        if (!list) list = std::make_shared<std::vector<T>>();
+        if (!list)
+            list = std::make_shared<std::vector<T>>();
         reader.BeginArray();
         bool first = true;
         while (reader.NextElement(first)) {
@@ -442,25 +454,26 @@ template <class T> struct JsonValue<std::shared_ptr<std::vector<T>>> {
 };
 
 template <class K, class V> struct JsonValue<std::shared_ptr<OrderedDictionary<K, V>>> {
-    static void Write(JsonWriter& writer, const std::shared_ptr<OrderedDictionary<K, V>>& table) {
+    static void Write(JsonWriter &writer, const std::shared_ptr<OrderedDictionary<K, V>> &table) {
         if (!table) {
             writer.Null();
             return;
         }
         writer.BeginObject();
-        for (const auto& [key, value] : *table) {
+        for (const auto &[key, value] : *table) {
             writer.Name(JsonKey<K>::Text(key, writer.Settings()));
             JsonValue<V>::Write(writer, value);
         }
         writer.EndObject();
     }
-    static void Read(JsonReader& reader, std::shared_ptr<OrderedDictionary<K, V>>& table) {
+    static void Read(JsonReader &reader, std::shared_ptr<OrderedDictionary<K, V>> &table) {
         if (reader.Peek() == JsonReader::Token::Null) {
             reader.ReadNull();
             table.reset();
             return;
         }
-        if (!table) table = std::make_shared<OrderedDictionary<K, V>>();
+        if (!table)
+            table = std::make_shared<OrderedDictionary<K, V>>();
         reader.BeginObject();
         bool first = true;
         std::string_view name;
@@ -476,10 +489,10 @@ template <class K, class V> struct JsonValue<std::shared_ptr<OrderedDictionary<K
 
 // ---- records ----
 
-template <SavedRecordType R> void WriteRecord(JsonWriter& writer, const R& record) {
+template <SavedRecordType R> void WriteRecord(JsonWriter &writer, const R &record) {
     writer.BeginObject();
     std::apply(
-        [&](const auto&... field) {
+        [&](const auto &...field) {
             ((writer.Name(field.name),
               JsonValue<std::remove_cvref_t<decltype(record.*(field.member))>>::Write(writer, record.*(field.member))),
              ...);
@@ -495,19 +508,22 @@ namespace savejson {
 // file order.
 template <SavedRecordType R> int FindField(std::string_view name, size_t hint) {
     static constexpr auto kNames = RecordFieldNames<R>();
-    if (hint < kNames.size() && kNames[hint] == name) return static_cast<int>(hint);
+    if (hint < kNames.size() && kNames[hint] == name)
+        return static_cast<int>(hint);
     for (size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return static_cast<int>(i);
+        if (kNames[i] == name)
+            return static_cast<int>(i);
     }
     for (size_t i = 0; i < kNames.size(); ++i) {
-        if (EqualsIgnoreCase(kNames[i], name)) return static_cast<int>(i);
+        if (EqualsIgnoreCase(kNames[i], name))
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 template <SavedRecordType R, size_t... I>
-void ReadFieldAt(JsonReader& reader, R& record, size_t index, std::index_sequence<I...>) {
-    constexpr const auto& fields = RecordFields<R>::kFields;
+void ReadFieldAt(JsonReader &reader, R &record, size_t index, std::index_sequence<I...>) {
+    constexpr const auto &fields = RecordFields<R>::kFields;
     (void)((index == I ? (JsonValue<std::remove_cvref_t<decltype(record.*(std::get<I>(fields).member))>>::Read(
                               reader, record.*(std::get<I>(fields).member)),
                           true)
@@ -517,7 +533,7 @@ void ReadFieldAt(JsonReader& reader, R& record, size_t index, std::index_sequenc
 
 } // namespace savejson
 
-template <SavedRecordType R> void ReadRecordInto(JsonReader& reader, R& record) {
+template <SavedRecordType R> void ReadRecordInto(JsonReader &reader, R &record) {
     constexpr size_t kCount = std::tuple_size_v<std::remove_cvref_t<decltype(RecordFields<R>::kFields)>>;
     reader.BeginObject();
     bool first = true;
@@ -536,7 +552,7 @@ template <SavedRecordType R> void ReadRecordInto(JsonReader& reader, R& record) 
 
 // ---- whole texts ----
 
-template <class T> std::string ToJsonText(const T& value, const JsonSerializerSettings& settings) {
+template <class T> std::string ToJsonText(const T &value, const JsonSerializerSettings &settings) {
     std::string text;
     JsonWriter writer(text, settings);
     if constexpr (SavedRecordType<T>) {
@@ -549,10 +565,11 @@ template <class T> std::string ToJsonText(const T& value, const JsonSerializerSe
 
 // Reads a whole text into `value` (filling what already exists); throws
 // JsonReadError when the text is not JSON or does not fit.
-template <class T> void ReadJsonText(std::string_view text, T& value) {
+template <class T> void ReadJsonText(std::string_view text, T &value) {
     JsonReader reader(text);
     if constexpr (SavedRecordType<T>) {
-        if (reader.Peek() != JsonReader::Token::Object) reader.Fail("expected an object");
+        if (reader.Peek() != JsonReader::Token::Object)
+            reader.Fail("expected an object");
         ReadRecordInto(reader, value);
     } else {
         JsonValue<T>::Read(reader, value);

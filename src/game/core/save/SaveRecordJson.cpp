@@ -4,15 +4,15 @@
 
 namespace game {
 
-std::string SaveRecordJson<GameDataVo>::ToJson(const GameDataVo& record, const JsonSerializerSettings& settings) {
+std::string SaveRecordJson<GameDataVo>::ToJson(const GameDataVo &record, const JsonSerializerSettings &settings) {
     return ToJsonText(record, settings);
 }
 
-std::shared_ptr<GameDataVo> SaveRecordJson<GameDataVo>::FromJson(std::string_view text, std::string& error) {
+std::shared_ptr<GameDataVo> SaveRecordJson<GameDataVo>::FromJson(std::string_view text, std::string &error) {
     auto record = MakeForRead<GameDataVo>();
     try {
         ReadJsonText(text, *record);
-    } catch (const JsonReadError& failure) {
+    } catch (const JsonReadError &failure) {
         error = failure.what();
         return nullptr;
     }

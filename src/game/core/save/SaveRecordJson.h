@@ -14,9 +14,9 @@ struct GameDataVo;
 template <class T> struct SaveRecordJson;
 
 template <> struct SaveRecordJson<GameDataVo> {
-    static std::string ToJson(const GameDataVo& record, const JsonSerializerSettings& settings);
+    static std::string ToJson(const GameDataVo &record, const JsonSerializerSettings &settings);
     // None, with the reason in `error`, when the text is not JSON of the record.
-    static std::shared_ptr<GameDataVo> FromJson(std::string_view text, std::string& error);
+    static std::shared_ptr<GameDataVo> FromJson(std::string_view text, std::string &error);
 };
 
 } // namespace game

@@ -18,11 +18,13 @@ std::string Lower(std::string_view text) {
 
 } // namespace
 
-float AnimationHelperStatic::GetAnimationDuration(const engine::Animator* animator, std::string_view name) {
-    if (animator == nullptr) return 0.0f;
+float AnimationHelperStatic::GetAnimationDuration(const engine::Animator *animator, std::string_view name) {
+    if (animator == nullptr)
+        return 0.0f;
     const std::string wanted = Lower(name);
-    for (const engine::AnimationClip& clip : animator->Clips()) {
-        if (Lower(clip.name).find(wanted) != std::string::npos) return clip.length;
+    for (const engine::AnimationClip &clip : animator->Clips()) {
+        if (Lower(clip.name).find(wanted) != std::string::npos)
+            return clip.length;
     }
     return 0.0f;
 }

@@ -13,7 +13,7 @@ class AnimationHelperStatic {
 public:
     // Length in seconds of the first clip of the animator's controller whose
     // name contains `name`, ignoring letter case; 0 when there is none.
-    static float GetAnimationDuration(const engine::Animator* animator, std::string_view name);
+    static float GetAnimationDuration(const engine::Animator *animator, std::string_view name);
 };
 
 } // namespace game

@@ -23,10 +23,10 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "DataLoadController";
+constexpr const char *kOwner = "DataLoadController";
 
 // Objects without an injector have nothing to receive.
-template <class T> void InjectAs(engine::Scope& container, T& object, const std::string& name) {
+template <class T> void InjectAs(engine::Scope &container, T &object, const std::string &name) {
     if (engine::Injectors::Shared().Inject<T>(container, object) == engine::InjectResult::Failed) {
         engine::Log::ErrorF(kOwner, "could not inject {0}", name);
     }
@@ -34,17 +34,17 @@ template <class T> void InjectAs(engine::Scope& container, T& object, const std:
 
 } // namespace
 
-DataLoadController::DataLoadController(engine::SignalBus& signalBus, engine::Scope& container,
-                                       IGameDataController& gameDataController,
-                                       std::vector<ISceneDataLoad*> sceneDataLoads, ISceneController& sceneController,
-                                       ISoundController& soundController, GameConfig& gameConfig,
-                                       IInputProvider* inputProvider, engine::SceneManager& scenes)
+DataLoadController::DataLoadController(engine::SignalBus &signalBus, engine::Scope &container,
+                                       IGameDataController &gameDataController,
+                                       std::vector<ISceneDataLoad *> sceneDataLoads, ISceneController &sceneController,
+                                       ISoundController &soundController, GameConfig &gameConfig,
+                                       IInputProvider *inputProvider, engine::SceneManager &scenes)
     : _signalBus(signalBus), _container(container), _gameDataController(gameDataController),
       _sceneDataLoads(std::move(sceneDataLoads)), _sceneController(sceneController), _soundController(soundController),
       _gameConfig(gameConfig), _inputProvider(inputProvider), _scenes(scenes) {}
 
 bool DataLoadController::IsBootScene() const {
-    engine::Scene* active = _scenes.ActiveScene();
+    engine::Scene *active = _scenes.ActiveScene();
     return active != nullptr && active->Name() == PrefsKeys::GameLogicScenePrefix;
 }
 
@@ -63,7 +63,8 @@ void DataLoadController::Boot() {
 }
 
 void DataLoadController::CountLaunchAndLoadLevel() {
-    if (_isDisposed || !IsBootScene()) return;
+    if (_isDisposed || !IsBootScene())
+        return;
     std::shared_ptr<GameDataVo> gameData = _gameDataController.CurrentGameData();
     if (gameData == nullptr) {
         engine::Log::Error(kOwner, "no saved game after loading; the main level is not loaded");
@@ -88,28 +89,33 @@ void DataLoadController::StartLevel() {
     }
     // A level started without the boot loads the saved game itself.
     _gameDataController.LoadLocalData([this, applySave](bool) {
-        if (!_isDisposed) CompleteSceneLoad(applySave);
+        if (!_isDisposed)
+            CompleteSceneLoad(applySave);
     });
 }
 
 void DataLoadController::CompleteSceneLoad(std::function<void()> complete) {
-    if (_inputProvider != nullptr) _inputProvider->ShowInput(false);
+    if (_inputProvider != nullptr)
+        _inputProvider->ShowInput(false);
     _soundController.PlayMusicTrack(_gameConfig.MainTheme());
     DeactivateIslands();
     TakeInventory();
     InjectSceneObjects();
-    for (ISceneDataLoad* receiver : _sceneDataLoads) receiver->SetSceneData(_sceneLoadedData);
+    for (ISceneDataLoad *receiver : _sceneDataLoads)
+        receiver->SetSceneData(_sceneLoadedData);
     _onSceneLoad.OnNext(&_sceneLoadedData);
-    if (complete) complete();
+    if (complete)
+        complete();
     _signalBus.Fire(SignalSaveGame{});
 }
 
 void DataLoadController::DeactivateIslands() {
-    for (IOpenIslandObject* island : _scenes.FindObjectsOfType<IOpenIslandObject>(true)) island->Activate(false);
+    for (IOpenIslandObject *island : _scenes.FindObjectsOfType<IOpenIslandObject>(true))
+        island->Activate(false);
 }
 
 void DataLoadController::TakeInventory() {
-    LevelSceneConfig* config = _scenes.FindObjectOfType<LevelSceneConfig>(true);
+    LevelSceneConfig *config = _scenes.FindObjectOfType<LevelSceneConfig>(true);
     if (config == nullptr) {
         engine::Log::Error(kOwner, "the level has no LevelSceneConfig: its scene inventory is empty");
         _sceneLoadedData = SceneLoadedDto{};
@@ -119,19 +125,22 @@ void DataLoadController::TakeInventory() {
 }
 
 void DataLoadController::InjectSceneObjects() {
-    for (SceneObjectInjected* object : _scenes.FindObjectsOfType<SceneObjectInjected>(true)) {
+    for (SceneObjectInjected *object : _scenes.FindObjectsOfType<SceneObjectInjected>(true)) {
         InjectAs<engine::Component>(_container, *object, object->GameObject().Name());
     }
     // Injecting a building creates its entity, after every other scene object has its dependencies.
-    for (const engine::ObjectRef<BuildingView>& ref : _sceneLoadedData.Buildings) {
-        BuildingView* building = ref.Get();
-        if (building == nullptr) continue;
+    for (const engine::ObjectRef<BuildingView> &ref : _sceneLoadedData.Buildings) {
+        BuildingView *building = ref.Get();
+        if (building == nullptr)
+            continue;
         const std::string name = building->GameObject() != nullptr ? building->GameObject()->Name() : "";
         const engine::InjectResult result = engine::Injectors::Shared().Inject<engine::Object>(_container, *building);
-        if (result == engine::InjectResult::Unknown) engine::Log::ErrorF(kOwner, "building {0} has no injector", name);
-        if (result == engine::InjectResult::Failed) engine::Log::ErrorF(kOwner, "could not inject {0}", name);
+        if (result == engine::InjectResult::Unknown)
+            engine::Log::ErrorF(kOwner, "building {0} has no injector", name);
+        if (result == engine::InjectResult::Failed)
+            engine::Log::ErrorF(kOwner, "could not inject {0}", name);
     }
-    if (auto* tutorial = _scenes.FindObjectOfType<TutorialSceneController>(true)) {
+    if (auto *tutorial = _scenes.FindObjectOfType<TutorialSceneController>(true)) {
         InjectAs<engine::Component>(_container, *tutorial, tutorial->GameObject().Name());
     }
 }

@@ -32,13 +32,13 @@ public:
     static constexpr int StartupOrder = 1000;
 
     // `inputProvider` is absent in the boot scope.
-    DataLoadController(engine::SignalBus& signalBus, engine::Scope& container, IGameDataController& gameDataController,
-                       std::vector<ISceneDataLoad*> sceneDataLoads, ISceneController& sceneController,
-                       ISoundController& soundController, GameConfig& gameConfig, IInputProvider* inputProvider,
-                       engine::SceneManager& scenes);
+    DataLoadController(engine::SignalBus &signalBus, engine::Scope &container, IGameDataController &gameDataController,
+                       std::vector<ISceneDataLoad *> sceneDataLoads, ISceneController &sceneController,
+                       ISoundController &soundController, GameConfig &gameConfig, IInputProvider *inputProvider,
+                       engine::SceneManager &scenes);
 
-    engine::Observable<SceneLoadedDto*> OnSceneLoad() const override { return _onSceneLoad.AsObservable(); }
-    SceneLoadedDto& SceneLoadedData() override { return _sceneLoadedData; }
+    engine::Observable<SceneLoadedDto *> OnSceneLoad() const override { return _onSceneLoad.AsObservable(); }
+    SceneLoadedDto &SceneLoadedData() override { return _sceneLoadedData; }
     void CompleteSceneLoad(std::function<void()> complete) override;
 
     void Initialize() override;
@@ -53,16 +53,16 @@ private:
     void TakeInventory();
     void InjectSceneObjects();
 
-    engine::Subject<SceneLoadedDto*> _onSceneLoad;
-    engine::SignalBus& _signalBus;
-    engine::Scope& _container;
-    IGameDataController& _gameDataController;
-    std::vector<ISceneDataLoad*> _sceneDataLoads;
-    ISceneController& _sceneController;
-    ISoundController& _soundController;
-    GameConfig& _gameConfig;
-    IInputProvider* _inputProvider;
-    engine::SceneManager& _scenes;
+    engine::Subject<SceneLoadedDto *> _onSceneLoad;
+    engine::SignalBus &_signalBus;
+    engine::Scope &_container;
+    IGameDataController &_gameDataController;
+    std::vector<ISceneDataLoad *> _sceneDataLoads;
+    ISceneController &_sceneController;
+    ISoundController &_soundController;
+    GameConfig &_gameConfig;
+    IInputProvider *_inputProvider;
+    engine::SceneManager &_scenes;
     SceneLoadedDto _sceneLoadedData;
     bool _isDisposed = false;
 };

@@ -15,23 +15,26 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "GameDataController";
+constexpr const char *kOwner = "GameDataController";
 
-template <class T> void RepairIfNull(std::shared_ptr<T>& part) {
-    if (part == nullptr) part = std::make_shared<T>();
+template <class T> void RepairIfNull(std::shared_ptr<T> &part) {
+    if (part == nullptr)
+        part = std::make_shared<T>();
 }
 
 } // namespace
 
-GameDataController::GameDataController(engine::SignalBus& signalBus, IGameDataLoadController& gameDataLoadController,
-                                       std::vector<IReset*> resets, std::vector<ISetLoadedData*> dataSetters,
-                                       ILocalStorageDao<GameDataVo>& localStorage, ISceneController& sceneController,
-                                       IApplicationState& applicationState, const engine::Time& time)
+GameDataController::GameDataController(engine::SignalBus &signalBus, IGameDataLoadController &gameDataLoadController,
+                                       std::vector<IReset *> resets, std::vector<ISetLoadedData *> dataSetters,
+                                       ILocalStorageDao<GameDataVo> &localStorage, ISceneController &sceneController,
+                                       IApplicationState &applicationState, const engine::Time &time)
     : _signalBus(signalBus), _gameDataLoadController(gameDataLoadController), _resets(std::move(resets)),
       _dataSetters(std::move(dataSetters)), _localStorage(localStorage), _sceneController(sceneController),
       _applicationState(applicationState), _time(time) {}
 
-GameDataController::~GameDataController() { Dispose(); }
+GameDataController::~GameDataController() {
+    Dispose();
+}
 
 std::shared_ptr<GameDataVo> GameDataController::CurrentGameData() const {
     return _gameDataLoadController.CurrentGameData().GameDataVo;
@@ -50,7 +53,8 @@ void GameDataController::Initialize() {
 }
 
 void GameDataController::Dispose() {
-    if (_isDisposed) return;
+    if (_isDisposed)
+        return;
     _isDisposed = true;
     _disposable.Dispose();
     // A level change must not lose what the level earned in its last frames.
@@ -58,7 +62,8 @@ void GameDataController::Dispose() {
 }
 
 void GameDataController::OnPause(bool isPaused) {
-    if (isPaused) FlushPending();
+    if (isPaused)
+        FlushPending();
     _isBlockSave = isPaused || _hasQuit;
 }
 
@@ -79,40 +84,48 @@ void GameDataController::Save() {
 }
 
 void GameDataController::LateTick() {
-    if (_isBlockSave || !_needSave) return;
-    if (_time.FrameCount() <= _lastNeedSaveFrameCount + FrameCountSaveDelta) return;
+    if (_isBlockSave || !_needSave)
+        return;
+    if (_time.FrameCount() <= _lastNeedSaveFrameCount + FrameCountSaveDelta)
+        return;
     Write();
 }
 
 void GameDataController::FlushPending() {
-    if (!_needSave || _hasQuit) return;
+    if (!_needSave || _hasQuit)
+        return;
     Write();
 }
 
 void GameDataController::Write() {
     _needSave = false;
     _hasSetSave = false;
-    if (_gameDataLoadController.IsWriteBlocked()) return;
+    if (_gameDataLoadController.IsWriteBlocked())
+        return;
     std::shared_ptr<GameDataVo> gameData = GetActualGameDataForSave();
     if (gameData == nullptr) {
         engine::Log::Error(kOwner, "SaveLocalData(): no saved game in memory, nothing written");
         return;
     }
     _localStorage.Save(*gameData, [](bool success, int code) {
-        if (!success) engine::Log::ErrorF(kOwner, "SaveLocalData() error responseCode = {0}", code);
+        if (!success)
+            engine::Log::ErrorF(kOwner, "SaveLocalData() error responseCode = {0}", code);
     });
 }
 
 std::shared_ptr<GameDataVo> GameDataController::GetActualGameDataForSave() {
     std::shared_ptr<GameDataVo> gameData = CurrentGameData();
-    if (gameData == nullptr) return nullptr;
-    if (gameData->LevelVo != nullptr) gameData->LevelVo->Version = _gameDataLoadController.GetCurrentLevelVoVersion();
+    if (gameData == nullptr)
+        return nullptr;
+    if (gameData->LevelVo != nullptr)
+        gameData->LevelVo->Version = _gameDataLoadController.GetCurrentLevelVoVersion();
     gameData->ApplicationVersion = std::string(ApplicationVersion);
     gameData->UtcTime = DateTime::UtcNow();
     gameData->LastLevelIndex = _sceneController.CurrentLevelIndex();
     // Before a level has applied the save there is no current record to share.
     const bool isTravelLevel = _isTravelLevel.value_or(_sceneController.IsTravelLevel());
-    if (!isTravelLevel && gameData->LevelVo != nullptr) gameData->LevelMainVo = gameData->LevelVo;
+    if (!isTravelLevel && gameData->LevelVo != nullptr)
+        gameData->LevelMainVo = gameData->LevelVo;
     return gameData;
 }
 
@@ -126,7 +139,8 @@ std::shared_ptr<NoAdsOfferVo> GameDataController::GetNoAdsOffer() {
 void GameDataController::Reset() {
     engine::Log::Info(kOwner, "Reset()");
     _gameDataLoadController.Reset();
-    for (IReset* reset : _resets) reset->Reset();
+    for (IReset *reset : _resets)
+        reset->Reset();
     Save();
     _onReset.OnNext();
 }
@@ -149,16 +163,18 @@ void GameDataController::ApplyGameData() {
     _sceneController.SetCurrentLevelIndex(gameData->LastLevelIndex);
     RepairNullParts(*gameData);
     const bool isDefault = _gameDataLoadController.CurrentGameData().IsDefaultData;
-    for (ISetLoadedData* setter : _dataSetters) setter->SetLoadedData(gameData, isDefault);
+    for (ISetLoadedData *setter : _dataSetters)
+        setter->SetLoadedData(gameData, isDefault);
 }
 
-void GameDataController::ShareTravelLevelRecord(GameDataVo& gameData) const {
+void GameDataController::ShareTravelLevelRecord(GameDataVo &gameData) const {
     auto level = std::make_shared<game::LevelVo>();
-    const std::shared_ptr<game::LevelVo>& main = gameData.LevelMainVo;
+    const std::shared_ptr<game::LevelVo> &main = gameData.LevelMainVo;
     if (main != nullptr) {
         if (main->BuildingVo != nullptr) {
-            for (const auto& [guid, building] : *main->BuildingVo) {
-                if (building != nullptr && building->ShouldTransfer) level->BuildingVo->Set(guid, building);
+            for (const auto &[guid, building] : *main->BuildingVo) {
+                if (building != nullptr && building->ShouldTransfer)
+                    level->BuildingVo->Set(guid, building);
             }
         }
         level->BallistasLastUsedTime = main->BallistasLastUsedTime;
@@ -166,20 +182,21 @@ void GameDataController::ShareTravelLevelRecord(GameDataVo& gameData) const {
     gameData.LevelVo = std::move(level);
 }
 
-void GameDataController::ClampLastLevelIndex(GameDataVo& gameData) const {
+void GameDataController::ClampLastLevelIndex(GameDataVo &gameData) const {
     const auto count = static_cast<int32_t>(_sceneController.GetSceneOrder().size());
     // A negative index from the file is as far out of range as one past the end.
-    if (gameData.LastLevelIndex >= count || gameData.LastLevelIndex < 0) gameData.LastLevelIndex = 0;
+    if (gameData.LastLevelIndex >= count || gameData.LastLevelIndex < 0)
+        gameData.LastLevelIndex = 0;
 }
 
-void GameDataController::RepairNullParts(GameDataVo& gameData) {
+void GameDataController::RepairNullParts(GameDataVo &gameData) {
     RepairIfNull(gameData.UnitsUpgrades);
     if (gameData.LevelVo == nullptr) {
         // Only a file without its main-level record gets here; the upgrade
         // normally gives it one.
         gameData.LevelVo = std::make_shared<game::LevelVo>();
     }
-    game::LevelVo& level = *gameData.LevelVo;
+    game::LevelVo &level = *gameData.LevelVo;
     RepairIfNull(level.BuildZoneAccumulated);
     RepairIfNull(level.UpgradeZoneAccumulated);
     RepairIfNull(level.TradeTentCollectedZoneAccumulated);

@@ -42,12 +42,12 @@ class GameDataController final : public IGameDataController,
 public:
     static constexpr int FrameCountSaveDelta = 10;
     // The application's version text, stamped into every write.
-    static constexpr const char* ApplicationVersion = "1.0.0";
+    static constexpr const char *ApplicationVersion = "1.0.0";
 
-    GameDataController(engine::SignalBus& signalBus, IGameDataLoadController& gameDataLoadController,
-                       std::vector<IReset*> resets, std::vector<ISetLoadedData*> dataSetters,
-                       ILocalStorageDao<GameDataVo>& localStorage, ISceneController& sceneController,
-                       IApplicationState& applicationState, const engine::Time& time);
+    GameDataController(engine::SignalBus &signalBus, IGameDataLoadController &gameDataLoadController,
+                       std::vector<IReset *> resets, std::vector<ISetLoadedData *> dataSetters,
+                       ILocalStorageDao<GameDataVo> &localStorage, ISceneController &sceneController,
+                       IApplicationState &applicationState, const engine::Time &time);
     ~GameDataController() override;
 
     // --- IGameDataController ---
@@ -68,9 +68,9 @@ public:
     bool IsSavePending() const { return _needSave; }
 
 private:
-    void ShareTravelLevelRecord(GameDataVo& gameData) const;
-    void ClampLastLevelIndex(GameDataVo& gameData) const;
-    static void RepairNullParts(GameDataVo& gameData);
+    void ShareTravelLevelRecord(GameDataVo &gameData) const;
+    void ClampLastLevelIndex(GameDataVo &gameData) const;
+    static void RepairNullParts(GameDataVo &gameData);
     void OnPause(bool isPaused);
     void OnQuit();
     // Writes a pending save now, whatever its age; blocked writes stay blocked.
@@ -79,14 +79,14 @@ private:
 
     engine::Subject<engine::Unit> _onReset;
     engine::CompositeDisposable _disposable;
-    engine::SignalBus& _signalBus;
-    IGameDataLoadController& _gameDataLoadController;
-    std::vector<IReset*> _resets;
-    std::vector<ISetLoadedData*> _dataSetters;
-    ILocalStorageDao<GameDataVo>& _localStorage;
-    ISceneController& _sceneController;
-    IApplicationState& _applicationState;
-    const engine::Time& _time;
+    engine::SignalBus &_signalBus;
+    IGameDataLoadController &_gameDataLoadController;
+    std::vector<IReset *> _resets;
+    std::vector<ISetLoadedData *> _dataSetters;
+    ILocalStorageDao<GameDataVo> &_localStorage;
+    ISceneController &_sceneController;
+    IApplicationState &_applicationState;
+    const engine::Time &_time;
     bool _needSave = false;
     int64_t _lastNeedSaveFrameCount = 0;
     bool _isBlockSave = false;

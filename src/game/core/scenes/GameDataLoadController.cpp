@@ -10,14 +10,14 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "GameDataLoadController";
+constexpr const char *kOwner = "GameDataLoadController";
 // The load's log lines carry the save service's name.
-constexpr const char* kLoadOwner = "GameDataController";
+constexpr const char *kLoadOwner = "GameDataController";
 
 } // namespace
 
-GameDataLoadController::GameDataLoadController(ILocalStorageDao<GameDataVo>& localStorage,
-                                               ISceneController& sceneController, const engine::Time& time)
+GameDataLoadController::GameDataLoadController(ILocalStorageDao<GameDataVo> &localStorage,
+                                               ISceneController &sceneController, const engine::Time &time)
     : _localStorage(localStorage), _sceneController(sceneController), _time(time),
       _currentGameData(std::make_shared<const LoadedData>(nullptr, false)) {}
 
@@ -30,8 +30,10 @@ void GameDataLoadController::LoadLocalData(std::function<void(bool)> result) {
         succeeded = success;
         OnLoaded(success, std::move(record), code, startTime);
     });
-    if (!answered) engine::Log::Error(kOwner, "the save store did not answer the load");
-    if (result) result(succeeded);
+    if (!answered)
+        engine::Log::Error(kOwner, "the save store did not answer the load");
+    if (result)
+        result(succeeded);
 }
 
 void GameDataLoadController::OnLoaded(bool success, std::shared_ptr<GameDataVo> record, int code, double startTime) {
@@ -43,7 +45,8 @@ void GameDataLoadController::OnLoaded(bool success, std::shared_ptr<GameDataVo> 
         }
         // With nothing in memory the game goes on with a new profile; the
         // damaged file was moved aside or is protected by the write block.
-        if (_currentGameData->GameDataVo == nullptr) CreateNewProfile();
+        if (_currentGameData->GameDataVo == nullptr)
+            CreateNewProfile();
         return;
     }
     if (record == nullptr) {
@@ -58,7 +61,7 @@ void GameDataLoadController::OnLoaded(bool success, std::shared_ptr<GameDataVo> 
                        static_cast<float>(duration));
 }
 
-void GameDataLoadController::Upgrade(GameDataVo& gameData) {
+void GameDataLoadController::Upgrade(GameDataVo &gameData) {
     if (gameData.LevelMainVo == nullptr || gameData.LevelMainVo->Version <= 3) {
         gameData.LevelMainVo = std::make_shared<LevelVo>();
     }
@@ -73,7 +76,9 @@ void GameDataLoadController::CreateNewProfile() {
     _currentGameData = std::make_shared<const LoadedData>(std::move(record), true);
 }
 
-void GameDataLoadController::Reset() { CreateNewProfile(); }
+void GameDataLoadController::Reset() {
+    CreateNewProfile();
+}
 
 void GameDataLoadController::SetCloudSave(std::shared_ptr<GameDataVo> gameDataVo) {
     if (gameDataVo == nullptr) {

@@ -24,13 +24,13 @@ class GameDataLoadController final : public IGameDataLoadController, public engi
 public:
     static constexpr int CurrentLevelVoVersion = 4;
 
-    GameDataLoadController(ILocalStorageDao<GameDataVo>& localStorage, ISceneController& sceneController,
-                           const engine::Time& time);
+    GameDataLoadController(ILocalStorageDao<GameDataVo> &localStorage, ISceneController &sceneController,
+                           const engine::Time &time);
 
     void Initialize() override {}
 
     void LoadLocalData(std::function<void(bool)> result = {}) override;
-    const LoadedData& CurrentGameData() const override { return *_currentGameData; }
+    const LoadedData &CurrentGameData() const override { return *_currentGameData; }
     void Reset() override;
     int GetCurrentLevelVoVersion() const override { return CurrentLevelVoVersion; }
     void SetCloudSave(std::shared_ptr<GameDataVo> gameDataVo) override;
@@ -38,15 +38,15 @@ public:
 
     // A record from the file whose main-level record is missing or older
     // than version 4 gets an empty one of version 4; the rest is kept.
-    static void Upgrade(GameDataVo& gameData);
+    static void Upgrade(GameDataVo &gameData);
 
 private:
     void OnLoaded(bool success, std::shared_ptr<GameDataVo> record, int code, double startTime);
     void CreateNewProfile();
 
-    ILocalStorageDao<GameDataVo>& _localStorage;
-    ISceneController& _sceneController;
-    const engine::Time& _time;
+    ILocalStorageDao<GameDataVo> &_localStorage;
+    ISceneController &_sceneController;
+    const engine::Time &_time;
     std::shared_ptr<const LoadedData> _currentGameData;
     bool _isWriteBlocked = false;
 };

@@ -4,7 +4,7 @@
 
 namespace game {
 
-void GameSceneConfig::RegisterType(engine::TypeRegistry& registry) {
+void GameSceneConfig::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<GameSceneConfig>("GameSceneConfig").Field("poolRoot", &GameSceneConfig::poolRoot);
 }
 

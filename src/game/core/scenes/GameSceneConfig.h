@@ -14,9 +14,9 @@ namespace game {
 
 class GameSceneConfig : public engine::Component {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
-    engine::Transform* PoolRoot() const { return poolRoot.Get(); }
+    engine::Transform *PoolRoot() const { return poolRoot.Get(); }
 
     engine::ObjectRef<engine::Transform> poolRoot;
 };

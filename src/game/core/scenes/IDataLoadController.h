@@ -15,9 +15,9 @@ public:
     virtual ~IDataLoadController() = default;
 
     // Publishes the inventory once per level start.
-    virtual engine::Observable<SceneLoadedDto*> OnSceneLoad() const = 0;
+    virtual engine::Observable<SceneLoadedDto *> OnSceneLoad() const = 0;
     // The level's scene inventory.
-    virtual SceneLoadedDto& SceneLoadedData() = 0;
+    virtual SceneLoadedDto &SceneLoadedData() = 0;
     // The level start, followed by `complete`.
     virtual void CompleteSceneLoad(std::function<void()> complete) = 0;
 };

@@ -17,7 +17,7 @@ public:
     // Loads the saved game from the store; `result` gets the store's success flag.
     virtual void LoadLocalData(std::function<void(bool)> result = {}) = 0;
     // The saved game and whether it was made for a new profile; empty before the first load.
-    virtual const LoadedData& CurrentGameData() const = 0;
+    virtual const LoadedData &CurrentGameData() const = 0;
     // Replaces the saved game by a new profile.
     virtual void Reset() = 0;
     // The current layout version of level records.

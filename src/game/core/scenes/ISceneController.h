@@ -33,7 +33,7 @@ public:
     // Every build scene but "game", in build order.
     virtual std::vector<std::string> GetAllGameScenesInBuild() const = 0;
     // Loads that build scene in single mode.
-    virtual void LoadLevel(const std::string& level) = 0;
+    virtual void LoadLevel(const std::string &level) = 0;
     // Loads "game_level" in single mode.
     virtual void LoadGameLevel() = 0;
     virtual void SetCurrentLevelIndex(int value) = 0;

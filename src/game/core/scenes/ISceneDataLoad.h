@@ -9,7 +9,7 @@ struct SceneLoadedDto;
 class ISceneDataLoad {
 public:
     virtual ~ISceneDataLoad() = default;
-    virtual void SetSceneData(SceneLoadedDto& sceneData) = 0;
+    virtual void SetSceneData(SceneLoadedDto &sceneData) = 0;
 };
 
 } // namespace game

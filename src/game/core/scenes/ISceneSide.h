@@ -8,7 +8,7 @@ namespace game {
 template <class T> class ISceneSide {
 public:
     virtual ~ISceneSide() = default;
-    virtual T* SceneSideOf() const = 0;
+    virtual T *SceneSideOf() const = 0;
 };
 
 // An island object of a level; the loader switches every one off at level start.

@@ -13,7 +13,7 @@ public:
     virtual ~ISetLoadedData() = default;
 
     // `useDefaultData` tells that the record was made for a new profile.
-    virtual void SetLoadedData(const std::shared_ptr<GameDataVo>& gameData, bool useDefaultData) = 0;
+    virtual void SetLoadedData(const std::shared_ptr<GameDataVo> &gameData, bool useDefaultData) = 0;
 };
 
 } // namespace game

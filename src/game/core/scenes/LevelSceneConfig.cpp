@@ -31,39 +31,43 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "LevelSceneConfig";
+constexpr const char *kOwner = "LevelSceneConfig";
 
 // Names ordered as a culture-aware compare does: letters first without
 // regard to case, then lower case before upper case.
-bool NameLess(const std::string& a, const std::string& b) {
+bool NameLess(const std::string &a, const std::string &b) {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
         const int la = std::tolower(static_cast<unsigned char>(a[i]));
         const int lb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (la != lb) return la < lb;
+        if (la != lb)
+            return la < lb;
     }
-    if (a.size() != b.size()) return a.size() < b.size();
+    if (a.size() != b.size())
+        return a.size() < b.size();
     for (size_t i = 0; i < common; ++i) {
-        if (a[i] != b[i]) return std::islower(static_cast<unsigned char>(a[i])) != 0;
+        if (a[i] != b[i])
+            return std::islower(static_cast<unsigned char>(a[i])) != 0;
     }
     return false;
 }
 
-template <class T> std::vector<T*> SideObjects(const engine::Scene& scene, bool includeInactive) {
-    std::vector<T*> found;
-    for (ISceneSide<T>* side : scene.FindObjectsOfType<ISceneSide<T>>(includeInactive)) {
-        if (T* object = side->SceneSideOf()) found.push_back(object);
+template <class T> std::vector<T *> SideObjects(const engine::Scene &scene, bool includeInactive) {
+    std::vector<T *> found;
+    for (ISceneSide<T> *side : scene.FindObjectsOfType<ISceneSide<T>>(includeInactive)) {
+        if (T *object = side->SceneSideOf())
+            found.push_back(object);
     }
     return found;
 }
 
-template <class T> std::vector<engine::ObjectRef<T>> Refs(const std::vector<T*>& objects) {
+template <class T> std::vector<engine::ObjectRef<T>> Refs(const std::vector<T *> &objects) {
     return std::vector<engine::ObjectRef<T>>(objects.begin(), objects.end());
 }
 
 } // namespace
 
-void LevelSceneConfig::RegisterType(engine::TypeRegistry& registry) {
+void LevelSceneConfig::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<StartingResource>("StartingResource")
         .Field("currency", &StartingResource::currency)
         .Field("amount", &StartingResource::amount);
@@ -73,9 +77,9 @@ void LevelSceneConfig::RegisterType(engine::TypeRegistry& registry) {
     engine::Injectors::Shared().Register<LevelSceneConfig>();
 }
 
-void LevelSceneConfig::Construct(engine::SignalBus& signalBus, ICurrencyController& currencyController,
-                                 IGameDataController& gameDataController, INavMeshController& navMeshController,
-                                 ICharactersController& charactersController) {
+void LevelSceneConfig::Construct(engine::SignalBus &signalBus, ICurrencyController &currencyController,
+                                 IGameDataController &gameDataController, INavMeshController &navMeshController,
+                                 ICharactersController &charactersController) {
     _currencyController = &currencyController;
     _gameDataController = &gameDataController;
     _navMeshController = &navMeshController;
@@ -87,20 +91,23 @@ void LevelSceneConfig::Construct(engine::SignalBus& signalBus, ICurrencyControll
 
 void LevelSceneConfig::OnStart() {
     MakeInventory();
-    engine::SceneManager* scenes = GameObject().Manager();
-    if (scenes == nullptr) return;
+    engine::SceneManager *scenes = GameObject().Manager();
+    if (scenes == nullptr)
+        return;
     // "game" brings the container that builds the level scope.
     if (scenes->FindObjectOfType<engine::SceneContext>(true) == nullptr) {
         scenes->LoadScene(PrefsKeys::GameLogicScenePrefix, engine::LoadSceneMode::Additive);
     }
 }
 
-void LevelSceneConfig::OnDestroy() { _disposable.Dispose(); }
+void LevelSceneConfig::OnDestroy() {
+    _disposable.Dispose();
+}
 
 void LevelSceneConfig::ResolveStartingResources() {
     _startingResources.clear();
-    for (const StartingResource& row : startingResources) {
-        const CurrencyData* currency = _currencyController->GetCurrencyDataById(row.currency);
+    for (const StartingResource &row : startingResources) {
+        const CurrencyData *currency = _currencyController->GetCurrencyDataById(row.currency);
         if (currency == nullptr) {
             engine::Log::ErrorF(kOwner, "starting resource \"{0}\" is no known currency; skipped", row.currency);
             continue;
@@ -110,9 +117,10 @@ void LevelSceneConfig::ResolveStartingResources() {
 }
 
 void LevelSceneConfig::MakeInventory() {
-    engine::Scene* scene = GameObject().GetScene();
-    if (scene == nullptr) return;
-    SceneLoadedDto& data = _sceneLoadedData;
+    engine::Scene *scene = GameObject().GetScene();
+    if (scene == nullptr)
+        return;
+    SceneLoadedDto &data = _sceneLoadedData;
     data = SceneLoadedDto{};
     data.NavMeshSurfaces = Refs(scene->FindObjectsOfType<engine::NavSurface>());
     data.Characters = Refs(SideObjects<CharacterView>(*scene, false));
@@ -121,11 +129,12 @@ void LevelSceneConfig::MakeInventory() {
     data.RwChestPlacements = Refs(scene->FindObjectsOfType<RwChestPlacement>());
     data.ProductionZones = Refs(scene->FindObjectsOfType<ProductionZone>());
 
-    std::vector<engine::VirtualCamera*> cameras;
-    for (engine::SceneObject* tagged : scene->FindObjectsWithTag(VirtualCameraTag)) {
-        if (auto* camera = tagged->GetComponent<engine::VirtualCamera>()) cameras.push_back(camera);
+    std::vector<engine::VirtualCamera *> cameras;
+    for (engine::SceneObject *tagged : scene->FindObjectsWithTag(VirtualCameraTag)) {
+        if (auto *camera = tagged->GetComponent<engine::VirtualCamera>())
+            cameras.push_back(camera);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](engine::VirtualCamera* a, engine::VirtualCamera* b) {
+    std::stable_sort(cameras.begin(), cameras.end(), [](engine::VirtualCamera *a, engine::VirtualCamera *b) {
         return NameLess(a->GameObject().Name(), b->GameObject().Name());
     });
     data.VirtualCameras = Refs(cameras);
@@ -133,29 +142,33 @@ void LevelSceneConfig::MakeInventory() {
 }
 
 void LevelSceneConfig::AddStartingResources() {
-    if (_gameDataController == nullptr || _currencyController == nullptr) return;
+    if (_gameDataController == nullptr || _currencyController == nullptr)
+        return;
     std::shared_ptr<GameDataVo> gameData = _gameDataController->CurrentGameData();
     if (gameData == nullptr || gameData->LevelVo == nullptr) {
         engine::Log::Error(kOwner, "no level record: starting resources not granted");
         return;
     }
-    if (gameData->LevelVo->CheckStartCurrencies) return;
+    if (gameData->LevelVo->CheckStartCurrencies)
+        return;
     gameData->LevelVo->CheckStartCurrencies = true;
-    for (const CurrencyAmountPtr& amount : _startingResources) {
+    for (const CurrencyAmountPtr &amount : _startingResources) {
         _currencyController->AddCurrency(amount, false, false, true);
     }
 }
 
 // ---- authoring ----
 
-std::vector<engine::SceneObject*> LevelSceneConfig::GuidOwners() const {
-    std::vector<engine::SceneObject*> owners;
-    engine::Scene* scene = GameObject().GetScene();
-    if (scene == nullptr) return owners;
-    auto addOwners = [&owners](const auto& components) {
-        for (const auto* component : components) {
-            engine::SceneObject* object = &dynamic_cast<const engine::Component*>(component)->GameObject();
-            if (std::find(owners.begin(), owners.end(), object) == owners.end()) owners.push_back(object);
+std::vector<engine::SceneObject *> LevelSceneConfig::GuidOwners() const {
+    std::vector<engine::SceneObject *> owners;
+    engine::Scene *scene = GameObject().GetScene();
+    if (scene == nullptr)
+        return owners;
+    auto addOwners = [&owners](const auto &components) {
+        for (const auto *component : components) {
+            engine::SceneObject *object = &dynamic_cast<const engine::Component *>(component)->GameObject();
+            if (std::find(owners.begin(), owners.end(), object) == owners.end())
+                owners.push_back(object);
         }
     };
     addOwners(scene->FindObjectsOfType<ISceneSide<BuildingView>>(true));
@@ -166,17 +179,18 @@ std::vector<engine::SceneObject*> LevelSceneConfig::GuidOwners() const {
 }
 
 void LevelSceneConfig::PrepareGuid() {
-    const std::vector<engine::SceneObject*> owners = GuidOwners();
+    const std::vector<engine::SceneObject *> owners = GuidOwners();
     // An inactive holder may come before the active one it repeats, so the
     // active guids are known up front.
     std::vector<std::string> activeGuids;
-    for (engine::SceneObject* object : owners) {
-        const MapGuid* guid = object->GetComponent<MapGuid>();
-        if (guid != nullptr && object->ActiveInHierarchy()) activeGuids.push_back(guid->Guid);
+    for (engine::SceneObject *object : owners) {
+        const MapGuid *guid = object->GetComponent<MapGuid>();
+        if (guid != nullptr && object->ActiveInHierarchy())
+            activeGuids.push_back(guid->Guid);
     }
     std::vector<std::string> kept; // guids of active holders already passed
-    for (engine::SceneObject* object : owners) {
-        MapGuid* guid = object->GetComponent<MapGuid>();
+    for (engine::SceneObject *object : owners) {
+        MapGuid *guid = object->GetComponent<MapGuid>();
         const bool isActive = object->ActiveInHierarchy();
         bool renew = false;
         if (guid == nullptr) {
@@ -193,27 +207,31 @@ void LevelSceneConfig::PrepareGuid() {
             guid->Guid = engine::NewGuid();
             engine::Log::Info("", "set guid " + guid->Guid + " for " + object->Name());
         }
-        if (isActive) kept.push_back(guid->Guid);
+        if (isActive)
+            kept.push_back(guid->Guid);
     }
 }
 
 void LevelSceneConfig::Remove() {
-    for (engine::SceneObject* object : GuidOwners()) {
-        if (MapGuid* guid = object->GetComponent<MapGuid>()) object->RemoveComponent(*guid);
+    for (engine::SceneObject *object : GuidOwners()) {
+        if (MapGuid *guid = object->GetComponent<MapGuid>())
+            object->RemoveComponent(*guid);
     }
 }
 
 void LevelSceneConfig::FindDoubleBuildingView() const {
-    std::map<std::string, std::vector<const BuildingView*>> byId;
-    for (const auto& ref : _sceneLoadedData.BuildingsAll) {
-        const BuildingView* building = ref.Get();
-        if (building == nullptr || building->buildingData == nullptr) continue;
+    std::map<std::string, std::vector<const BuildingView *>> byId;
+    for (const auto &ref : _sceneLoadedData.BuildingsAll) {
+        const BuildingView *building = ref.Get();
+        if (building == nullptr || building->buildingData == nullptr)
+            continue;
         byId[building->buildingData->Id()].push_back(building);
     }
-    for (const auto& [id, buildings] : byId) {
-        if (buildings.size() < 2) continue;
+    for (const auto &[id, buildings] : byId) {
+        if (buildings.size() < 2)
+            continue;
         engine::Log::ErrorF("", "find double for buildingDataId = {0}; count = {1}", id, buildings.size() - 1);
-        for (const BuildingView* building : buildings) {
+        for (const BuildingView *building : buildings) {
             engine::Log::Error("", building->GameObject() != nullptr ? building->GameObject()->Name() : "");
         }
     }
@@ -224,11 +242,13 @@ void LevelSceneConfig::ShowBuildCount() const {
 }
 
 void LevelSceneConfig::BuildNavMesh() {
-    if (_navMeshController != nullptr) _navMeshController->BuildNavMesh();
+    if (_navMeshController != nullptr)
+        _navMeshController->BuildNavMesh();
 }
 
 void LevelSceneConfig::ReBuildNavMeshNowReapplyMainCharacter() {
-    if (_navMeshController != nullptr) _navMeshController->UpdateNavMeshNow(false);
+    if (_navMeshController != nullptr)
+        _navMeshController->UpdateNavMeshNow(false);
 }
 
 } // namespace game

@@ -37,19 +37,19 @@ struct StartingResource {
 
 class LevelSceneConfig final : public SceneObjectInjected {
 public:
-    static constexpr const char* VirtualCameraTag = "MainVirtualCamera";
+    static constexpr const char *VirtualCameraTag = "MainVirtualCamera";
 
     // Registers the type with the content registry and its Construct with the injectors.
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
-    void Construct(engine::SignalBus& signalBus, ICurrencyController& currencyController,
-                   IGameDataController& gameDataController, INavMeshController& navMeshController,
-                   ICharactersController& charactersController);
+    void Construct(engine::SignalBus &signalBus, ICurrencyController &currencyController,
+                   IGameDataController &gameDataController, INavMeshController &navMeshController,
+                   ICharactersController &charactersController);
 
-    SceneLoadedDto& SceneLoadedData() { return _sceneLoadedData; }
+    SceneLoadedDto &SceneLoadedData() { return _sceneLoadedData; }
     // The configured rows resolved through the currency service at injection,
     // in their order; rows naming no known currency are logged and left out.
-    const std::vector<CurrencyAmountPtr>& StartingResources() const { return _startingResources; }
+    const std::vector<CurrencyAmountPtr> &StartingResources() const { return _startingResources; }
     bool IsTutorialScene() const { return isTutorialScene; }
 
     // Takes the inventory of this object's scene; run on the scene's first frame.
@@ -78,16 +78,16 @@ protected:
 
 private:
     // The scene objects that carry a saved guid, inactive ones included.
-    std::vector<engine::SceneObject*> GuidOwners() const;
+    std::vector<engine::SceneObject *> GuidOwners() const;
     void ResolveStartingResources();
     void AddStartingResources();
 
     SceneLoadedDto _sceneLoadedData;
     std::vector<CurrencyAmountPtr> _startingResources;
-    ICurrencyController* _currencyController = nullptr;
-    IGameDataController* _gameDataController = nullptr;
-    INavMeshController* _navMeshController = nullptr;
-    ICharactersController* _charactersController = nullptr;
+    ICurrencyController *_currencyController = nullptr;
+    IGameDataController *_gameDataController = nullptr;
+    INavMeshController *_navMeshController = nullptr;
+    ICharactersController *_charactersController = nullptr;
     engine::CompositeDisposable _disposable;
 };
 

@@ -20,7 +20,7 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "SceneController";
+constexpr const char *kOwner = "SceneController";
 constexpr float kActivationProgress = 0.9f;
 
 std::string Lower(std::string_view text) {
@@ -30,36 +30,52 @@ std::string Lower(std::string_view text) {
     return lowered;
 }
 
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string &text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace
 
-SceneController::SceneController(engine::SceneManager& scenes, engine::Kernel& kernel, GameConfig& gameConfig,
-                                 UiLoadingView* loadingView, UiLoadingClouds* loadingClouds)
+SceneController::SceneController(engine::SceneManager &scenes, engine::Kernel &kernel, GameConfig &gameConfig,
+                                 UiLoadingView *loadingView, UiLoadingClouds *loadingClouds)
     : _scenes(scenes), _runner(kernel.RootScheduler()), _gameConfig(gameConfig), _loadingView(loadingView),
       _loadingClouds(loadingClouds) {}
 
-SceneController::~SceneController() { Dispose(); }
+SceneController::~SceneController() {
+    Dispose();
+}
 
-void SceneController::Dispose() { _routine.Cancel(); }
+void SceneController::Dispose() {
+    _routine.Cancel();
+}
 
 // Read from the active scene rather than kept from the scene-loaded event: a
 // scene's container builds and starts its scope while the scene is being
 // activated, before that event, and its services already ask what level this is.
 bool SceneController::IsActiveSceneNamed(std::string_view part) const {
-    engine::Scene* active = _scenes.ActiveScene();
+    engine::Scene *active = _scenes.ActiveScene();
     return active != nullptr && Contains(Lower(active->Name()), part);
 }
 
-bool SceneController::IsTravelLevel() const { return IsActiveSceneNamed(PrefsKeys::IslandLogicScenePrefix); }
+bool SceneController::IsTravelLevel() const {
+    return IsActiveSceneNamed(PrefsKeys::IslandLogicScenePrefix);
+}
 
-bool SceneController::IsMainLevel() const { return IsActiveSceneNamed(PrefsKeys::MainLevelScene); }
+bool SceneController::IsMainLevel() const {
+    return IsActiveSceneNamed(PrefsKeys::MainLevelScene);
+}
 
-void SceneController::Restart() { LoadGameLevel(); }
+void SceneController::Restart() {
+    LoadGameLevel();
+}
 
-void SceneController::LoadGameLevel() { LoadLevel(std::string(PrefsKeys::MainLevelScene)); }
+void SceneController::LoadGameLevel() {
+    LoadLevel(std::string(PrefsKeys::MainLevelScene));
+}
 
-void SceneController::LoadLevel(const std::string& level) { LoadLevel(level, engine::LoadSceneMode::Single); }
+void SceneController::LoadLevel(const std::string &level) {
+    LoadLevel(level, engine::LoadSceneMode::Single);
+}
 
 void SceneController::Reset() {
     _currentLevelIndex = 1;
@@ -67,20 +83,21 @@ void SceneController::Reset() {
 }
 
 std::string SceneController::GetLastLevelName() const {
-    engine::Scene* active = _scenes.ActiveScene();
+    engine::Scene *active = _scenes.ActiveScene();
     return active != nullptr ? active->Name() : std::string();
 }
 
 std::vector<std::string> SceneController::GetAllGameScenesInBuild() const {
     std::vector<std::string> names;
-    for (std::string& name : _scenes.BuildSceneNames()) {
-        if (name != PrefsKeys::GameLogicScenePrefix) names.push_back(std::move(name));
+    for (std::string &name : _scenes.BuildSceneNames()) {
+        if (name != PrefsKeys::GameLogicScenePrefix)
+            names.push_back(std::move(name));
     }
     return names;
 }
 
 std::vector<std::string> SceneController::GetSceneOrder() const {
-    const IslandsData* islands = _gameConfig.GetIslandsTableData();
+    const IslandsData *islands = _gameConfig.GetIslandsTableData();
     return islands != nullptr ? islands->SceneOrder : std::vector<std::string>{};
 }
 
@@ -108,12 +125,13 @@ void SceneController::LoadTravelLevel(int prevLevel) {
 
 void SceneController::LoadNextBuildScene() {
     const std::vector<std::string> names = _scenes.BuildSceneNames();
-    if (names.empty()) return;
-    engine::Scene* active = _scenes.ActiveScene();
+    if (names.empty())
+        return;
+    engine::Scene *active = _scenes.ActiveScene();
     const int count = static_cast<int>(names.size());
     const int from = active != nullptr ? std::max(active->BuildIndex(), -1) : -1;
     for (int step = 1; step <= count; ++step) {
-        const std::string& candidate = names[static_cast<size_t>((from + step + count) % count)];
+        const std::string &candidate = names[static_cast<size_t>((from + step + count) % count)];
         if (candidate != PrefsKeys::GameLogicScenePrefix) {
             LoadLevel(candidate);
             return;
@@ -122,7 +140,7 @@ void SceneController::LoadNextBuildScene() {
     engine::Log::Error(kOwner, "no build scene other than \"game\" to load");
 }
 
-void SceneController::LoadLevel(const std::string& level, engine::LoadSceneMode mode) {
+void SceneController::LoadLevel(const std::string &level, engine::LoadSceneMode mode) {
     if (_scenes.BuildIndexOf(level) < 0) {
         engine::Log::ErrorF(kOwner, "LoadLevel: \"{0}\" is not a build scene", level);
         return;
@@ -139,22 +157,25 @@ void SceneController::LoadLevel(const std::string& level, engine::LoadSceneMode 
 
 double SceneController::ShowTransition() {
     if (IsMainLevel() || IsTravelLevel()) {
-        if (_loadingClouds == nullptr) return 0.0;
+        if (_loadingClouds == nullptr)
+            return 0.0;
         _loadingClouds->GameObject().SetActive(true);
-        engine::Animator* animator = _loadingClouds->cloudAnimator.Get();
-        if (animator == nullptr) return 0.0;
+        engine::Animator *animator = _loadingClouds->cloudAnimator.Get();
+        if (animator == nullptr)
+            return 0.0;
         animator->SetTrigger(CloudsOnTrigger);
         return AnimationHelperStatic::GetAnimationDuration(animator, CloudsOnClip);
     }
-    if (_loadingView != nullptr) _loadingView->GameObject().SetActive(true);
+    if (_loadingView != nullptr)
+        _loadingView->GameObject().SetActive(true);
     return 0.0;
 }
 
-void SceneController::StartLoadRoutine(const std::string& level, engine::LoadSceneMode mode) {
+void SceneController::StartLoadRoutine(const std::string &level, engine::LoadSceneMode mode) {
     _routine = _runner.NextFrame([this, level, mode] { BeginLoad(level, mode); });
 }
 
-void SceneController::BeginLoad(const std::string& level, engine::LoadSceneMode mode) {
+void SceneController::BeginLoad(const std::string &level, engine::LoadSceneMode mode) {
     _operation = _scenes.LoadScene(level, mode);
     _operation->SetAllowActivation(false);
     _isActivationAllowed = false;
@@ -164,7 +185,8 @@ void SceneController::BeginLoad(const std::string& level, engine::LoadSceneMode 
 }
 
 void SceneController::StepLoad() {
-    if (_operation == nullptr || _operation->IsDone()) return;
+    if (_operation == nullptr || _operation->IsDone())
+        return;
     if (_operation->Progress() >= kActivationProgress && !_isActivationAllowed) {
         _operation->SetAllowActivation(true);
         _isActivationAllowed = true;
@@ -174,25 +196,27 @@ void SceneController::StepLoad() {
 }
 
 void SceneController::HideOverlayIfShown() {
-    sdk::VexoltUI* overlay = _overlay.Get();
-    if (overlay == nullptr) overlay = FindOverlay();
+    sdk::VexoltUI *overlay = _overlay.Get();
+    if (overlay == nullptr)
+        overlay = FindOverlay();
     if (overlay != nullptr && overlay->GameObject().ActiveSelf()) {
         overlay->GameObject().SetActive(false);
         _isOverlayHidden = true;
     }
 }
 
-sdk::VexoltUI* SceneController::FindOverlay() {
+sdk::VexoltUI *SceneController::FindOverlay() {
     if (_overlay.Get() == nullptr) {
-        if (sdk::VexoltUI* found = _scenes.FindObjectOfType<sdk::VexoltUI>(true))
+        if (sdk::VexoltUI *found = _scenes.FindObjectOfType<sdk::VexoltUI>(true))
             _overlay = engine::ObjectRef<sdk::VexoltUI>(found);
     }
     return _overlay.Get();
 }
 
 void SceneController::CheckShowVexoltUI() {
-    sdk::VexoltUI* overlay = _overlay.Get();
-    if (_isOverlayHidden && overlay != nullptr) overlay->GameObject().SetActive(true);
+    sdk::VexoltUI *overlay = _overlay.Get();
+    if (_isOverlayHidden && overlay != nullptr)
+        overlay->GameObject().SetActive(true);
 }
 
 } // namespace game

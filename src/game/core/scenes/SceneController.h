@@ -35,13 +35,13 @@ class UiLoadingView;
 
 class SceneController final : public ISceneController, public IReset, public engine::IDisposable {
 public:
-    static constexpr const char* CloudsOnTrigger = "cloudsOn";
-    static constexpr const char* CloudsOnClip = "LoadingCloudsCloudsOn";
+    static constexpr const char *CloudsOnTrigger = "cloudsOn";
+    static constexpr const char *CloudsOnClip = "LoadingCloudsCloudsOn";
 
     // The views may be absent (a template without them): nothing is shown then.
     // Loads run on the kernel's root scheduler, which lives for the whole run.
-    SceneController(engine::SceneManager& scenes, engine::Kernel& kernel, GameConfig& gameConfig,
-                    UiLoadingView* loadingView, UiLoadingClouds* loadingClouds);
+    SceneController(engine::SceneManager &scenes, engine::Kernel &kernel, GameConfig &gameConfig,
+                    UiLoadingView *loadingView, UiLoadingClouds *loadingClouds);
     ~SceneController() override;
 
     // --- ISceneController ---
@@ -57,7 +57,7 @@ public:
     std::string GetLastLevelName() const override;
     bool IsTravelLevel() const override;
     std::vector<std::string> GetAllGameScenesInBuild() const override;
-    void LoadLevel(const std::string& level) override;
+    void LoadLevel(const std::string &level) override;
     void LoadGameLevel() override;
     void SetCurrentLevelIndex(int value) override { _currentLevelIndex = value; }
     std::vector<std::string> GetSceneOrder() const override;
@@ -68,7 +68,7 @@ public:
 
     bool IsMainLevel() const;
     // Any load, in the given mode. A name outside the build list is logged and ignored.
-    void LoadLevel(const std::string& level, engine::LoadSceneMode mode);
+    void LoadLevel(const std::string &level, engine::LoadSceneMode mode);
     // The load in progress or last started; none before the first.
     std::shared_ptr<engine::SceneLoadOperation> CurrentLoad() const { return _operation; }
 
@@ -77,19 +77,19 @@ public:
 private:
     // The delay before a load: the clouds' clip from a level, none from the boot.
     double ShowTransition();
-    void StartLoadRoutine(const std::string& level, engine::LoadSceneMode mode);
-    void BeginLoad(const std::string& level, engine::LoadSceneMode mode);
+    void StartLoadRoutine(const std::string &level, engine::LoadSceneMode mode);
+    void BeginLoad(const std::string &level, engine::LoadSceneMode mode);
     void StepLoad();
     void HideOverlayIfShown();
-    sdk::VexoltUI* FindOverlay();
+    sdk::VexoltUI *FindOverlay();
     void LoadNextBuildScene();
     bool IsActiveSceneNamed(std::string_view part) const;
 
-    engine::SceneManager& _scenes;
-    engine::Scheduler& _runner;
-    GameConfig& _gameConfig;
-    UiLoadingView* _loadingView;
-    UiLoadingClouds* _loadingClouds;
+    engine::SceneManager &_scenes;
+    engine::Scheduler &_runner;
+    GameConfig &_gameConfig;
+    UiLoadingView *_loadingView;
+    UiLoadingClouds *_loadingClouds;
 
     bool _isApplyRemoteData = false;
     bool _isFirstGameInit = false;

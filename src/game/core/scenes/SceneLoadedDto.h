@@ -29,7 +29,7 @@ struct SceneLoadedDto {
     std::vector<engine::ObjectRef<ProductionZone>> ProductionZones;
     // Sorted by object name.
     std::vector<engine::ObjectRef<engine::VirtualCamera>> VirtualCameras;
-    game::LevelSceneConfig* LevelSceneConfig = nullptr;
+    game::LevelSceneConfig *LevelSceneConfig = nullptr;
 };
 
 } // namespace game

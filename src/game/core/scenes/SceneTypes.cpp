@@ -6,11 +6,12 @@
 
 namespace game {
 
-void RegisterSceneTypes(engine::TypeRegistry& registry) {
+void RegisterSceneTypes(engine::TypeRegistry &registry) {
     GameSceneConfig::RegisterType(registry);
     LevelSceneConfig::RegisterType(registry);
     // Until the battle owner registers it with its own types.
-    if (registry.Find("MapGuid") == nullptr) MapGuid::RegisterType(registry);
+    if (registry.Find("MapGuid") == nullptr)
+        MapGuid::RegisterType(registry);
 }
 
 } // namespace game

@@ -7,6 +7,6 @@ class TypeRegistry;
 
 namespace game {
 
-void RegisterSceneTypes(engine::TypeRegistry& registry);
+void RegisterSceneTypes(engine::TypeRegistry &registry);
 
 } // namespace game

@@ -8,10 +8,12 @@
 
 namespace game {
 
-ApplicationState::ApplicationState(engine::Kernel& kernel, INetworkReachability& network)
+ApplicationState::ApplicationState(engine::Kernel &kernel, INetworkReachability &network)
     : _kernel(kernel), _network(network) {}
 
-bool ApplicationState::HasInternet() const { return _network.IsReachable(); }
+bool ApplicationState::HasInternet() const {
+    return _network.IsReachable();
+}
 
 void ApplicationState::Initialize() {
     auto keep = [this](engine::EventSubscription subscription) {
@@ -25,7 +27,9 @@ void ApplicationState::Initialize() {
     }));
 }
 
-void ApplicationState::Dispose() { _disposables.Dispose(); }
+void ApplicationState::Dispose() {
+    _disposables.Dispose();
+}
 
 void ApplicationState::SetPaused(bool isPaused) {
     _isPaused = isPaused;

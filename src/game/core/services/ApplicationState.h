@@ -18,7 +18,7 @@ class INetworkReachability;
 
 class ApplicationState final : public IApplicationState, public engine::IInitializable, public engine::IDisposable {
 public:
-    ApplicationState(engine::Kernel& kernel, INetworkReachability& network);
+    ApplicationState(engine::Kernel &kernel, INetworkReachability &network);
 
     engine::Observable<bool> OnApplicationPause() const override { return _onApplicationPause.AsObservable(); }
     engine::Observable<engine::Unit> OnApplicationQuit() const override { return _onApplicationQuit.AsObservable(); }
@@ -32,8 +32,8 @@ public:
 private:
     void SetPaused(bool isPaused);
 
-    engine::Kernel& _kernel;
-    INetworkReachability& _network;
+    engine::Kernel &_kernel;
+    INetworkReachability &_network;
     bool _isPaused = false;
     bool _isApplicationQuit = false;
     engine::Subject<bool> _onApplicationPause;

@@ -8,19 +8,39 @@
 
 namespace game {
 
-GameSettingsProvider::GameSettingsProvider(engine::IPreferences& preferences) : _preferences(preferences) {}
+GameSettingsProvider::GameSettingsProvider(engine::IPreferences &preferences) : _preferences(preferences) {}
 
-bool GameSettingsProvider::HapticOn() const { return GetSwitch(PrefsKeys::HapticOn); }
-void GameSettingsProvider::SetHapticOn(bool value) { SetSwitch(PrefsKeys::HapticOn, value); }
-bool GameSettingsProvider::MusicOn() const { return GetSwitch(PrefsKeys::MusicOn); }
-void GameSettingsProvider::SetMusicOn(bool value) { SetSwitch(PrefsKeys::MusicOn, value); }
-bool GameSettingsProvider::SoundOn() const { return GetSwitch(PrefsKeys::SoundOn); }
-void GameSettingsProvider::SetSoundOn(bool value) { SetSwitch(PrefsKeys::SoundOn, value); }
+bool GameSettingsProvider::HapticOn() const {
+    return GetSwitch(PrefsKeys::HapticOn);
+}
+void GameSettingsProvider::SetHapticOn(bool value) {
+    SetSwitch(PrefsKeys::HapticOn, value);
+}
+bool GameSettingsProvider::MusicOn() const {
+    return GetSwitch(PrefsKeys::MusicOn);
+}
+void GameSettingsProvider::SetMusicOn(bool value) {
+    SetSwitch(PrefsKeys::MusicOn, value);
+}
+bool GameSettingsProvider::SoundOn() const {
+    return GetSwitch(PrefsKeys::SoundOn);
+}
+void GameSettingsProvider::SetSoundOn(bool value) {
+    SetSwitch(PrefsKeys::SoundOn, value);
+}
 
-float GameSettingsProvider::MusicVolume() const { return GetVolume(PrefsKeys::MusicVolume); }
-void GameSettingsProvider::SetMusicVolume(float value) { SetVolume(PrefsKeys::MusicVolume, value); }
-float GameSettingsProvider::SoundVolume() const { return GetVolume(PrefsKeys::SoundVolume); }
-void GameSettingsProvider::SetSoundVolume(float value) { SetVolume(PrefsKeys::SoundVolume, value); }
+float GameSettingsProvider::MusicVolume() const {
+    return GetVolume(PrefsKeys::MusicVolume);
+}
+void GameSettingsProvider::SetMusicVolume(float value) {
+    SetVolume(PrefsKeys::MusicVolume, value);
+}
+float GameSettingsProvider::SoundVolume() const {
+    return GetVolume(PrefsKeys::SoundVolume);
+}
+void GameSettingsProvider::SetSoundVolume(float value) {
+    SetVolume(PrefsKeys::SoundVolume, value);
+}
 
 bool GameSettingsProvider::GetSwitch(std::string_view key) const {
     return _preferences.GetInt(std::string(key), 1) == 1;

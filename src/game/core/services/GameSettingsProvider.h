@@ -15,7 +15,7 @@ namespace game {
 
 class GameSettingsProvider final : public IGameSettingsProvider {
 public:
-    explicit GameSettingsProvider(engine::IPreferences& preferences);
+    explicit GameSettingsProvider(engine::IPreferences &preferences);
 
     bool HapticOn() const override;
     void SetHapticOn(bool value) override;
@@ -35,7 +35,7 @@ private:
     float GetVolume(std::string_view key) const;
     void SetVolume(std::string_view key, float value);
 
-    engine::IPreferences& _preferences;
+    engine::IPreferences &_preferences;
 };
 
 } // namespace game

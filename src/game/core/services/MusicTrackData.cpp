@@ -5,7 +5,7 @@
 
 namespace game {
 
-void MusicTrackData::RegisterType(engine::TypeRegistry& registry) {
+void MusicTrackData::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<MusicTrackData>("MusicTrackData")
         .Field("clip", &MusicTrackData::clip)
         .Field("volume", &MusicTrackData::volume)

@@ -15,11 +15,11 @@ namespace game {
 
 class MusicTrackData : public engine::Asset {
 public:
-    const std::string& Id() const { return Name(); }
+    const std::string &Id() const { return Name(); }
 
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
-    const engine::AudioClip* clip = nullptr;
+    const engine::AudioClip *clip = nullptr;
     int32_t volume = 100; // percent of the music source's full volume
     bool loop = true;
 };

@@ -6,27 +6,33 @@
 
 namespace game {
 namespace {
-constexpr const char* kOwner = "RemoteConfigController";
+constexpr const char *kOwner = "RemoteConfigController";
 }
 
-bool RemoteConfigController::IsInitialized() const { return sdk::Vexolt::isInitialized(); }
+bool RemoteConfigController::IsInitialized() const {
+    return sdk::Vexolt::isInitialized();
+}
 
 void RemoteConfigController::Initialize() {
     const bool isInitialized = sdk::Vexolt::isInitialized();
     engine::Log::InfoF(kOwner, "Initialize IsInitialized = {0}", isInitialized);
-    if (isInitialized) return;
+    if (isInitialized)
+        return;
     _updateCheck = _scheduler.EveryUpdate([this] { UpdateCheckInit(); });
     _disposables.Add(std::make_shared<engine::CallHandle>(_updateCheck));
 }
 
 void RemoteConfigController::UpdateCheckInit() {
-    if (!sdk::Vexolt::isInitialized()) return;
+    if (!sdk::Vexolt::isInitialized())
+        return;
     _updateCheck.Cancel();
     engine::Log::Info(kOwner, "UpdateCheckInit IsInitialized");
     _onInitialized.OnNext();
     _onInitialized.OnCompleted();
 }
 
-void RemoteConfigController::Dispose() { _disposables.Dispose(); }
+void RemoteConfigController::Dispose() {
+    _disposables.Dispose();
+}
 
 } // namespace game

@@ -16,7 +16,7 @@ class RemoteConfigController final : public IRemoteConfigController,
                                      public engine::IDisposable {
 public:
     // Polls on `scheduler`, the application scope's.
-    explicit RemoteConfigController(engine::Scheduler& scheduler) : _scheduler(scheduler) {}
+    explicit RemoteConfigController(engine::Scheduler &scheduler) : _scheduler(scheduler) {}
 
     engine::Observable<engine::Unit> OnInitialized() const override { return _onInitialized.AsObservable(); }
     bool IsInitialized() const override;
@@ -27,7 +27,7 @@ public:
 private:
     void UpdateCheckInit();
 
-    engine::Scheduler& _scheduler;
+    engine::Scheduler &_scheduler;
     engine::Subject<engine::Unit> _onInitialized;
     engine::CallHandle _updateCheck;
     engine::CompositeDisposable _disposables;

@@ -11,7 +11,7 @@ namespace game {
 
 class Rotate final : public engine::Component {
 public:
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     float speed = 20.0f; // degrees per second
 

@@ -35,34 +35,34 @@ struct SoundFxItem {
 class SoundController final : public ISoundController, public engine::IInitializable, public engine::IDisposable {
 public:
     static constexpr int InitPoolCount = 15;
-    static constexpr const char* SoundFxFolder = "SoundsData/SoundFx";
-    static constexpr const char* ButtonClickFx = "SoundButtonClick_1";
+    static constexpr const char *SoundFxFolder = "SoundsData/SoundFx";
+    static constexpr const char *ButtonClickFx = "SoundButtonClick_1";
 
-    SoundController(engine::SignalBus& signalBus, IGameSettingsProvider& settings, engine::Resources& resources,
-                    engine::SceneManager& scenes, engine::ObjectRef<engine::AudioSource> musicAudioSource,
+    SoundController(engine::SignalBus &signalBus, IGameSettingsProvider &settings, engine::Resources &resources,
+                    engine::SceneManager &scenes, engine::ObjectRef<engine::AudioSource> musicAudioSource,
                     engine::ObjectRef<engine::AudioSource> soundAudioSource);
 
-    void PlaySoundFx(const SoundFxData* data) override;
-    void PlayMusicTrack(const MusicTrackData* data) override;
+    void PlaySoundFx(const SoundFxData *data) override;
+    void PlayMusicTrack(const MusicTrackData *data) override;
     void PlayMusicTrack(bool value) override;
 
     void Initialize() override;
     void Dispose() override;
 
-    const std::vector<SoundFxItem>& Pool() const { return _pool; }
+    const std::vector<SoundFxItem> &Pool() const { return _pool; }
 
 private:
     void LoadSoundFx();
     void BuildPool();
-    engine::AudioSource* FreeSource() const;
+    engine::AudioSource *FreeSource() const;
 
-    engine::SignalBus& _signalBus;
-    IGameSettingsProvider& _settings;
-    engine::Resources& _resources;
-    engine::SceneManager& _scenes;
+    engine::SignalBus &_signalBus;
+    IGameSettingsProvider &_settings;
+    engine::Resources &_resources;
+    engine::SceneManager &_scenes;
     engine::ObjectRef<engine::AudioSource> _musicAudioSource;
     engine::ObjectRef<engine::AudioSource> _soundAudioSource;
-    std::map<std::string, const SoundFxData*> _soundFx;
+    std::map<std::string, const SoundFxData *> _soundFx;
     std::vector<SoundFxItem> _pool;
     engine::CompositeDisposable _disposables;
 };

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void SoundFxData::RegisterType(engine::TypeRegistry& registry) {
+void SoundFxData::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<SoundFxData>("SoundFxData")
         .Field("clip", &SoundFxData::clip)
         .Field("volume", &SoundFxData::volume)

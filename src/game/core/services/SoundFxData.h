@@ -15,12 +15,12 @@ namespace game {
 
 class SoundFxData : public engine::Asset {
 public:
-    const std::string& Id() const { return Name(); }
+    const std::string &Id() const { return Name(); }
     bool IsValid() const { return clip != nullptr; }
 
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
-    const engine::AudioClip* clip = nullptr;
+    const engine::AudioClip *clip = nullptr;
     int32_t volume = 100; // percent; effects play at their source's own volume
     std::string info;     // a note for authors
 };

@@ -12,9 +12,13 @@ using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
 } // namespace
 
-float TimeProvider::DeltaTime() const { return _kernel.GetTime().DeltaTime(); }
+float TimeProvider::DeltaTime() const {
+    return _kernel.GetTime().DeltaTime();
+}
 
-float TimeProvider::FixedDeltaTime() const { return _kernel.GetTime().FixedDeltaTime(); }
+float TimeProvider::FixedDeltaTime() const {
+    return _kernel.GetTime().FixedDeltaTime();
+}
 
 DateTime TimeProvider::GetUtcTime() const {
     const auto since = std::chrono::duration_cast<Ticks>(_kernel.UtcNow().time_since_epoch());

@@ -11,14 +11,14 @@ namespace game {
 
 class TimeProvider final : public ITimeProvider {
 public:
-    explicit TimeProvider(engine::Kernel& kernel) : _kernel(kernel) {}
+    explicit TimeProvider(engine::Kernel &kernel) : _kernel(kernel) {}
 
     float DeltaTime() const override;
     float FixedDeltaTime() const override;
     DateTime GetUtcTime() const override;
 
 private:
-    engine::Kernel& _kernel;
+    engine::Kernel &_kernel;
 };
 
 } // namespace game

@@ -9,7 +9,7 @@
 
 namespace game {
 
-void UiNotificationOk::RegisterType(engine::TypeRegistry& registry) {
+void UiNotificationOk::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<UiNotificationOk>("UiNotificationOk")
         .Base<UiViewCanvasGroup>()
         .Field("textDescription", &UiNotificationOk::textDescription)
@@ -17,16 +17,17 @@ void UiNotificationOk::RegisterType(engine::TypeRegistry& registry) {
         .Field("buttonCloseBg", &UiNotificationOk::buttonCloseBg);
 }
 
-UiNotificationOk* UiNotificationOk::Factory::Create(engine::Transform* parent) {
+UiNotificationOk *UiNotificationOk::Factory::Create(engine::Transform *parent) {
     if (_prefab == nullptr) {
         engine::Log::Error("UiNotificationOk", "Factory: no window template is configured");
         return nullptr;
     }
-    engine::SceneObject* made = _scenes.Instantiate(*_prefab, parent);
-    auto* window = made != nullptr ? made->GetComponent<UiNotificationOk>() : nullptr;
+    engine::SceneObject *made = _scenes.Instantiate(*_prefab, parent);
+    auto *window = made != nullptr ? made->GetComponent<UiNotificationOk>() : nullptr;
     if (window == nullptr) {
         engine::Log::Error("UiNotificationOk", "Factory: template " + _prefab->Path() + " holds no UiNotificationOk");
-        if (made != nullptr) _scenes.Destroy(*made);
+        if (made != nullptr)
+            _scenes.Destroy(*made);
     }
     return window;
 }

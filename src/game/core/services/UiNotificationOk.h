@@ -23,18 +23,18 @@ public:
     // Makes a new window from the configured template on every Create.
     class Factory {
     public:
-        Factory(engine::SceneManager& scenes, const engine::Template* prefab) : _scenes(scenes), _prefab(prefab) {}
+        Factory(engine::SceneManager &scenes, const engine::Template *prefab) : _scenes(scenes), _prefab(prefab) {}
         // The new window under `parent`; nullptr, logged, when the template
         // is missing or holds no window.
-        UiNotificationOk* Create(engine::Transform* parent = nullptr);
+        UiNotificationOk *Create(engine::Transform *parent = nullptr);
 
     private:
-        engine::SceneManager& _scenes;
-        const engine::Template* _prefab;
+        engine::SceneManager &_scenes;
+        const engine::Template *_prefab;
     };
 
     // After the UI framework's types, whose view fields it takes.
-    static void RegisterType(engine::TypeRegistry& registry);
+    static void RegisterType(engine::TypeRegistry &registry);
 
     engine::ObjectRef<engine::Text> textDescription;
     engine::ObjectRef<engine::Button> buttonOk;

@@ -16,7 +16,7 @@ using quorvel::ImportQueue;
 
 enum class Kind : int32_t { Plain = 0, Fancy = 1 };
 
-const quorvel::EnumType& KindEnum() {
+const quorvel::EnumType &KindEnum() {
     static const quorvel::EnumType type{"Kind", {{"Plain", 0}, {"Fancy", 1}}};
     return type;
 }
@@ -28,7 +28,7 @@ struct Row {
     bool on = false;
     Kind kind = Kind::Plain;
 
-    static const quorvel::FieldTable<Row>& Fields() {
+    static const quorvel::FieldTable<Row> &Fields() {
         static const auto table = quorvel::FieldTable<Row>("Row")
                                       .Text("id", &Row::id)
                                       .Int("count", &Row::count)
@@ -45,28 +45,28 @@ public:
     std::vector<Row> second;
     std::vector<Row> third;
 
-    static const quorvel::RowListField& First() {
+    static const quorvel::RowListField &First() {
         static const quorvel::RowList<Table, Row> list("first", "101", &Table::first, Row::Fields());
         return list;
     }
-    static const quorvel::RowListField& Second() {
+    static const quorvel::RowListField &Second() {
         static const quorvel::RowList<Table, Row> list("second", "102", &Table::second, Row::Fields());
         return list;
     }
-    static const quorvel::RowListField& Third() {
+    static const quorvel::RowListField &Third() {
         static const quorvel::RowList<Table, Row> list("third", "103", &Table::third, Row::Fields());
         return list;
     }
-    std::vector<const quorvel::RowListField*> RowLists() const override { return {&First(), &Second(), &Third()}; }
+    std::vector<const quorvel::RowListField *> RowLists() const override { return {&First(), &Second(), &Third()}; }
 };
 
 // A row list whose row type cannot be told.
 class UntypedList final : public quorvel::RowListField {
 public:
     UntypedList() : RowListField("mystery", "999") {}
-    const quorvel::FieldTableBase* Fields() const override { return nullptr; }
-    size_t RowCount(const quorvel::DataContainerBase&) const override { return 0; }
-    const void* RowAt(const quorvel::DataContainerBase&, size_t) const override { return nullptr; }
+    const quorvel::FieldTableBase *Fields() const override { return nullptr; }
+    size_t RowCount(const quorvel::DataContainerBase &) const override { return 0; }
+    const void *RowAt(const quorvel::DataContainerBase &, size_t) const override { return nullptr; }
     std::unique_ptr<quorvel::RowBuffer> NewRows() const override { return nullptr; }
 };
 
@@ -76,14 +76,16 @@ public:
     std::vector<std::string> fetched;
     std::function<void()> onFetch;
 
-    std::string Address(const std::string& documentId, const std::string& pageId) const override {
+    std::string Address(const std::string &documentId, const std::string &pageId) const override {
         return documentId + "#" + pageId;
     }
-    std::optional<std::string> Fetch(const std::string& address) override {
+    std::optional<std::string> Fetch(const std::string &address) override {
         fetched.push_back(address);
-        if (onFetch) onFetch();
+        if (onFetch)
+            onFetch();
         auto found = pages.find(address.substr(address.find('#') + 1));
-        if (found == pages.end()) return std::nullopt;
+        if (found == pages.end())
+            return std::nullopt;
         return found->second;
     }
 };
@@ -101,7 +103,7 @@ protected:
     }
 
     // Imports one page into `first` and returns the run's result.
-    quorvel::ImportResult ImportFirst(const std::string& csv) {
+    quorvel::ImportResult ImportFirst(const std::string &csv) {
         pages.pages["101"] = csv;
         ImportQueue queue(table, {&Table::First()});
         return queue.Run(pages);
@@ -117,13 +119,14 @@ TEST_F(ImportQueueTest, ThreeListsRaiseProgressInNineEqualStepsToOne) {
     std::vector<float> steps;
     queue.onProgressChanged = [&] { steps.push_back(queue.Progress()); };
     bool completed = false;
-    queue.onComplete = [&](quorvel::DataContainerBase& container) { completed = &container == &table; };
+    queue.onComplete = [&](quorvel::DataContainerBase &container) { completed = &container == &table; };
 
     ASSERT_TRUE(queue.Run(pages).ok);
 
     EXPECT_TRUE(completed);
     ASSERT_EQ(steps.size(), 9u);
-    for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], (i + 1) / 9.0f, 1e-6f) << "step " << i;
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_NEAR(steps[i], (i + 1) / 9.0f, 1e-6f) << "step " << i;
     EXPECT_EQ(steps.back(), 1.0f);
     EXPECT_EQ(table.first.at(0).id, "a");
     EXPECT_EQ(table.third.at(0).count, 3);
@@ -142,7 +145,7 @@ TEST_F(ImportQueueTest, AbortBetweenPagesCompletesWithEarlierPagesOnly) {
     ImportQueue queue(table, table.RowLists());
     pages.onFetch = [&] { queue.abort = pages.fetched.size() == 1; };
     int completions = 0;
-    queue.onComplete = [&](quorvel::DataContainerBase&) { ++completions; };
+    queue.onComplete = [&](quorvel::DataContainerBase &) { ++completions; };
 
     EXPECT_TRUE(queue.Run(pages).ok);
 
@@ -156,7 +159,7 @@ TEST_F(ImportQueueTest, UnreadablePageAbortsAndKeepsEarlierPages) {
     pages.pages.erase("102");
     ImportQueue queue(table, table.RowLists());
     bool completed = false;
-    queue.onComplete = [&](quorvel::DataContainerBase&) { completed = true; };
+    queue.onComplete = [&](quorvel::DataContainerBase &) { completed = true; };
 
     auto result = queue.Run(pages);
 
@@ -173,7 +176,7 @@ TEST_F(ImportQueueTest, UntypedListIsSkippedWithErrorAndRunGoesOn) {
     UntypedList mystery;
     ImportQueue queue(table, {&mystery, &Table::Second()});
     bool completed = false;
-    queue.onComplete = [&](quorvel::DataContainerBase&) { completed = true; };
+    queue.onComplete = [&](quorvel::DataContainerBase &) { completed = true; };
 
     EXPECT_TRUE(queue.Run(pages).ok);
 
@@ -210,7 +213,7 @@ TEST_F(ImportQueueTest, EmptyHeaderColumnIsDroppedAndUnknownHeaderImportsNothing
 TEST_F(ImportQueueTest, CellsParseByFieldKind) {
     ASSERT_TRUE(ImportFirst("id,count,rate,on,kind\r\n\"x,1\",7,\"2,5\",Yes,fancy\r\n").ok);
     ASSERT_EQ(table.first.size(), 1u);
-    const Row& row = table.first[0];
+    const Row &row = table.first[0];
     EXPECT_EQ(row.id, "x,1");
     EXPECT_EQ(row.count, 7);
     EXPECT_EQ(row.rate, 2.5f);
@@ -248,7 +251,7 @@ TEST_F(ImportQueueTest, TwoHeadersNamingOneFieldEndTheRun) {
     ImportQueue queue(table, table.RowLists());
     pages.pages["101"] = "id,count,count\na,1,2\n";
     bool completed = false;
-    queue.onComplete = [&](quorvel::DataContainerBase&) { completed = true; };
+    queue.onComplete = [&](quorvel::DataContainerBase &) { completed = true; };
 
     auto result = queue.Run(pages);
 

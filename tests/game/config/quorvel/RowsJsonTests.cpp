@@ -10,7 +10,7 @@ namespace {
 
 enum class Mode : int32_t { Off = 0, On = 1 };
 
-const quorvel::EnumType& ModeEnum() {
+const quorvel::EnumType &ModeEnum() {
     static const quorvel::EnumType type{"Mode", {{"Off", 0}, {"On", 1}}};
     return type;
 }
@@ -22,7 +22,7 @@ struct Item {
     bool rare = false;
     Mode mode = Mode::Off;
 
-    static const quorvel::FieldTable<Item>& Fields() {
+    static const quorvel::FieldTable<Item> &Fields() {
         static const auto table = quorvel::FieldTable<Item>("Item")
                                       .Text("name", &Item::name)
                                       .Int("level", &Item::level)
@@ -36,7 +36,7 @@ struct Item {
 class Items : public quorvel::DataContainerBase {
 public:
     std::vector<Item> rows{Item{"old"}};
-    static const quorvel::RowListField& List() {
+    static const quorvel::RowListField &List() {
         static const quorvel::RowList<Items, Item> list("rows", "1", &Items::rows, Item::Fields());
         return list;
     }
@@ -60,9 +60,9 @@ TEST(RowsJson, ReadsMembersByNameKeepingDefaults) {
 }
 
 struct BadText {
-    const char* name;
-    const char* text;
-    const char* expectedProblem;
+    const char *name;
+    const char *text;
+    const char *expectedProblem;
 };
 
 class RowsJsonRejects : public testing::TestWithParam<BadText> {};
@@ -91,7 +91,7 @@ const BadText kBadTexts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, RowsJsonRejects, testing::ValuesIn(kBadTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RowsJson, WritesDeclarationOrderAndReadsBack) {
     Items items;

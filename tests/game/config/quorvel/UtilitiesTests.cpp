@@ -13,26 +13,27 @@ using quorvel::EnumValue;
 using quorvel::FieldKind;
 using quorvel::Utilities;
 
-const quorvel::EnumType& Colour() {
+const quorvel::EnumType &Colour() {
     static const quorvel::EnumType type{"Colour", {{"Red", 1}, {"Green", 2}, {"Blue", 4}}};
     return type;
 }
 
 struct ParseCase {
-    const char* name;
+    const char *name;
     std::optional<std::string> text;
     FieldKind kind;
     std::optional<CellValue> expected;
-    const char* warning; // exact warning line, or nullptr for silence
+    const char *warning; // exact warning line, or nullptr for silence
 };
 
 class UtilitiesParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(UtilitiesParse, GivesValueAndWarning) {
-    const ParseCase& c = GetParam();
+    const ParseCase &c = GetParam();
     engine::LogCapture log;
     std::optional<std::string_view> text;
-    if (c.text) text = *c.text;
+    if (c.text)
+        text = *c.text;
     auto value = Utilities::Parse(text, c.kind, &Colour());
     EXPECT_EQ(value, c.expected);
     if (c.warning != nullptr) {
@@ -51,7 +52,8 @@ const ParseCase kParseCases[] = {
     {"IntMin", "-2147483648", FieldKind::Int, CellValue(int32_t{INT32_MIN}), nullptr},
     {"IntEmptyIsSilentZero", "", FieldKind::Int, CellValue(int32_t{0}), nullptr},
     {"IntAbsentIsSilentZero", std::nullopt, FieldKind::Int, CellValue(int32_t{0}), nullptr},
-    {"IntDecimalPointWarns", "1.5", FieldKind::Int, CellValue(int32_t{0}), "[Utilities] Error at parsing '1.5' to Integer"},
+    {"IntDecimalPointWarns", "1.5", FieldKind::Int, CellValue(int32_t{0}),
+     "[Utilities] Error at parsing '1.5' to Integer"},
     {"IntGroupSeparatorWarns", "1,000", FieldKind::Int, CellValue(int32_t{0}),
      "[Utilities] Error at parsing '1,000' to Integer"},
     {"IntOverflowWarns", "2147483648", FieldKind::Int, CellValue(int32_t{0}),
@@ -81,21 +83,23 @@ const ParseCase kParseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cells, UtilitiesParse, testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Utilities, EnumWithoutTypeIsNothing) {
     EXPECT_EQ(Utilities::Parse("Red", FieldKind::Enum, nullptr), std::nullopt);
 }
 
 struct SplitCase {
-    const char* name;
-    const char* line;
+    const char *name;
+    const char *line;
     std::vector<std::string> cells;
 };
 
 class UtilitiesSplit : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(UtilitiesSplit, GivesCells) { EXPECT_EQ(Utilities::Split(GetParam().line), GetParam().cells); }
+TEST_P(UtilitiesSplit, GivesCells) {
+    EXPECT_EQ(Utilities::Split(GetParam().line), GetParam().cells);
+}
 
 const SplitCase kSplitCases[] = {
     {"QuotedComma", "a,\"b,c\"", {"a", "b,c"}},
@@ -109,6 +113,6 @@ const SplitCase kSplitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, UtilitiesSplit, testing::ValuesIn(kSplitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

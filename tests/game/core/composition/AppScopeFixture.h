@@ -19,7 +19,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioService.h"
 #include "engine/di/Scope.h"
-#include "platform/DirectoryContentFiles.h"
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/files/MemoryFileSystem.h"
 #include "engine/kernel/Kernel.h"
@@ -30,6 +29,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
+#include "platform/DirectoryContentFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +41,22 @@ namespace composition_test {
 // Test files first, then the shipped content folder.
 class OverlayContentFiles final : public engine::IContentFiles {
 public:
-    explicit OverlayContentFiles(const std::string& root) : _disk(root) {}
+    explicit OverlayContentFiles(const std::string &root) : _disk(root) {}
     void Add(std::string path, std::string text) {
         _added.insert(path);
         _memory.Add(std::move(path), std::move(text));
     }
     bool Exists(std::string_view path) override { return _memory.Exists(path) || _disk.Exists(path); }
     std::optional<std::string> Read(std::string_view path) override {
-        if (auto text = _memory.Read(path)) return text;
+        if (auto text = _memory.Read(path))
+            return text;
         return _disk.Read(path);
     }
     std::vector<std::string> List(std::string_view folder, bool recursive) override {
         std::vector<std::string> all = _disk.List(folder, recursive);
-        for (const std::string& path : _memory.List(folder, recursive)) {
-            if (std::find(all.begin(), all.end(), path) == all.end()) all.push_back(path);
+        for (const std::string &path : _memory.List(folder, recursive)) {
+            if (std::find(all.begin(), all.end(), path) == all.end())
+                all.push_back(path);
         }
         std::sort(all.begin(), all.end());
         return all;
@@ -73,7 +75,7 @@ public:
 
 // Sets the process default for sources made from content, for as long as it lives.
 struct DefaultAudio {
-    explicit DefaultAudio(engine::IAudioService* service) { engine::AudioSource::SetDefaultService(service); }
+    explicit DefaultAudio(engine::IAudioService *service) { engine::AudioSource::SetDefaultService(service); }
     ~DefaultAudio() { engine::AudioSource::SetDefaultService(nullptr); }
 };
 
@@ -110,7 +112,7 @@ protected:
         scope.Bind<engine::Resources>().FromInstance(&resources);
         scope.Bind<engine::SceneManager>().FromInstance(&scenes);
         scenes.SetActiveScene(scenes.CreateScene("ProjectContext"));
-        const auto* prefab = resources.Load<engine::Template>("Prefabs/ProjectContext");
+        const auto *prefab = resources.Load<engine::Template>("Prefabs/ProjectContext");
         ASSERT_NE(prefab, nullptr);
         root = scenes.Instantiate(*prefab);
         ASSERT_NE(root, nullptr);
@@ -118,7 +120,7 @@ protected:
         ASSERT_NE(installer, nullptr);
         installer->SetSettingsAssets(&uiSettings, &gameConfig, &adConfig);
         scope.Install(*installer);
-        auto* modal = root->GetComponent<game::ProjectModalUiInstaller>();
+        auto *modal = root->GetComponent<game::ProjectModalUiInstaller>();
         ASSERT_NE(modal, nullptr);
         scope.Install(*modal);
     }
@@ -133,7 +135,7 @@ protected:
         scenes.LateUpdate(kernel.GetTime().DeltaTime());
         scenes.EndOfFrame();
     }
-    engine::SceneObject* Child(const std::string& path) const { return root->FindChild(path); }
+    engine::SceneObject *Child(const std::string &path) const { return root->FindChild(path); }
 
     engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
                           std::make_unique<engine::ManualUtcClock>()};
@@ -152,8 +154,8 @@ protected:
     game::PersistentDataPath dataPath{"/data"};
     FakeNetwork network;
     engine::Scope scope{"ProjectContext", kernel.RootScheduler()};
-    engine::SceneObject* root = nullptr;
-    game::ProjectContextInstaller* installer = nullptr;
+    engine::SceneObject *root = nullptr;
+    game::ProjectContextInstaller *installer = nullptr;
 
 private:
     engine::LogFilter _savedFilter = engine::LogFilter::Release;

@@ -7,15 +7,15 @@
 #include "game/core/save/LocalStorageDao.h"
 #include "game/core/scenes/GameDataLoadController.h"
 #include "game/core/scenes/SceneController.h"
-#include "game/core/signals/AppSignals.h"
 #include "game/core/services/ApplicationState.h"
 #include "game/core/services/GameSettingsProvider.h"
-#include "game/core/services/RemoteConfigController.h"
 #include "game/core/services/MusicTrackData.h"
+#include "game/core/services/RemoteConfigController.h"
 #include "game/core/services/SoundController.h"
 #include "game/core/services/SoundFxData.h"
 #include "game/core/services/TimeProvider.h"
 #include "game/core/services/UiNotificationOk.h"
+#include "game/core/signals/AppSignals.h"
 #include "game/monetisation/AnalyticsController.h"
 #include "game/screens/UiLoadingClouds.h"
 #include "game/screens/UiLoadingFast.h"
@@ -41,20 +41,20 @@ using composition_test::AppScopeFixture;
 
 struct Registration {
     std::string name;
-    std::function<bool(engine::Scope&)> isReachable;
+    std::function<bool(engine::Scope &)> isReachable;
 };
 
 // T answers for itself and for each interface, as one object.
 template <class T, class... Interfaces> Registration Reachable(std::string name) {
-    return {std::move(name), [](engine::Scope& scope) {
-                T* self = scope.TryResolve<T>();
-                return self != nullptr && ((scope.TryResolve<Interfaces>() == static_cast<Interfaces*>(self)) && ...);
+    return {std::move(name), [](engine::Scope &scope) {
+                T *self = scope.TryResolve<T>();
+                return self != nullptr && ((scope.TryResolve<Interfaces>() == static_cast<Interfaces *>(self)) && ...);
             }};
 }
 
-template <class T> Registration Instance(std::string name, const T* expected) {
-    return {std::move(name), [expected](engine::Scope& scope) {
-                T* found = scope.TryResolve<T>();
+template <class T> Registration Instance(std::string name, const T *expected) {
+    return {std::move(name), [expected](engine::Scope &scope) {
+                T *found = scope.TryResolve<T>();
                 return found != nullptr && (expected == nullptr || found == expected);
             }};
 }
@@ -81,28 +81,31 @@ TEST_F(ApplicationScope, HoldsEveryRegistrationReachableAsStated) {
         Instance<game::GameConfig>("14 GameConfig", &gameConfig),
         Instance<game::AdConfig>("15 AdConfig", &adConfig),
         Instance<engine::FontAsset>("16 font", resources.Load<engine::FontAsset>("Fonts/Default")),
-        Instance<game::UiLoadingView>("27 UiLoadingView", Child("CanvasLoading/UiLoadingView")->GetComponent<game::UiLoadingView>()),
+        Instance<game::UiLoadingView>("27 UiLoadingView",
+                                      Child("CanvasLoading/UiLoadingView")->GetComponent<game::UiLoadingView>()),
         Instance<game::UiLoadingClouds>("28 UiLoadingClouds",
                                         Child("CanvasLoading/UiLoadingClouds")->GetComponent<game::UiLoadingClouds>()),
-        Instance<game::UiLoadingFast>("29 UiLoadingFast", Child("CanvasLoading/UiLoadingFast")->GetComponent<game::UiLoadingFast>()),
+        Instance<game::UiLoadingFast>("29 UiLoadingFast",
+                                      Child("CanvasLoading/UiLoadingFast")->GetComponent<game::UiLoadingFast>()),
         Reachable<game::ModalWindowController, game::IModalWindowController>("modal 1 ModalWindowController"),
         Instance<game::UiNotificationOk::Factory>("modal 2 UiNotificationOk.Factory", nullptr),
     };
-    for (const Registration& row : rows) EXPECT_TRUE(row.isReachable(scope)) << "row " << row.name;
+    for (const Registration &row : rows)
+        EXPECT_TRUE(row.isReachable(scope)) << "row " << row.name;
 
     // Rows 17-26: the application signals, declared in order on the scope's bus.
-    const std::vector<std::string> signals = {"SignalSaveGame",        "SignalButtonClick",  "SignalShowView",
-                                              "SignalHideView",        "SignalHideAllUi",    "SignalRestoreHiddenUi",
-                                              "SignalPlaySoundFx",     "SignalAnalyticsCustomSend",
-                                              "SignalShowInterstitial", "SignalShowRewarded"};
+    const std::vector<std::string> signals = {
+        "SignalSaveGame",         "SignalButtonClick",     "SignalShowView",    "SignalHideView",
+        "SignalHideAllUi",        "SignalRestoreHiddenUi", "SignalPlaySoundFx", "SignalAnalyticsCustomSend",
+        "SignalShowInterstitial", "SignalShowRewarded"};
     EXPECT_EQ(scope.Resolve<engine::SignalBus>().Declarations(), signals);
 }
 
 TEST_F(ApplicationScope, TheStoreAndTheSerializerSettingsAreTheApplicationsOwn) {
     ASSERT_NO_FATAL_FAILURE(ComposeAndBuild());
-    auto& settings = scope.Resolve<game::JsonSerializerSettings>();
+    auto &settings = scope.Resolve<game::JsonSerializerSettings>();
     EXPECT_TRUE(settings.WritesEnumKeysAsIntegers()) << "the custom resolver is set";
-    auto& store = scope.Resolve<game::ILocalStorageDao<game::GameDataVo>>();
+    auto &store = scope.Resolve<game::ILocalStorageDao<game::GameDataVo>>();
     EXPECT_EQ(&store.JsonSerializerSettings(), &settings);
     bool isSaved = false;
     store.Save(game::GameDataVo(), [&](bool success, int) { isSaved = success; });
@@ -114,9 +117,9 @@ TEST_F(ApplicationScope, TheModalPiecesUseTheModalCanvasAndTheWindowTemplate) {
     ASSERT_NO_FATAL_FAILURE(ComposeAndBuild());
     EXPECT_EQ(scope.Resolve<game::ModalWindowController>().Canvas(),
               Child("CanvasModalUi")->GetComponent<engine::Canvas>());
-    auto& factory = scope.Resolve<game::UiNotificationOk::Factory>();
-    game::UiNotificationOk* first = factory.Create(&Child("CanvasModalUi")->GetTransform());
-    game::UiNotificationOk* second = factory.Create(&Child("CanvasModalUi")->GetTransform());
+    auto &factory = scope.Resolve<game::UiNotificationOk::Factory>();
+    game::UiNotificationOk *first = factory.Create(&Child("CanvasModalUi")->GetTransform());
+    game::UiNotificationOk *second = factory.Create(&Child("CanvasModalUi")->GetTransform());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second) << "every request makes a new window";
@@ -134,20 +137,21 @@ public:
         bool isWatcherStarted = false;
         size_t soundPool = 0;
     };
-    StartupProbe(engine::Kernel& kernel, engine::Scope& scope, Seen& seen) : _kernel(kernel), _scope(scope), _seen(seen) {}
+    StartupProbe(engine::Kernel &kernel, engine::Scope &scope, Seen &seen)
+        : _kernel(kernel), _scope(scope), _seen(seen) {}
     void Initialize() override {
         _seen.isApplicationStateStarted = _kernel.OnFocus().SubscriberCount() > 0;
         _seen.isWatcherStarted = _capture->Contains("[RemoteConfigController] Initialize");
         _seen.soundPool = _scope.Resolve<game::SoundController>().Pool().size();
     }
-    static engine::LogCapture* _capture;
+    static engine::LogCapture *_capture;
 
 private:
-    engine::Kernel& _kernel;
-    engine::Scope& _scope;
-    Seen& _seen;
+    engine::Kernel &_kernel;
+    engine::Scope &_scope;
+    Seen &_seen;
 };
-engine::LogCapture* StartupProbe::_capture = nullptr;
+engine::LogCapture *StartupProbe::_capture = nullptr;
 
 TEST_F(ApplicationScope, LocalisationStartsFirstThenTheServicesInRegistrationOrder) {
     engine::LogCapture capture;
@@ -156,12 +160,10 @@ TEST_F(ApplicationScope, LocalisationStartsFirstThenTheServicesInRegistrationOrd
     StartupProbe::Seen early, late;
     // Both registered after the installers: order -100 sorts after the two
     // localisation services, order 0 after every application service.
-    scope.Bind<StartupProbe>().WithId("early").WithOrder(-100).FromMethod([&](engine::Scope& owner) {
-        return std::make_unique<StartupProbe>(kernel, owner, early);
-    });
-    scope.Bind<StartupProbe>().WithId("late").FromMethod([&](engine::Scope& owner) {
-        return std::make_unique<StartupProbe>(kernel, owner, late);
-    });
+    scope.Bind<StartupProbe>().WithId("early").WithOrder(-100).FromMethod(
+        [&](engine::Scope &owner) { return std::make_unique<StartupProbe>(kernel, owner, early); });
+    scope.Bind<StartupProbe>().WithId("late").FromMethod(
+        [&](engine::Scope &owner) { return std::make_unique<StartupProbe>(kernel, owner, late); });
     ASSERT_TRUE(scope.Build());
     StartupProbe::_capture = nullptr;
     EXPECT_FALSE(early.isApplicationStateStarted) << "ApplicationState, registered first, starts after -100";
@@ -201,9 +203,10 @@ TEST_F(ApplicationScope, ForcesReleaseAndThePlatformSettingsWhateverCameBefore) 
 }
 
 TEST_F(ApplicationScope, NoLoadingViewShowsAfterTheBuildThoughTheTemplateShowsThem) {
-    const auto* prefab = resources.Load<engine::Template>("Prefabs/ProjectContext");
+    const auto *prefab = resources.Load<engine::Template>("Prefabs/ProjectContext");
     ASSERT_NE(prefab, nullptr);
-    for (const char* view : {"CanvasLoading/UiLoadingView", "CanvasLoading/UiLoadingClouds", "CanvasLoading/UiLoadingFast"}) {
+    for (const char *view :
+         {"CanvasLoading/UiLoadingView", "CanvasLoading/UiLoadingClouds", "CanvasLoading/UiLoadingFast"}) {
         ASSERT_NE(prefab->Root().FindChild(view), nullptr) << view;
         EXPECT_TRUE(prefab->Root().FindChild(view)->ActiveSelf()) << view << " is shown in the template";
     }
@@ -215,7 +218,7 @@ TEST_F(ApplicationScope, NoLoadingViewShowsAfterTheBuildThoughTheTemplateShowsTh
 
 TEST_F(ApplicationScope, TheShippedSupportButtonOpensTheSupportPage) {
     ASSERT_NO_FATAL_FAILURE(ComposeAndBuild());
-    auto& view = scope.Resolve<game::UiLoadingView>();
+    auto &view = scope.Resolve<game::UiLoadingView>();
     view.GameObject().SetActive(true); // as the scene loader shows it
     engine::LogCapture capture;
     sdk::Vexolt::Offline().ClearCalls();
@@ -228,7 +231,8 @@ TEST_F(ApplicationScope, GameLoadsWhileTheSdkIsStillStarting) {
     content.Add("scenes/game.json", R"({"objects": [{"name": "Boot"}]})");
     ASSERT_NO_FATAL_FAILURE(ComposeAndBuild());
     auto load = scenes.LoadScene("game", engine::LoadSceneMode::Additive);
-    for (int i = 0; i < 20 && !load->IsDone(); ++i) RunFrame();
+    for (int i = 0; i < 20 && !load->IsDone(); ++i)
+        RunFrame();
     EXPECT_TRUE(load->IsDone());
     EXPECT_FALSE(load->HasFailed());
     EXPECT_FALSE(sdk::Vexolt::isInitialized());
@@ -246,11 +250,11 @@ TEST(ProjectContextInstaller, TheSupportSubscriptionEndsWithTheLoadingView) {
     engine::Resources resources(files, types);
     engine::SceneManager scenes(resources);
     scenes.CreateScene("test");
-    auto& installer = scenes.CreateObject("ProjectContext").AddComponent<game::ProjectContextInstaller>();
-    auto& view = scenes.CreateObject("UiLoadingView").AddComponent<game::UiLoadingView>();
-    engine::SceneObject& buttonObject = scenes.CreateObject("ButtonSupport");
+    auto &installer = scenes.CreateObject("ProjectContext").AddComponent<game::ProjectContextInstaller>();
+    auto &view = scenes.CreateObject("UiLoadingView").AddComponent<game::UiLoadingView>();
+    engine::SceneObject &buttonObject = scenes.CreateObject("ButtonSupport");
     buttonObject.AddComponent<engine::RectTransform>();
-    auto& button = buttonObject.AddComponent<engine::Button>();
+    auto &button = buttonObject.AddComponent<engine::Button>();
     view.buttonSupport = &button;
     installer.uiLoadingView = &view;
     engine::Time time;
@@ -283,22 +287,22 @@ TEST_F(ShippedAppContent, TemplateSoundsAndCloudsReadCleanly) {
     EXPECT_TRUE(resources.Report().IsEmpty()) << resources.Report().ToString();
 
     std::vector<std::string> effects;
-    for (const game::SoundFxData* fx : resources.LoadAll<game::SoundFxData>("SoundsData/SoundFx")) {
+    for (const game::SoundFxData *fx : resources.LoadAll<game::SoundFxData>("SoundsData/SoundFx")) {
         effects.push_back(fx->Id());
         EXPECT_TRUE(fx->IsValid()) << fx->Id() << " has no clip";
     }
     EXPECT_NE(std::find(effects.begin(), effects.end(), "SoundButtonClick_1"), effects.end());
-    const auto* theme = resources.Load<game::MusicTrackData>("SoundsData/Music/MainTheme");
+    const auto *theme = resources.Load<game::MusicTrackData>("SoundsData/Music/MainTheme");
     ASSERT_NE(theme, nullptr);
     EXPECT_NE(theme->clip, nullptr);
     EXPECT_GT(theme->clip->Length(), 1.0f);
 
-    auto& clouds = scope.Resolve<game::UiLoadingClouds>();
+    auto &clouds = scope.Resolve<game::UiLoadingClouds>();
     ASSERT_NE(clouds.cloudAnimator.Get(), nullptr);
     EXPECT_TRUE(clouds.cloudAnimator->HasParameter("cloudsOn"));
     EXPECT_TRUE(clouds.cloudAnimator->HasParameter("cloudsOff"));
-    const auto& clips = clouds.cloudAnimator->Clips();
-    EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [](const engine::AnimationClip& clip) {
+    const auto &clips = clouds.cloudAnimator->Clips();
+    EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [](const engine::AnimationClip &clip) {
         return clip.name.find("LoadingCloudsCloudsOn") != std::string::npos;
     }));
     EXPECT_NE(scope.Resolve<game::UiLoadingView>().buttonSupport.Get(), nullptr);
@@ -318,16 +322,16 @@ namespace {
 // Counts how often the settings hub indexes the character templates.
 class CountingConfigResources final : public game::IConfigResources {
 public:
-    engine::Asset* Load(const std::string&) override { return nullptr; }
-    std::vector<engine::Asset*> LoadAll(const std::string&) override { return {}; }
-    bool IsAlive(const engine::Asset*) const override { return true; }
-    std::optional<std::string> LoadText(const std::string&) override { return std::nullopt; }
-    std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string&) override {
+    engine::Asset *Load(const std::string &) override { return nullptr; }
+    std::vector<engine::Asset *> LoadAll(const std::string &) override { return {}; }
+    bool IsAlive(const engine::Asset *) const override { return true; }
+    std::optional<std::string> LoadText(const std::string &) override { return std::nullopt; }
+    std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override {
         ++templateLoads;
         return {{nullptr, "Knight", &knight, false}};
     }
-    std::vector<game::NamedSprite> LoadSprites(const std::string&) override { return {}; }
-    engine::SceneObject* Instantiate(const engine::Template*) override { return nullptr; }
+    std::vector<game::NamedSprite> LoadSprites(const std::string &) override { return {}; }
+    engine::SceneObject *Instantiate(const engine::Template *) override { return nullptr; }
 
     game::CharacterData knight;
     int templateLoads = 0;

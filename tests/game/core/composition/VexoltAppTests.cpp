@@ -33,7 +33,7 @@ protected:
         sdk::Vexolt::Reset({});
         fs::remove_all(_folder);
     }
-    std::string WriteSettings(const std::string& text) {
+    std::string WriteSettings(const std::string &text) {
         const fs::path path = _folder / "vexolt_settings.json";
         std::ofstream(path) << text;
         return path.string();
@@ -61,13 +61,13 @@ TEST_F(VexoltAppTest, EditingTheSettingsFileChangesTheKeyAndTheKeyIsNeverLogged)
 
 TEST_F(VexoltAppTest, AMissingOrBrokenSettingsFileIsLoggedAndTheSdkStillStarts) {
     struct Row {
-        const char* name;
+        const char *name;
         std::string path;
     };
     const std::vector<Row> rows = {{"missing", (_folder / "absent.json").string()},
                                    {"broken", WriteSettings("{\"appKey\": ")},
                                    {"wrong type", WriteSettings(R"({"appKey": 7})")}};
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         sdk::OfflineSettings settings;
         settings.initFrames = 0;
         sdk::Vexolt::Reset(settings);
@@ -83,7 +83,8 @@ TEST_F(VexoltAppTest, AMissingOrBrokenSettingsFileIsLoggedAndTheSdkStillStarts) 
 
 TEST(VexoltAppSettings, ReadsTheOtherPlatformEntries) {
     const fs::path path = fs::path(::testing::TempDir()) / "castle_vexolt_other.json";
-    std::ofstream(path) << R"({"appKey": "abcdefg", "otherPlatform": {"appName": "n", "bundle": "b", "appKey": "k", "secret": "s"}})";
+    std::ofstream(path)
+        << R"({"appKey": "abcdefg", "otherPlatform": {"appName": "n", "bundle": "b", "appKey": "k", "secret": "s"}})";
     game::VexoltAppSettings settings = game::VexoltAppSettings::Read(path.string());
     EXPECT_EQ(settings.appKey, "abcdefg");
     EXPECT_EQ(settings.otherPlatform.appName, "n");
@@ -99,8 +100,9 @@ TEST(VexoltAppSettings, NoSourceFileHoldsTheApplicationKey) {
     ASSERT_EQ(key.size(), 7u);
     const fs::path src = fs::path(CASTLE_CONTENT_DIR).parent_path() / "src";
     ASSERT_TRUE(fs::exists(src));
-    for (const auto& entry : fs::recursive_directory_iterator(src)) {
-        if (!entry.is_regular_file()) continue;
+    for (const auto &entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file())
+            continue;
         std::ifstream file(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();

@@ -21,7 +21,7 @@ public:
     bool hadView = false;
     bool wasLinked = false;
     int componentsBefore = -1;
-    BuildingView* view = nullptr;
+    BuildingView *view = nullptr;
 
 protected:
     void Init() override {
@@ -35,12 +35,12 @@ protected:
 
 TEST_F(EntityViewTest, CreationAddsTheViewLinksThenGivesEachComponentItsEntityInOrder) {
     FakeBuilding building;
-    auto& probe = building.Add<ProbeComponent>();
+    auto &probe = building.Add<ProbeComponent>();
     probe.view = building.view.get();
     building.Add<OcBuildingTarget>();
     building.Add<OcProductionCurrency>();
 
-    GameEntity& entity = CreateBuilding(building);
+    GameEntity &entity = CreateBuilding(building);
     EXPECT_TRUE(probe.hadView);
     EXPECT_TRUE(probe.wasLinked);
     EXPECT_EQ(probe.componentsBefore, 1);
@@ -52,9 +52,9 @@ TEST_F(EntityViewTest, CreationAddsTheViewLinksThenGivesEachComponentItsEntityIn
 
 TEST_F(EntityViewTest, ObjectDestroyedFirstFlagsTheEntityAndIsNotDestroyedAgain) {
     FakeBuilding building;
-    GameEntity& entity = CreateBuilding(building);
+    GameEntity &entity = CreateBuilding(building);
     engine::EntityRef<GameEntity> ref(&entity);
-    FakeViewObject* object = building.object;
+    FakeViewObject *object = building.object;
 
     object->exists = false;
     building.view->OnDestroyMono();
@@ -71,7 +71,7 @@ TEST_F(EntityViewTest, ObjectDestroyedFirstFlagsTheEntityAndIsNotDestroyedAgain)
 
 TEST_F(EntityViewTest, EntityDestroyedFirstUnlinksOnceAndDestroysTheObjectOnce) {
     FakeBuilding building;
-    GameEntity& entity = CreateBuilding(building);
+    GameEntity &entity = CreateBuilding(building);
     entity.isDestroyed(true);
     cleaner.Cleanup();
     EXPECT_EQ(building.object->destroyCalls, 1);
@@ -86,7 +86,7 @@ TEST_F(EntityViewTest, EntityDestroyedFirstUnlinksOnceAndDestroysTheObjectOnce) 
 
 TEST_F(EntityViewTest, EntityDestroyedWhenTheObjectIsAlreadyGoneDestroysNothing) {
     FakeBuilding building;
-    GameEntity& entity = CreateBuilding(building);
+    GameEntity &entity = CreateBuilding(building);
     building.object->exists = false;
     entity.isDestroyed(true);
     cleaner.Cleanup();
@@ -103,7 +103,7 @@ TEST_F(EntityViewTest, AViewNeverLinkedDoesNothingWhenDestroyed) {
 
 TEST_F(EntityViewTest, AFreedViewIsNeverReachedThroughItsEntity) {
     FakeBuilding building;
-    GameEntity& entity = CreateBuilding(building);
+    GameEntity &entity = CreateBuilding(building);
     building.SceneDestroys();
     EXPECT_EQ(entity.buildingView().BuildingView.Get(), nullptr) << "flagged records stay readable";
     cleaner.Cleanup(); // clean under ASan: no listener of the freed view remains
@@ -112,15 +112,15 @@ TEST_F(EntityViewTest, AFreedViewIsNeverReachedThroughItsEntity) {
 
 TEST_F(EntityViewTest, TheCleanerSurvivesDestructionDuringItsWalk) {
     FakeBuilding a("A"), b("B");
-    GameEntity& first = CreateBuilding(a);
-    GameEntity& second = CreateBuilding(b);
+    GameEntity &first = CreateBuilding(a);
+    GameEntity &second = CreateBuilding(b);
     // A listener of the first entity destroys the second and makes a new one,
     // which may reuse the second's object.
     struct Chain : engine::IEntityDestroyListener {
-        GameEntity* victim;
-        GameContext* context;
-        GameEntity* made = nullptr;
-        void OnEntityDestroyed(engine::Entity&) override {
+        GameEntity *victim;
+        GameContext *context;
+        GameEntity *made = nullptr;
+        void OnEntityDestroyed(engine::Entity &) override {
             victim->Destroy();
             made = context->CreateEntity();
         }
@@ -166,18 +166,18 @@ TEST_F(EntityViewTest, AnObjectDestroyedAtOnceByTheHandlerDoesNotCallBackIntoIt)
     // A scene that destroys immediately runs the object's destroy hook inside
     // the entity's destroy handler.
     struct ImmediateObject : FakeViewObject {
-        EntityView* view = nullptr;
+        EntityView *view = nullptr;
         void Destroy() override {
             FakeViewObject::Destroy();
             view->OnDestroyMono();
         }
     };
     auto fake = std::make_unique<ImmediateObject>();
-    ImmediateObject* object = fake.get();
+    ImmediateObject *object = fake.get();
     BuildingView view(std::move(fake));
     object->view = &view;
     view.CreateEntity(context, scope);
-    GameEntity* entity = view.Entity();
+    GameEntity *entity = view.Entity();
 
     entity->isDestroyed(true);
     cleaner.Cleanup();

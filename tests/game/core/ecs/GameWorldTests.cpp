@@ -12,7 +12,7 @@ using namespace ecs_test;
 TEST(GameComponentsLookup, NamesAndTypesFollowTheComponentTable) {
     struct Row {
         int index;
-        const char* name;
+        const char *name;
         std::type_index type;
     };
     const Row rows[] = {
@@ -64,11 +64,11 @@ TEST(GameComponentsLookup, NamesAndTypesFollowTheComponentTable) {
         {45, "BotCanvasParent", typeid(game::BotCanvasParent)},
     };
     ASSERT_EQ(GameComponentsLookup::TotalComponents, 46);
-    const auto& names = GameComponentsLookup::componentNames();
-    const auto& types = GameComponentsLookup::componentTypes();
+    const auto &names = GameComponentsLookup::componentNames();
+    const auto &types = GameComponentsLookup::componentTypes();
     ASSERT_EQ(names.size(), std::size(rows));
     ASSERT_EQ(types.size(), std::size(rows));
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         EXPECT_EQ(names[static_cast<size_t>(row.index)], row.name) << "index " << row.index;
         EXPECT_EQ(types[static_cast<size_t>(row.index)], row.type) << row.name;
     }
@@ -84,7 +84,7 @@ TEST(GameComponentsLookup, NamesAndTypesFollowTheComponentTable) {
 
 TEST(GameEntity, AccessorsAddReplaceAndRaiseOnMisuse) {
     GameContext context;
-    GameEntity* entity = context.CreateEntity();
+    GameEntity *entity = context.CreateEntity();
     OcProductionCurrency producer;
     entity->ReplaceProductionCurrency(&producer, 1.5f); // missing: added
     ASSERT_TRUE(entity->hasProductionCurrency());
@@ -103,7 +103,7 @@ TEST(GameEntity, AccessorsAddReplaceAndRaiseOnMisuse) {
 
 TEST(GameEntity, ARecordNeverReachesADestroyedSceneComponent) {
     GameContext context;
-    GameEntity* entity = context.CreateEntity();
+    GameEntity *entity = context.CreateEntity();
     auto tower = std::make_unique<OcBuildingAttack>();
     entity->AddBuildingAttack(tower.get(), 0.0f);
     tower.reset();
@@ -112,9 +112,9 @@ TEST(GameEntity, ARecordNeverReachesADestroyedSceneComponent) {
 
 TEST(GameEntity, SettingTheFlagToItsCurrentValueChangesNothing) {
     GameContext context;
-    auto& flagged = context.GetGroup(GameMatcher::Destroyed());
+    auto &flagged = context.GetGroup(GameMatcher::Destroyed());
     auto collector = context.CreateCollector({GameMatcher::Destroyed().AddedOrRemoved()});
-    GameEntity* entity = context.CreateEntity();
+    GameEntity *entity = context.CreateEntity();
 
     EXPECT_NO_THROW(entity->isDestroyed(false));
     EXPECT_EQ(collector->Count(), 0u);
@@ -137,14 +137,14 @@ TEST(GameEntity, TheFlagTakesAPooledRecordWhenThereIsOne) {
     GameContext context;
     DestroyedComponent pooled;
     context.ComponentPool(GameComponentsLookup::Destroyed).push_back(&pooled);
-    GameEntity* entity = context.CreateEntity();
+    GameEntity *entity = context.CreateEntity();
     entity->isDestroyed(true);
     EXPECT_EQ(&entity->GetComponent(GameComponentsLookup::Destroyed), &pooled);
     EXPECT_TRUE(context.ComponentPool(GameComponentsLookup::Destroyed).empty());
 }
 
 TEST(GameMatcher, CachesOneMatcherPerComponentAndNamesIt) {
-    const engine::Matcher& first = GameMatcher::BuildingView();
+    const engine::Matcher &first = GameMatcher::BuildingView();
     EXPECT_EQ(&first, &GameMatcher::BuildingView());
     EXPECT_EQ(first.AllOfIndices(), std::vector<int>{GameComponentsLookup::BuildingView});
     engine::Matcher live =
@@ -157,7 +157,7 @@ TEST(GameMatcher, CachesOneMatcherPerComponentAndNamesIt) {
 
 TEST(ObjectComponents, InitAddsEachRecordWithItsStartValues) {
     GameContext context;
-    GameEntity* e = context.CreateEntity();
+    GameEntity *e = context.CreateEntity();
     OcBuildingAttack attack;
     OcForgeZone forge;
     OcProductionAdvancedCharacter advanced;
@@ -165,20 +165,20 @@ TEST(ObjectComponents, InitAddsEachRecordWithItsStartValues) {
     producer.productionInterval = 4.5f;
     OcProductionCurrency currency;
     OcTradeTent tent;
-    for (ObjectComponent* c :
-         std::initializer_list<ObjectComponent*>{&attack, &forge, &advanced, &producer, &currency, &tent}) {
+    for (ObjectComponent *c :
+         std::initializer_list<ObjectComponent *>{&attack, &forge, &advanced, &producer, &currency, &tent}) {
         c->SetEntity(*e);
         EXPECT_EQ(c->Entity(), e);
     }
     EXPECT_EQ(e->buildingAttack().Data.Get(), &attack);
     EXPECT_EQ(e->buildingAttack().AttackTimer, 0.0f);
     EXPECT_TRUE(e->forgeZone().CanProduce);
-    const auto& a = e->productionAdvancedCharacter();
+    const auto &a = e->productionAdvancedCharacter();
     EXPECT_EQ(a.QueueProduction, 0);
     EXPECT_FALSE(a.CanProduce);
     EXPECT_FALSE(a.IsInProduceProcess);
     EXPECT_EQ(a.ProductionTimer, 0.0f);
-    const auto& p = e->productionCharacter();
+    const auto &p = e->productionCharacter();
     EXPECT_EQ(p.QueueProduction, 0);
     EXPECT_FALSE(p.CanProduce);
     EXPECT_FALSE(p.IsInProduceProcess);
@@ -189,7 +189,7 @@ TEST(ObjectComponents, InitAddsEachRecordWithItsStartValues) {
 
 TEST(ObjectComponents, WorkerBotsAlsoRecordTheirCanvases) {
     GameContext context;
-    GameEntity* e = context.CreateEntity();
+    GameEntity *e = context.CreateEntity();
     CcResourceHarvest harvest;
     harvest.uiViewCanvasParents = {nullptr, nullptr}; // two canvases not yet placed
     harvest.SetEntity(*e);

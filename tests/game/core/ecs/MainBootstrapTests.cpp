@@ -17,13 +17,13 @@ namespace {
 // Gathers buildings that gained a trade tent and counts them per run.
 class TradeTentAdded : public engine::ReactiveSystem<GameEntity> {
 public:
-    explicit TradeTentAdded(GameContext& context)
+    explicit TradeTentAdded(GameContext &context)
         : ReactiveSystem(context.CreateCollector({GameMatcher::TradeTent().Added()})) {}
     std::vector<size_t> runs;
 
 protected:
-    bool Filter(GameEntity& entity) override { return entity.hasTradeTent(); }
-    void Execute(std::vector<GameEntity*>& entities) override { runs.push_back(entities.size()); }
+    bool Filter(GameEntity &entity) override { return entity.hasTradeTent(); }
+    void Execute(std::vector<GameEntity *> &entities) override { runs.push_back(entities.size()); }
 };
 
 class CountingSystem : public engine::IInitializeSystem, public engine::IExecuteSystem {
@@ -48,7 +48,7 @@ public:
 
 class ThrowOnDestroy : public engine::IEntityDestroyListener {
 public:
-    void OnEntityDestroyed(engine::Entity&) override { throw std::runtime_error("the world refused to empty"); }
+    void OnEntityDestroyed(engine::Entity &) override { throw std::runtime_error("the world refused to empty"); }
 };
 
 class MainBootstrapTest : public ::testing::Test, public WorldFixture {
@@ -59,7 +59,7 @@ protected:
     CountingResetable resetable;
     MainBootstrap runner{contexts, {&tradeTents, &counting, &cleaner}, {&resetable}};
 
-    GameEntity* NewBuilding(FakeBuilding& building) { return &CreateBuilding(building); }
+    GameEntity *NewBuilding(FakeBuilding &building) { return &CreateBuilding(building); }
 };
 
 } // namespace
@@ -84,7 +84,7 @@ TEST_F(MainBootstrapTest, ASecondInitializeRaisesUntilReset) {
     try {
         runner.Initialize();
         FAIL() << "a second Initialize must raise";
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         EXPECT_STREQ(error.what(), "[MainBootstrap] Bootstrap already is initialized");
     }
     EXPECT_EQ(counting.initializes, 1);
@@ -151,14 +151,15 @@ TEST_F(MainBootstrapTest, AnEntityCreatedDuringTheLoadIsHandledOnTheFirstTick) {
 TEST_F(MainBootstrapTest, AFailingContextResetIsLoggedAsItsMessageAndTheResetCompletes) {
     runner.Initialize();
     FakeBuilding building;
-    GameEntity* entity = NewBuilding(building);
+    GameEntity *entity = NewBuilding(building);
     ThrowOnDestroy thrower;
     entity->SubscribeDestroy(thrower);
 
     engine::LogCapture log;
     runner.Reset();
     bool found = false;
-    for (const engine::LogLine& line : log.Lines()) found = found || line.text == "the world refused to empty";
+    for (const engine::LogLine &line : log.Lines())
+        found = found || line.text == "the world refused to empty";
     EXPECT_TRUE(found) << "the message alone, without an owner";
     EXPECT_EQ(resetable.resets, 1);
     EXPECT_EQ(context.Count(), 0u);
@@ -199,11 +200,11 @@ TEST(ContextExtension, BindsOneCleanerReachableAsItsInterfacesAndItself) {
 
     auto systems = scope.ResolveAll<engine::ISystem>();
     ASSERT_EQ(systems.size(), 1u);
-    auto& cleaner = scope.Resolve<DestroyedCleaner<GameContext, GameEntity>>();
-    EXPECT_EQ(&scope.Resolve<engine::ICleanupSystem>(), static_cast<engine::ICleanupSystem*>(&cleaner));
+    auto &cleaner = scope.Resolve<DestroyedCleaner<GameContext, GameEntity>>();
+    EXPECT_EQ(&scope.Resolve<engine::ICleanupSystem>(), static_cast<engine::ICleanupSystem *>(&cleaner));
 
-    GameEntity* flagged = context.CreateEntity();
-    GameEntity* kept = context.CreateEntity();
+    GameEntity *flagged = context.CreateEntity();
+    GameEntity *kept = context.CreateEntity();
     flagged->isDestroyed(true);
     MainBootstrap runner(Contexts::sharedInstance(), systems, {});
     runner.LateTick();

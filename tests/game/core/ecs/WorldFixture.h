@@ -23,22 +23,22 @@ public:
     std::string name = "Building";
     bool exists = true;
     int destroyCalls = 0;
-    std::vector<game::ObjectComponent*> components;
+    std::vector<game::ObjectComponent *> components;
     std::optional<std::string> guid;
 
-    const std::string& Name() const override { return name; }
+    const std::string &Name() const override { return name; }
     bool Exists() const override { return exists; }
     void Destroy() override {
         ++destroyCalls;
         exists = false;
     }
-    std::vector<game::ObjectComponent*> ObjectComponents() const override { return components; }
+    std::vector<game::ObjectComponent *> ObjectComponents() const override { return components; }
     std::optional<std::string> MapGuid() const override { return guid; }
 };
 
 // A building on a fake scene object; the test plays the scene's part.
 struct FakeBuilding {
-    FakeViewObject* object = nullptr;
+    FakeViewObject *object = nullptr;
     std::unique_ptr<game::BuildingView> view;
     std::vector<std::unique_ptr<game::ObjectComponent>> components;
 
@@ -48,10 +48,10 @@ struct FakeBuilding {
         object = fake.get();
         view = std::make_unique<game::BuildingView>(std::move(fake));
     }
-    template <class T> T& Add() {
+    template <class T> T &Add() {
         components.push_back(std::make_unique<T>());
         object->components.push_back(components.back().get());
-        return static_cast<T&>(*components.back());
+        return static_cast<T &>(*components.back());
     }
     // The scene destroying the object: its destroy hook runs, then it is freed.
     void SceneDestroys() {
@@ -67,13 +67,13 @@ public:
     engine::Time time;
     engine::Scope scope{"Level", time};
     game::Contexts contexts;
-    game::GameContext& context = contexts.game();
+    game::GameContext &context = contexts.game();
 
-    game::GameEntity& CreateBuilding(FakeBuilding& building) {
+    game::GameEntity &CreateBuilding(FakeBuilding &building) {
         building.view->CreateEntity(context, scope);
         return *building.view->Entity();
     }
-    engine::Group<game::GameEntity>& LiveBuildings() {
+    engine::Group<game::GameEntity> &LiveBuildings() {
         return context.GetGroup(
             game::GameMatcher::AllOf({game::GameMatcher::BuildingView()}).NoneOf({game::GameMatcher::Destroyed()}));
     }

@@ -17,64 +17,65 @@ class BuildingsProviderTest : public ProvidersFixture {};
 
 // One list operation with the component that puts a building in its group.
 struct ListRow {
-    const char* name;
-    std::function<void(TestBuilding&)> addComponent;
-    std::function<const EntityList&(BuildingsProvider&)> list;
+    const char *name;
+    std::function<void(TestBuilding &)> addComponent;
+    std::function<const EntityList &(BuildingsProvider &)> list;
 };
 
-template <class C> std::function<void(TestBuilding&)> With() {
-    return [](TestBuilding& building) { building.Add<C>(); };
+template <class C> std::function<void(TestBuilding &)> With() {
+    return [](TestBuilding &building) { building.Add<C>(); };
 }
 
 std::vector<ListRow> ListRows() {
     using P = BuildingsProvider;
     return {
-        {"BuildTrigger", With<OcBuildTrigger>(), [](P& p) -> const EntityList& { return p.GetBuildTriggerEntities(); }},
+        {"BuildTrigger", With<OcBuildTrigger>(),
+         [](P &p) -> const EntityList & { return p.GetBuildTriggerEntities(); }},
         {"ProductionCharacter", With<OcProductionCharacter>(),
-         [](P& p) -> const EntityList& { return p.GetProductionsCharacter(); }},
+         [](P &p) -> const EntityList & { return p.GetProductionsCharacter(); }},
         {"ProductionAdvancedCharacter", With<OcProductionAdvancedCharacter>(),
-         [](P& p) -> const EntityList& { return p.GetProductionsAdvanceCharacter(); }},
+         [](P &p) -> const EntityList & { return p.GetProductionsAdvanceCharacter(); }},
         {"ProductionResourcesBot", With<OcProductionResourcesBot>(),
-         [](P& p) -> const EntityList& { return p.GetProductionResourcesBot(); }},
+         [](P &p) -> const EntityList & { return p.GetProductionResourcesBot(); }},
         {"ProductionTraderBot", With<OcProductionTraderBot>(),
-         [](P& p) -> const EntityList& { return p.GetProductionTradeBot(); }},
+         [](P &p) -> const EntityList & { return p.GetProductionTradeBot(); }},
         {"ProductionSellerBot", With<OcProductionSellerBot>(),
-         [](P& p) -> const EntityList& { return p.GetProductionSellerBot(); }},
+         [](P &p) -> const EntityList & { return p.GetProductionSellerBot(); }},
         {"ProductionTransporterBot", With<OcProductionTransporterBot>(),
-         [](P& p) -> const EntityList& { return p.GetProductionTransporterBot(); }},
-        {"ProduceZone", With<OcProduce>(), [](P& p) -> const EntityList& { return p.GetProduceZones(); }},
-        {"BuildingAttack", With<OcBuildingAttack>(), [](P& p) -> const EntityList& { return p.GetAttackBuildings(); }},
-        {"Ballista", With<OcBallista>(), [](P& p) -> const EntityList& { return p.GetBallista(); }},
-        {"OpenIsland", With<OcOpenIsland>(), [](P& p) -> const EntityList& { return p.GetOpenIslands(); }},
-        {"Castle", With<OcCastle>(), [](P& p) -> const EntityList& { return p.GetCastles(); }},
-        {"SquadRepair", With<OcSquadRepair>(), [](P& p) -> const EntityList& { return p.GetSquadRepairBuildings(); }},
+         [](P &p) -> const EntityList & { return p.GetProductionTransporterBot(); }},
+        {"ProduceZone", With<OcProduce>(), [](P &p) -> const EntityList & { return p.GetProduceZones(); }},
+        {"BuildingAttack", With<OcBuildingAttack>(), [](P &p) -> const EntityList & { return p.GetAttackBuildings(); }},
+        {"Ballista", With<OcBallista>(), [](P &p) -> const EntityList & { return p.GetBallista(); }},
+        {"OpenIsland", With<OcOpenIsland>(), [](P &p) -> const EntityList & { return p.GetOpenIslands(); }},
+        {"Castle", With<OcCastle>(), [](P &p) -> const EntityList & { return p.GetCastles(); }},
+        {"SquadRepair", With<OcSquadRepair>(), [](P &p) -> const EntityList & { return p.GetSquadRepairBuildings(); }},
         {"UpgradeByCastleLevelUp", With<OcUpgradeByCastleLevelUp>(),
-         [](P& p) -> const EntityList& { return p.GetUpgradeByCastleLevelUp(); }},
+         [](P &p) -> const EntityList & { return p.GetUpgradeByCastleLevelUp(); }},
         {"UnlockByCastleLevelUp", With<OcUnlockByCastleLevelUp>(),
-         [](P& p) -> const EntityList& { return p.GetUnlockByCastleLevelUp(); }},
-        {"TradeTent", With<TradeTentShell>(), [](P& p) -> const EntityList& { return p.GeTradeTents(); }},
-        {"CollectionZone", With<OcCollectionZone>(), [](P& p) -> const EntityList& { return p.GetCollectionZones(); }},
+         [](P &p) -> const EntityList & { return p.GetUnlockByCastleLevelUp(); }},
+        {"TradeTent", With<TradeTentShell>(), [](P &p) -> const EntityList & { return p.GeTradeTents(); }},
+        {"CollectionZone", With<OcCollectionZone>(), [](P &p) -> const EntityList & { return p.GetCollectionZones(); }},
     };
 }
 
 // One single-entity operation with the component of its group.
 struct SingleRow {
-    const char* name;
-    std::function<void(TestBuilding&)> addComponent;
-    std::function<GameEntity*(BuildingsProvider&)> first;
+    const char *name;
+    std::function<void(TestBuilding &)> addComponent;
+    std::function<GameEntity *(BuildingsProvider &)> first;
 };
 
 std::vector<SingleRow> SingleRows() {
     using P = BuildingsProvider;
-    auto entityOf = [](BuildingView* view) { return view != nullptr ? view->Entity() : nullptr; };
+    auto entityOf = [](BuildingView *view) { return view != nullptr ? view->Entity() : nullptr; };
     return {
-        {"TownHall", With<OcTownHall>(), [](P& p) { return p.GetTownHallEntity(); }},
-        {"TownHallView", With<OcTownHall>(), [=](P& p) { return entityOf(p.GetTownHall()); }},
-        {"CastleExpandMain", With<OcCastleExpandMain>(), [=](P& p) { return entityOf(p.GetCastleExpandMain()); }},
-        {"Market", With<OcResourceExchanger>(), [](P& p) { return p.GetMarketEntity(); }},
-        {"CharacterUpgrade", With<OcCharacterUpgrade>(), [](P& p) { return p.GetCharacterUpgradeEntity(); }},
-        {"UnitUpgrade", With<OcUnitUpgrade>(), [](P& p) { return p.GetUnitUpgradeEntity(); }},
-        {"CharacterLevel", With<OcBuildingCharacterLevel>(), [](P& p) { return p.GetCharacterLevelEntity(); }},
+        {"TownHall", With<OcTownHall>(), [](P &p) { return p.GetTownHallEntity(); }},
+        {"TownHallView", With<OcTownHall>(), [=](P &p) { return entityOf(p.GetTownHall()); }},
+        {"CastleExpandMain", With<OcCastleExpandMain>(), [=](P &p) { return entityOf(p.GetCastleExpandMain()); }},
+        {"Market", With<OcResourceExchanger>(), [](P &p) { return p.GetMarketEntity(); }},
+        {"CharacterUpgrade", With<OcCharacterUpgrade>(), [](P &p) { return p.GetCharacterUpgradeEntity(); }},
+        {"UnitUpgrade", With<OcUnitUpgrade>(), [](P &p) { return p.GetUnitUpgradeEntity(); }},
+        {"CharacterLevel", With<OcBuildingCharacterLevel>(), [](P &p) { return p.GetCharacterLevelEntity(); }},
     };
 }
 
@@ -82,15 +83,15 @@ std::vector<SingleRow> SingleRows() {
 
 TEST_F(BuildingsProviderTest, EachKindIsAnsweredFromItsOwnGroup) {
     SpawnBuilding("Plain");
-    std::vector<TestBuilding*> listed;
-    for (const ListRow& row : ListRows()) {
-        TestBuilding& building = NewBuilding(row.name);
+    std::vector<TestBuilding *> listed;
+    for (const ListRow &row : ListRows()) {
+        TestBuilding &building = NewBuilding(row.name);
         row.addComponent(building);
         listed.push_back(&Spawn(building));
     }
-    std::vector<TestBuilding*> singles;
-    for (const SingleRow& row : SingleRows()) {
-        TestBuilding& building = NewBuilding(std::string("Single") + row.name);
+    std::vector<TestBuilding *> singles;
+    for (const SingleRow &row : SingleRows()) {
+        TestBuilding &building = NewBuilding(std::string("Single") + row.name);
         row.addComponent(building);
         singles.push_back(&Spawn(building));
     }
@@ -101,7 +102,7 @@ TEST_F(BuildingsProviderTest, EachKindIsAnsweredFromItsOwnGroup) {
     }
     for (size_t i = 0; i < SingleRows().size(); ++i) {
         SCOPED_TRACE(SingleRows()[i].name);
-        GameEntity* found = SingleRows()[i].first(buildings);
+        GameEntity *found = SingleRows()[i].first(buildings);
         ASSERT_NE(found, nullptr);
         // "TownHall" and "TownHallView" make two town halls; the first made is the first of the group.
         EXPECT_TRUE(found->hasBuildingView());
@@ -114,7 +115,7 @@ TEST_F(BuildingsProviderTest, ALevelWithoutAKindAnswersNothingWithoutALogLine) {
     engine::LogCapture log;
     SpawnBuilding<OcBuildingTarget, OcProductionCurrency>("Farm");
 
-    for (const SingleRow& row : SingleRows()) {
+    for (const SingleRow &row : SingleRows()) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.first(buildings), nullptr);
     }
@@ -125,7 +126,7 @@ TEST_F(BuildingsProviderTest, ALevelWithoutAKindAnswersNothingWithoutALogLine) {
     EXPECT_EQ(buildings.GetBuildingViewById("Mill"), nullptr);
     EXPECT_EQ(buildings.GetBuildingEntityByPrefabName("Mill"), nullptr);
     EXPECT_EQ(buildings.GetBuildingEntityByBuildingDataId("Mill"), nullptr);
-    for (const ListRow& row : ListRows()) {
+    for (const ListRow &row : ListRows()) {
         SCOPED_TRACE(row.name);
         EXPECT_THAT(row.list(buildings), IsEmpty());
     }
@@ -133,15 +134,15 @@ TEST_F(BuildingsProviderTest, ALevelWithoutAKindAnswersNothingWithoutALogLine) {
 }
 
 TEST_F(BuildingsProviderTest, AFlaggedBuildingLeavesEveryAnswerBeforeItsEntityIsRemoved) {
-    auto& hall = NewBuilding<OcTownHall, OcBuildTrigger, OcOpenIsland, TradeTentShell>("Hall");
+    auto &hall = NewBuilding<OcTownHall, OcBuildTrigger, OcOpenIsland, TradeTentShell>("Hall");
     hall.view->buildingData = &Definition("Hall", 3);
     Spawn(hall);
     hall.Get<OcOpenIsland>().IsActivate = true;
     CharacterFormation unserved;
     hall.Get<TradeTentShell>().availableFormations = {&unserved};
     std::vector<engine::ObjectRef<OcTradeTent>> tents{&hall.Get<TradeTentShell>()};
-    CharacterFormation* formation = nullptr;
-    auto& farm = SpawnBuilding<OcBuildTrigger>("Farm");
+    CharacterFormation *formation = nullptr;
+    auto &farm = SpawnBuilding<OcBuildTrigger>("Farm");
     ASSERT_EQ(buildings.GetTownHall(), hall.view.get());
     ASSERT_EQ(buildings.GetTradeTentWithoutSeller(tents, formation), &hall.Get<TradeTentShell>());
 
@@ -163,21 +164,21 @@ TEST_F(BuildingsProviderTest, AFlaggedBuildingLeavesEveryAnswerBeforeItsEntityIs
 }
 
 TEST_F(BuildingsProviderTest, SearchesReturnTheFirstMatchInTheOrderOfAllBuildings) {
-    BuildingData& farmData = Definition("Farm", 3);
-    auto& first = NewBuilding("Barn");
+    BuildingData &farmData = Definition("Farm", 3);
+    auto &first = NewBuilding("Barn");
     first.view->buildingData = &farmData;
     Spawn(first);
-    auto& second = NewBuilding("Barn");
+    auto &second = NewBuilding("Barn");
     second.view->buildingData = &farmData;
     second.view->guid = first.view->guid;
     Spawn(second);
-    auto& other = NewBuilding("Mill");
+    auto &other = NewBuilding("Mill");
     other.view->buildingData = &Definition("Mill", 2);
     Spawn(other);
 
-    const EntityList& all = buildings.GetAllBuildings();
+    const EntityList &all = buildings.GetAllBuildings();
     ASSERT_EQ(all.size(), 3u);
-    GameEntity* firstBarn = all[0] == &other.Entity() ? all[1] : all[0];
+    GameEntity *firstBarn = all[0] == &other.Entity() ? all[1] : all[0];
     EXPECT_EQ(buildings.GetBuildingViewByGuid("guid-Barn")->Entity(), firstBarn);
     EXPECT_EQ(buildings.GetBuildingViewById("Farm")->Entity(), firstBarn);
     EXPECT_EQ(buildings.GetBuildingEntityByPrefabName("Barn"), firstBarn);
@@ -196,7 +197,7 @@ TEST_F(BuildingsProviderTest, ActiveOpenIslandKeepsTheEarlierOnTiesAndSkipsInact
         int32_t sortOrder;
     };
     struct Row {
-        const char* name;
+        const char *name;
         std::vector<Island> islands; // in group order
         int expected;                // index of the answer, -1 for nothing
     };
@@ -209,31 +210,31 @@ TEST_F(BuildingsProviderTest, ActiveOpenIslandKeepsTheEarlierOnTiesAndSkipsInact
         {"an inactive higher one is skipped", {{true, 1}, {false, 9}, {true, 1}}, 0},
         {"negative orders compare as signed", {{true, -5}, {true, -1}, {true, -3}}, 1},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         context.DestroyAllEntities();
-        std::vector<OcOpenIsland*> made;
+        std::vector<OcOpenIsland *> made;
         for (size_t i = 0; i < row.islands.size(); ++i) {
-            auto& island = SpawnBuilding<OcOpenIsland>("Island" + std::to_string(i));
+            auto &island = SpawnBuilding<OcOpenIsland>("Island" + std::to_string(i));
             island.Get<OcOpenIsland>().IsActivate = row.islands[i].isActive;
             island.Get<OcOpenIsland>().SortOrder = row.islands[i].sortOrder;
             made.push_back(&island.Get<OcOpenIsland>());
         }
         // The rows are written in group order.
-        const EntityList& order = buildings.GetOpenIslands();
+        const EntityList &order = buildings.GetOpenIslands();
         for (size_t i = 0; i < order.size(); ++i)
             ASSERT_EQ(order[i]->openIsland().Data.Get(), made[i]);
 
-        OcOpenIsland* expected = row.expected < 0 ? nullptr : made[static_cast<size_t>(row.expected)];
+        OcOpenIsland *expected = row.expected < 0 ? nullptr : made[static_cast<size_t>(row.expected)];
         EXPECT_EQ(buildings.GetActiveOpenIsland(), expected);
     }
 }
 
 TEST_F(BuildingsProviderTest, ASecondCallRefillsTheListTheFirstReturned) {
     SpawnBuilding<OcCastle>("CastleA");
-    const EntityList& castles = buildings.GetCastles();
+    const EntityList &castles = buildings.GetCastles();
     ASSERT_EQ(castles.size(), 1u);
-    auto& later = SpawnBuilding<OcCastle>("CastleB");
+    auto &later = SpawnBuilding<OcCastle>("CastleB");
     EXPECT_EQ(castles.size(), 1u) << "a returned list is not a live view";
     EXPECT_EQ(&buildings.GetCastles(), &castles);
     EXPECT_EQ(castles.size(), 2u);
@@ -243,13 +244,13 @@ TEST_F(BuildingsProviderTest, ASecondCallRefillsTheListTheFirstReturned) {
 }
 
 TEST_F(BuildingsProviderTest, SearchesShareTheBufferOfAllBuildingsAndOtherListsKeepTheirOwn) {
-    auto& farm = SpawnBuilding<OcBallista, OcCastle>("Farm");
-    auto& mill = SpawnBuilding<OcOpenIsland>("Mill");
+    auto &farm = SpawnBuilding<OcBallista, OcCastle>("Farm");
+    auto &mill = SpawnBuilding<OcOpenIsland>("Mill");
     mill.Get<OcOpenIsland>().IsActivate = true;
 
-    const EntityList& all = buildings.GetAllBuildings();
-    const EntityList& castles = buildings.GetCastles();
-    const EntityList& islands = buildings.GetOpenIslands();
+    const EntityList &all = buildings.GetAllBuildings();
+    const EntityList &castles = buildings.GetCastles();
+    const EntityList &islands = buildings.GetOpenIslands();
     farm.Entity().isDestroyed(true);
 
     buildings.GetBuildingViewByGuid("none");

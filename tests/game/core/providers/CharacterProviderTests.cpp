@@ -13,9 +13,9 @@ class CharacterProviderTest : public ProvidersFixture {};
 
 TEST_F(CharacterProviderTest, ListsLiveCharactersAndHarvestersApartFromBuildings) {
     SpawnBuilding<OcTownHall>("Hall");
-    auto& leader = SpawnCharacter("Leader", "guid-leader");
-    auto& harvester = SpawnCharacter<CcResourceHarvest>("Harvester", "guid-harvester");
-    auto& soldier = SpawnCharacter("Soldier", "guid-soldier");
+    auto &leader = SpawnCharacter("Leader", "guid-leader");
+    auto &harvester = SpawnCharacter<CcResourceHarvest>("Harvester", "guid-harvester");
+    auto &soldier = SpawnCharacter("Soldier", "guid-soldier");
 
     EXPECT_THAT(characters.GetCharactersView(), ElementsAre(&leader.Entity(), &harvester.Entity(), &soldier.Entity()));
     EXPECT_THAT(characters.GetResourceHarvest(), ElementsAre(&harvester.Entity()));
@@ -27,9 +27,9 @@ TEST_F(CharacterProviderTest, ListsLiveCharactersAndHarvestersApartFromBuildings
 }
 
 TEST_F(CharacterProviderTest, FindsTheFirstCharacterWithTheGuid) {
-    auto& first = SpawnCharacter("First", "guid-twin");
+    auto &first = SpawnCharacter("First", "guid-twin");
     SpawnCharacter("Second", "guid-twin");
-    auto& other = SpawnCharacter("Other", "guid-other");
+    auto &other = SpawnCharacter("Other", "guid-other");
     SpawnCharacter("NoGuid", std::nullopt);
 
     EXPECT_EQ(characters.GetEntityByGuid("guid-twin"), &first.Entity());
@@ -39,9 +39,9 @@ TEST_F(CharacterProviderTest, FindsTheFirstCharacterWithTheGuid) {
 }
 
 TEST_F(CharacterProviderTest, TheGuidSearchRefillsTheCharacterList) {
-    auto& leader = SpawnCharacter("Leader", "guid-leader");
-    const auto& all = characters.GetCharactersView();
-    auto& soldier = SpawnCharacter("Soldier", "guid-soldier");
+    auto &leader = SpawnCharacter("Leader", "guid-leader");
+    const auto &all = characters.GetCharactersView();
+    auto &soldier = SpawnCharacter("Soldier", "guid-soldier");
     ASSERT_THAT(all, ElementsAre(&leader.Entity()));
     characters.GetEntityByGuid("guid-none");
     EXPECT_THAT(all, ElementsAre(&leader.Entity(), &soldier.Entity()));

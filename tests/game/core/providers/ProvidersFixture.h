@@ -32,19 +32,19 @@ class FakeObject : public game::IViewObject {
 public:
     std::string name;
     bool exists = true;
-    std::vector<game::ObjectComponent*> components;
+    std::vector<game::ObjectComponent *> components;
     std::optional<std::string> guid;
 
-    const std::string& Name() const override { return name; }
+    const std::string &Name() const override { return name; }
     bool Exists() const override { return exists; }
     void Destroy() override { exists = false; }
-    std::vector<game::ObjectComponent*> ObjectComponents() const override { return components; }
+    std::vector<game::ObjectComponent *> ObjectComponents() const override { return components; }
     std::optional<std::string> MapGuid() const override { return guid; }
 };
 
 // A scene object with its view and the object components the test gives it.
 template <class TView> struct TestObject {
-    FakeObject* object = nullptr;
+    FakeObject *object = nullptr;
     std::unique_ptr<TView> view;
     std::vector<std::unique_ptr<game::ObjectComponent>> components;
 
@@ -54,20 +54,20 @@ template <class TView> struct TestObject {
         object = fake.get();
         view = std::make_unique<TView>(std::move(fake));
     }
-    template <class T> T& Add() {
+    template <class T> T &Add() {
         components.push_back(std::make_unique<T>());
         object->components.push_back(components.back().get());
-        return static_cast<T&>(*components.back());
+        return static_cast<T &>(*components.back());
     }
     // The first component of type T.
-    template <class T> T& Get() const {
-        for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+    template <class T> T &Get() const {
+        for (const auto &component : components) {
+            if (auto *typed = dynamic_cast<T *>(component.get()))
                 return *typed;
         }
         throw std::logic_error("no such component on " + object->name);
     }
-    game::GameEntity& Entity() const { return *view->Entity(); }
+    game::GameEntity &Entity() const { return *view->Entity(); }
 };
 
 using TestBuilding = TestObject<game::BuildingView>;
@@ -87,26 +87,26 @@ protected:
     std::vector<std::unique_ptr<game::BuildingData>> _definitions;
 
     // A building named `name` with components Cs, not yet in the world.
-    template <class... Cs> TestBuilding& NewBuilding(const std::string& name, int32_t level = 1) {
+    template <class... Cs> TestBuilding &NewBuilding(const std::string &name, int32_t level = 1) {
         _buildings.push_back(std::make_unique<TestBuilding>(name));
-        TestBuilding& building = *_buildings.back();
+        TestBuilding &building = *_buildings.back();
         building.view->guid = "guid-" + name;
         building.view->level = level;
         (building.template Add<Cs>(), ...);
         return building;
     }
     // The building, entered into the world (its entity made, its components given it).
-    TestBuilding& Spawn(TestBuilding& building) {
+    TestBuilding &Spawn(TestBuilding &building) {
         building.view->CreateEntity(context, scope);
         return building;
     }
-    template <class... Cs> TestBuilding& SpawnBuilding(const std::string& name, int32_t level = 1) {
+    template <class... Cs> TestBuilding &SpawnBuilding(const std::string &name, int32_t level = 1) {
         return Spawn(NewBuilding<Cs...>(name, level));
     }
 
-    template <class... Cs> TestCharacter& SpawnCharacter(const std::string& name, std::optional<std::string> guid) {
+    template <class... Cs> TestCharacter &SpawnCharacter(const std::string &name, std::optional<std::string> guid) {
         _characters.push_back(std::make_unique<TestCharacter>(name));
-        TestCharacter& character = *_characters.back();
+        TestCharacter &character = *_characters.back();
         character.object->guid = std::move(guid);
         (character.template Add<Cs>(), ...);
         character.view->CreateEntity(context, scope);
@@ -114,7 +114,7 @@ protected:
     }
 
     // A building definition with its id and highest level.
-    game::BuildingData& Definition(const std::string& id, int32_t maxLevel) {
+    game::BuildingData &Definition(const std::string &id, int32_t maxLevel) {
         _definitions.push_back(std::make_unique<game::BuildingData>());
         _definitions.back()->SetIdentity("Game/Buildings/" + id, id);
         _definitions.back()->SetMaxLevel(maxLevel);
@@ -122,9 +122,9 @@ protected:
     }
 };
 
-inline std::vector<std::string> NamesOf(const std::vector<game::GameEntity*>& entities) {
+inline std::vector<std::string> NamesOf(const std::vector<game::GameEntity *> &entities) {
     std::vector<std::string> names;
-    for (const game::GameEntity* entity : entities)
+    for (const game::GameEntity *entity : entities)
         names.push_back(entity->buildingView().BuildingView->GameObject()->Name());
     return names;
 }

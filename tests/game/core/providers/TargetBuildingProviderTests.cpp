@@ -10,32 +10,32 @@ namespace {
 // Both sides' towers, walls and cannons, each made in the order listed.
 class TargetBuildingProviderTest : public ProvidersFixture {
 protected:
-    TestBuilding& Target(const std::string& name, bool isEnemy, bool isNonDestructable, bool isPriority, bool shoots) {
-        TestBuilding& building =
+    TestBuilding &Target(const std::string &name, bool isEnemy, bool isNonDestructable, bool isPriority, bool shoots) {
+        TestBuilding &building =
             shoots ? NewBuilding<OcBuildingTarget, OcBuildingAttack>(name) : NewBuilding<OcBuildingTarget>(name);
         building.view->isEnemy = isEnemy;
         building.Get<OcBuildingTarget>().isNonDestructable = isNonDestructable;
         building.Get<OcBuildingTarget>().isHeightPriorityTarget = isPriority;
         return Spawn(building);
     }
-    TestBuilding& Cannon(const std::string& name, bool isEnemy) {
-        TestBuilding& building = NewBuilding<OcBuildingAttack>(name);
+    TestBuilding &Cannon(const std::string &name, bool isEnemy) {
+        TestBuilding &building = NewBuilding<OcBuildingAttack>(name);
         building.view->isEnemy = isEnemy;
         return Spawn(building);
     }
-    static OcBuildingTarget* T(TestBuilding& b) { return &b.Get<OcBuildingTarget>(); }
-    static OcBuildingAttack* A(TestBuilding& b) { return &b.Get<OcBuildingAttack>(); }
+    static OcBuildingTarget *T(TestBuilding &b) { return &b.Get<OcBuildingTarget>(); }
+    static OcBuildingAttack *A(TestBuilding &b) { return &b.Get<OcBuildingAttack>(); }
 };
 
 } // namespace
 
 TEST_F(TargetBuildingProviderTest, SidesAndNonDestructibleTargetsAreFilteredOut) {
-    auto& tower = Target("Tower", false, false, false, true);
-    auto& wall = Target("Wall", false, true, false, false);
-    auto& cannon = Cannon("Cannon", false);
-    auto& enemyTower = Target("EnemyTower", true, false, false, true);
-    auto& enemyKeep = Target("EnemyKeep", true, true, false, true);
-    auto& enemyCannon = Cannon("EnemyCannon", true);
+    auto &tower = Target("Tower", false, false, false, true);
+    auto &wall = Target("Wall", false, true, false, false);
+    auto &cannon = Cannon("Cannon", false);
+    auto &enemyTower = Target("EnemyTower", true, false, false, true);
+    auto &enemyKeep = Target("EnemyKeep", true, true, false, true);
+    auto &enemyCannon = Cannon("EnemyCannon", true);
 
     EXPECT_THAT(targets.GetEnemyTarget(false), ElementsAre(T(tower)));
     EXPECT_THAT(targets.GetEnemyTarget(true), ElementsAre(T(enemyTower)));
@@ -48,10 +48,10 @@ TEST_F(TargetBuildingProviderTest, SidesAndNonDestructibleTargetsAreFilteredOut)
 }
 
 TEST_F(TargetBuildingProviderTest, NearestPriorityListsPriorityTargetsThenShootersTargetsWithDuplicates) {
-    auto& keep = Target("Keep", true, false, true, false);
-    auto& tower = Target("Tower", true, false, true, true);
-    auto& plain = Target("Plain", true, false, false, false);
-    auto& gate = Target("Gate", true, false, false, true);
+    auto &keep = Target("Keep", true, false, true, false);
+    auto &tower = Target("Tower", true, false, true, true);
+    auto &plain = Target("Plain", true, false, false, false);
+    auto &gate = Target("Gate", true, false, false, true);
     Target("Bastion", true, true, true, true); // never a target
     Cannon("Cannon", true);                    // shoots, but has no target
     Target("Own", false, false, true, true);
@@ -61,8 +61,8 @@ TEST_F(TargetBuildingProviderTest, NearestPriorityListsPriorityTargetsThenShoote
 }
 
 TEST_F(TargetBuildingProviderTest, AFlaggedBuildingIsNoLongerATarget) {
-    auto& tower = Target("Tower", true, false, true, true);
-    auto& gate = Target("Gate", true, false, false, true);
+    auto &tower = Target("Tower", true, false, true, true);
+    auto &gate = Target("Gate", true, false, false, true);
     tower.Entity().isDestroyed(true);
     EXPECT_THAT(targets.GetEnemyTarget(true), ElementsAre(T(gate)));
     EXPECT_THAT(targets.GetBuildingsAttack(true), ElementsAre(A(gate)));
@@ -75,11 +75,11 @@ TEST_F(TargetBuildingProviderTest, AFlaggedBuildingIsNoLongerATarget) {
 }
 
 TEST_F(TargetBuildingProviderTest, EachListIsRefilledByItsNextCallAndNearestPriorityRefillsAll) {
-    auto& own = Target("Own", false, false, false, true);
-    auto& enemy = Target("Enemy", true, false, false, true);
-    const auto& targetList = targets.GetEnemyTarget(true);
-    const auto& attackList = targets.GetBuildingsAttack(true);
-    const auto& nearest = targets.GetNearestPriorityBuildings(true);
+    auto &own = Target("Own", false, false, false, true);
+    auto &enemy = Target("Enemy", true, false, false, true);
+    const auto &targetList = targets.GetEnemyTarget(true);
+    const auto &attackList = targets.GetBuildingsAttack(true);
+    const auto &nearest = targets.GetNearestPriorityBuildings(true);
     ASSERT_THAT(targetList, ElementsAre(T(enemy)));
 
     EXPECT_EQ(&targets.GetEnemyTarget(false), &targetList);

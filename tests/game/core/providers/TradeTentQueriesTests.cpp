@@ -10,7 +10,7 @@ namespace {
 // A trade tent whose shortest queue holds `queued` characters and whose
 // first `taken` of `places` places are taken, with market rows by level.
 struct TentSpec {
-    const char* name;
+    const char *name;
     int32_t level = 1;
     int queued = 0;
     int places = 3;
@@ -21,22 +21,22 @@ struct TentSpec {
 class TradeTentQueriesTest : public ProvidersFixture {
 protected:
     std::vector<std::unique_ptr<CharacterFormation>> _formations;
-    TestCharacter* _customer = nullptr;
+    TestCharacter *_customer = nullptr;
 
-    CharacterFormation& Formation(int queued, int places, int taken) {
+    CharacterFormation &Formation(int queued, int places, int taken) {
         if (_customer == nullptr)
             _customer = &SpawnCharacter("Customer", std::nullopt);
         _formations.push_back(std::make_unique<CharacterFormation>());
-        CharacterFormation& formation = *_formations.back();
+        CharacterFormation &formation = *_formations.back();
         formation.Character.resize(static_cast<size_t>(queued));
         formation.Items.resize(static_cast<size_t>(places));
         for (int i = 0; i < taken; ++i)
             formation.Items[static_cast<size_t>(i)].Character = _customer->view.get();
         return formation;
     }
-    TradeTentShell& Tent(const TentSpec& wanted, bool spawn = true) {
-        TestBuilding& building = NewBuilding<TradeTentShell>(wanted.name, wanted.level);
-        auto& tent = building.Get<TradeTentShell>();
+    TradeTentShell &Tent(const TentSpec &wanted, bool spawn = true) {
+        TestBuilding &building = NewBuilding<TradeTentShell>(wanted.name, wanted.level);
+        auto &tent = building.Get<TradeTentShell>();
         tent.minOrderFormation = &Formation(wanted.queued, wanted.places, wanted.taken);
         tent.availableFormations = {tent.minOrderFormation};
         for (auto [level, size] : wanted.maximumQueueSizeByLevel)
@@ -45,9 +45,9 @@ protected:
             Spawn(building);
         return tent;
     }
-    static std::vector<engine::ObjectRef<OcTradeTent>> List(std::initializer_list<OcTradeTent*> tents) {
+    static std::vector<engine::ObjectRef<OcTradeTent>> List(std::initializer_list<OcTradeTent *> tents) {
         std::vector<engine::ObjectRef<OcTradeTent>> list;
-        for (OcTradeTent* tent : tents)
+        for (OcTradeTent *tent : tents)
             list.emplace_back(tent);
         return list;
     }
@@ -58,10 +58,10 @@ protected:
 TEST_F(TradeTentQueriesTest, MinOrderTentAnswersNothingWithoutABuiltLiveTent) {
     EXPECT_EQ(buildings.GetMinOrderTradeTent({}), nullptr);
 
-    TradeTentShell& unbuilt = Tent({.name = "Unbuilt", .level = 0});
-    TradeTentShell& flagged = Tent({.name = "Flagged"});
-    TradeTentShell& noEntity = Tent({.name = "NoEntity"}, false);
-    TradeTentShell& gone = Tent({.name = "Gone"});
+    TradeTentShell &unbuilt = Tent({.name = "Unbuilt", .level = 0});
+    TradeTentShell &flagged = Tent({.name = "Flagged"});
+    TradeTentShell &noEntity = Tent({.name = "NoEntity"}, false);
+    TradeTentShell &gone = Tent({.name = "Gone"});
     _buildings.back()->object->exists = false;
     flagged.Entity()->isDestroyed(true);
     auto destroyed = std::make_unique<TradeTentShell>();
@@ -69,13 +69,13 @@ TEST_F(TradeTentQueriesTest, MinOrderTentAnswersNothingWithoutABuiltLiveTent) {
     destroyed.reset();
 
     EXPECT_EQ(buildings.GetMinOrderTradeTent(list), nullptr);
-    CharacterFormation* formation = nullptr;
+    CharacterFormation *formation = nullptr;
     EXPECT_EQ(buildings.GetTradeTentWithoutSeller(list, formation), nullptr);
 }
 
 TEST_F(TradeTentQueriesTest, MinOrderTentNeedsAFreePlaceWithinTheMarketQueueSize) {
     struct Row {
-        const char* name;
+        const char *name;
         TentSpec tent;
         bool isCandidate;
     };
@@ -93,19 +93,19 @@ TEST_F(TradeTentQueriesTest, MinOrderTentNeedsAFreePlaceWithinTheMarketQueueSize
         // A level the market has no row for must not be read.
         {"no market row for the level", {.name = "I", .level = 4}, false},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        TradeTentShell& tent = Tent(row.tent);
+        TradeTentShell &tent = Tent(row.tent);
         EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&tent})), row.isCandidate ? &tent : nullptr);
     }
 }
 
 TEST_F(TradeTentQueriesTest, MinOrderTentPicksTheShortestQueueAndTheFirstOfEqualOnes) {
-    TradeTentShell& full = Tent({.name = "Full", .queued = 0, .places = 1, .taken = 1});
-    TradeTentShell& long1 = Tent({.name = "Long", .queued = 2});
-    TradeTentShell& shortA = Tent({.name = "ShortA", .queued = 1});
-    TradeTentShell& shortB = Tent({.name = "ShortB", .queued = 1});
-    TradeTentShell& missingRow = Tent({.name = "MissingRow", .level = 7, .queued = 0});
+    TradeTentShell &full = Tent({.name = "Full", .queued = 0, .places = 1, .taken = 1});
+    TradeTentShell &long1 = Tent({.name = "Long", .queued = 2});
+    TradeTentShell &shortA = Tent({.name = "ShortA", .queued = 1});
+    TradeTentShell &shortB = Tent({.name = "ShortB", .queued = 1});
+    TradeTentShell &missingRow = Tent({.name = "MissingRow", .level = 7, .queued = 0});
 
     // The given list's order decides ties, not the group's.
     EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&full, &long1, &shortB, &shortA})), &shortB);
@@ -114,24 +114,24 @@ TEST_F(TradeTentQueriesTest, MinOrderTentPicksTheShortestQueueAndTheFirstOfEqual
     // A tent without a market row is skipped, even with the shortest queue.
     EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&missingRow, &long1})), &long1);
 
-    TradeTentShell& noQueue = Tent({.name = "NoQueue"});
+    TradeTentShell &noQueue = Tent({.name = "NoQueue"});
     noQueue.minOrderFormation = nullptr;
     EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&noQueue})), nullptr);
 }
 
 TEST_F(TradeTentQueriesTest, TentWithoutSellerGivesTheFirstUnservedQueue) {
-    TestCharacter& seller = SpawnCharacter("Seller", std::nullopt);
-    TradeTentShell& unbuilt = Tent({.name = "Unbuilt", .level = 0});
-    TradeTentShell& served = Tent({.name = "Served"});
-    TradeTentShell& mixed = Tent({.name = "Mixed", .level = 2});
+    TestCharacter &seller = SpawnCharacter("Seller", std::nullopt);
+    TradeTentShell &unbuilt = Tent({.name = "Unbuilt", .level = 0});
+    TradeTentShell &served = Tent({.name = "Served"});
+    TradeTentShell &mixed = Tent({.name = "Mixed", .level = 2});
     served.minOrderFormation->Seller = seller.view.get();
-    CharacterFormation& servedQueue = Formation(0, 3, 0);
+    CharacterFormation &servedQueue = Formation(0, 3, 0);
     servedQueue.Seller = seller.view.get();
-    CharacterFormation& freeQueue = Formation(0, 3, 0);
+    CharacterFormation &freeQueue = Formation(0, 3, 0);
     mixed.availableFormations = {&servedQueue, &freeQueue};
     unbuilt.minOrderFormation->Seller = {};
 
-    CharacterFormation* formation = &servedQueue;
+    CharacterFormation *formation = &servedQueue;
     EXPECT_EQ(buildings.GetTradeTentWithoutSeller(List({&unbuilt, &served, &mixed}), formation), &mixed);
     EXPECT_EQ(formation, &freeQueue);
 

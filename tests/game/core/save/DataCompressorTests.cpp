@@ -19,11 +19,11 @@ std::vector<uint8_t> Bytes(std::string_view text) {
 
 TEST(Base64Text, EncodesStandardAlphabetWithPadding) {
     struct Row {
-        const char* plain;
-        const char* encoded;
+        const char *plain;
+        const char *encoded;
     } rows[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
                 {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"}};
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         EXPECT_EQ(Base64::Encode(Bytes(row.plain)), row.encoded);
         auto decoded = Base64::Decode(row.encoded);
         ASSERT_TRUE(decoded.has_value()) << row.encoded;
@@ -32,7 +32,7 @@ TEST(Base64Text, EncodesStandardAlphabetWithPadding) {
 }
 
 TEST(Base64Text, RefusesWhatIsNotBase64) {
-    for (const char* text : {"Zg", "Zg=", "Z===", "Zm9v!", "Zg==Zg==", "Zm-v", "Zm_v", "=Zm9", "Zm=v"}) {
+    for (const char *text : {"Zg", "Zg=", "Z===", "Zm9v!", "Zg==Zg==", "Zm-v", "Zm_v", "=Zm9", "Zm=v"}) {
         EXPECT_FALSE(Base64::Decode(text).has_value()) << text;
     }
     // Line breaks and spaces between groups are skipped, as the platform does.
@@ -49,7 +49,8 @@ TEST(Base64Text, CollectionExtensionsPairRoundTripsUtf8) {
 
 std::string LongText() {
     std::string text;
-    for (int i = 0; i < 5000; ++i) text += "{\"Level\":" + std::to_string(i % 17) + ",\"IsDestroy\":false},";
+    for (int i = 0; i < 5000; ++i)
+        text += "{\"Level\":" + std::to_string(i % 17) + ",\"IsDestroy\":false},";
     return text;
 }
 
@@ -71,7 +72,7 @@ TEST(RawDeflate, WritesNoZlibFramingAndMatchesZlibsOwnRawStream) {
     z_stream stream{};
     ASSERT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
     std::vector<uint8_t> reference(deflateBound(&stream, text.size()));
-    stream.next_in = reinterpret_cast<Bytef*>(text.data());
+    stream.next_in = reinterpret_cast<Bytef *>(text.data());
     stream.avail_in = static_cast<uInt>(text.size());
     stream.next_out = reference.data();
     stream.avail_out = static_cast<uInt>(reference.size());
@@ -85,7 +86,7 @@ TEST(RawDeflate, WritesNoZlibFramingAndMatchesZlibsOwnRawStream) {
 std::vector<uint8_t> ZlibFramed(std::string_view text) {
     uLongf size = compressBound(text.size());
     std::vector<uint8_t> out(size);
-    compress(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    compress(out.data(), &size, reinterpret_cast<const Bytef *>(text.data()), text.size());
     out.resize(size);
     return out;
 }
@@ -101,14 +102,14 @@ TEST(RawDeflate, RefusesStreamsThatAreNotOneCompleteRawStream) {
     ASSERT_EQ(framed[1], 0x9C);
 
     struct Row {
-        const char* name;
+        const char *name;
         std::vector<uint8_t> bytes;
     } rows[] = {{"Truncated", truncated},
                 {"TrailingByte", trailing},
                 {"ZlibFramed", framed},
                 {"Empty", {}},
                 {"PlainJson", Bytes(R"({"ApplicationVersion":"1.0","LaunchCount":3})")}};
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         std::string error;
         EXPECT_FALSE(DataCompressor::UnZipByte2Byte(row.bytes, &error).has_value()) << row.name;
         EXPECT_FALSE(error.empty()) << row.name;
@@ -142,7 +143,8 @@ private:
 
 TEST(RawDeflate, CopyToMovesEverythingInChunksOfAtMost4096Bytes) {
     std::vector<uint8_t> bytes(3 * 4096 + 10);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
     SpanInput input(bytes);
     RecordingOutput output;
     DataCompressor::CopyTo(input, output);

@@ -3,14 +3,14 @@
 
 #include "SaveTestProfiles.h"
 
+#include "engine/files/MemoryFileSystem.h"
 #include "game/core/save/Base64.h"
 #include "game/core/save/CollectionExtensions.h"
 #include "game/core/save/DataCompressor.h"
-#include "platform/DiskFileSystem.h"
 #include "game/core/save/FileHandling.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
-#include "engine/files/MemoryFileSystem.h"
+#include "platform/DiskFileSystem.h"
 
 #include "engine/kernel/Log.h"
 
@@ -41,7 +41,7 @@ std::shared_ptr<const JsonSerializerSettings> Settings() {
     return std::make_shared<const JsonSerializerSettings>(JsonSerializerSettings::WithCustomResolver());
 }
 
-LoadAnswer LoadFrom(LocalStorageDao<GameDataVo>& dao) {
+LoadAnswer LoadFrom(LocalStorageDao<GameDataVo> &dao) {
     std::optional<LoadAnswer> answer;
     dao.Load([&](bool success, std::shared_ptr<GameDataVo> record, int code) {
         answer = LoadAnswer{success, std::move(record), code};
@@ -50,7 +50,7 @@ LoadAnswer LoadFrom(LocalStorageDao<GameDataVo>& dao) {
     return answer.value_or(LoadAnswer{});
 }
 
-SaveAnswer SaveTo(LocalStorageDao<GameDataVo>& dao, const GameDataVo& data) {
+SaveAnswer SaveTo(LocalStorageDao<GameDataVo> &dao, const GameDataVo &data) {
     std::optional<SaveAnswer> answer;
     dao.Save(data, [&](bool success, int code) { answer = SaveAnswer{success, code}; });
     EXPECT_TRUE(answer.has_value()) << "Save must answer before it returns";
@@ -59,8 +59,8 @@ SaveAnswer SaveTo(LocalStorageDao<GameDataVo>& dao, const GameDataVo& data) {
 
 class StoreInMemory : public ::testing::Test {
 protected:
-    static constexpr const char* kFolder = "/data/castle";
-    static constexpr const char* kPath = "/data/castle/gamedata";
+    static constexpr const char *kFolder = "/data/castle";
+    static constexpr const char *kPath = "/data/castle/gamedata";
 
     engine::MemoryFileSystem files;
     LocalStorageDao<GameDataVo> dao{files, kFolder, "/gamedata", Settings()};
@@ -68,8 +68,9 @@ protected:
     // The files other than the save itself.
     std::vector<std::string> OtherFiles() const {
         std::vector<std::string> paths;
-        for (const auto& [path, contents] : files.Files()) {
-            if (path != kPath) paths.push_back(path);
+        for (const auto &[path, contents] : files.Files()) {
+            if (path != kPath)
+                paths.push_back(path);
         }
         return paths;
     }
@@ -97,7 +98,7 @@ TEST_F(StoreInMemory, SaveCreatesTheFolderAndLoadReadsTheRecordBack) {
     EXPECT_TRUE(files.HasFolder(kFolder));
     ASSERT_TRUE(dao.HasFile(kPath));
 
-    const std::string& file = files.Files().at(kPath);
+    const std::string &file = files.Files().at(kPath);
     EXPECT_EQ(file, DataCompressor::ZipStr2Str(dao.GetJson(*data)));
     EXPECT_EQ(file.find_first_of("\r\n"), std::string::npos);
 
@@ -122,23 +123,23 @@ TEST_F(StoreInMemory, FailedWriteAnswersFailureAndKeepsThePreviousFile) {
     EXPECT_EQ(files.Files().at(kPath), before);
 }
 
-std::string ZlibFramedBase64(const std::string& json) {
+std::string ZlibFramedBase64(const std::string &json) {
     uLongf size = compressBound(json.size());
     std::vector<uint8_t> out(size);
-    compress(out.data(), &size, reinterpret_cast<const Bytef*>(json.data()), json.size());
+    compress(out.data(), &size, reinterpret_cast<const Bytef *>(json.data()), json.size());
     out.resize(size);
     return Base64::Encode(out);
 }
 
 struct DamagedRow {
-    const char* name;
+    const char *name;
     std::string contents;
 };
 
 class DamagedSaveFile : public StoreInMemory, public ::testing::WithParamInterface<DamagedRow> {};
 
 TEST_P(DamagedSaveFile, IsMovedAsideUnchangedAndNeverOverwritten) {
-    const std::string& contents = GetParam().contents;
+    const std::string &contents = GetParam().contents;
     files.PutFile(kPath, contents);
     engine::LogCapture log;
 
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedRow{"NotBase64", "this is not a save"}, DamagedRow{"Empty", ""},
                       DamagedRow{"TruncatedJson", DataCompressor::ZipStr2Str(R"({"LaunchCount":3,"LevelVo":{)")},
                       DamagedRow{"WrongShape", DataCompressor::ZipStr2Str(R"({"LaunchCount":"three"})")}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto &info) { return info.param.name; });
 
 TEST_F(StoreInMemory, SecondDamagedFileGetsItsOwnName) {
     files.PutFile(kPath, "broken one");
@@ -249,7 +250,8 @@ TEST_F(StoreOnDisk, SavingCreatesAMissingFolderAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(SaveTo(dao, *data).success);
     ASSERT_TRUE(fs::is_regular_file(Folder() + "/gamedata"));
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename().string());
+    for (const auto &entry : fs::directory_iterator(Folder()))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"gamedata"});
 
     LoadAnswer loaded = LoadFrom(dao);
@@ -287,7 +289,7 @@ TEST_F(StoreOnDisk, DamagedFileIsMovedAsideOnDisk) {
     EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::FileMovedAside));
     EXPECT_FALSE(fs::exists(path));
     int aside = 0;
-    for (const auto& entry : fs::directory_iterator(Folder())) {
+    for (const auto &entry : fs::directory_iterator(Folder())) {
         ++aside;
         std::ifstream in(entry.path(), std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "eJyrVgrKz0kt");

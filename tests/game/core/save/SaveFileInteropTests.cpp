@@ -3,9 +3,9 @@
 
 #include "SaveTestProfiles.h"
 
-#include "platform/DiskFileSystem.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
+#include "platform/DiskFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs a Python program, handing it `argument`; its standard output.
-std::string RunPython(const std::string& program, const std::string& argument, int& status) {
+std::string RunPython(const std::string &program, const std::string &argument, int &status) {
     fs::path script = fs::temp_directory_path() / ("castle-save-interop-" + std::to_string(::getpid()) + ".py");
     std::ofstream(script) << program;
     std::string command = "python3 '" + script.string() + "' '" + argument + "' 2>&1";
     std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE *pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         status = -1;
         return output;
     }
     std::array<char, 4096> buffer;
-    while (size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), count);
+    while (size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), count);
     status = ::pclose(pipe);
     fs::remove(script);
     return output;
@@ -144,7 +145,7 @@ open(sys.argv[1].split('|')[1], 'wb').write(base64.b64encode(packed))
     EXPECT_EQ(data->MainPlayerUpgrades->at(1)->Level, 1);
     EXPECT_EQ(*data->UnitsUpgrades->Find("barracks-1"), 2);
 
-    const LevelVo& level = *data->LevelVo;
+    const LevelVo &level = *data->LevelVo;
     EXPECT_EQ(level.Version, 4);
     EXPECT_FALSE(level.Id.has_value());
     ASSERT_EQ(level.BuildingVo->Count(), 2u);
@@ -154,7 +155,7 @@ open(sys.argv[1].split('|')[1], 'wb').write(base64.b64encode(packed))
     EXPECT_TRUE((*level.BuildingVo->Find("farm-guid"))->IsDestroy);
     EXPECT_EQ(*level.BuildingBuildPrepare, std::vector<std::string>{"farm-guid"});
     EXPECT_EQ(*level.CollectedResourceDestroyed, (std::vector<std::string>{"tree-1", "rock-4"}));
-    const RwChestVo& chest = **level.RwChests->Find("chest-a");
+    const RwChestVo &chest = **level.RwChests->Find("chest-a");
     EXPECT_EQ(chest.CurrentIndex, 2);
     EXPECT_TRUE(chest.IsActive);
     EXPECT_EQ(chest.TimePassedSeconds, 30.0f);
@@ -171,7 +172,7 @@ open(sys.argv[1].split('|')[1], 'wb').write(base64.b64encode(packed))
     EXPECT_TRUE(level.CheckStartCurrencies);
     EXPECT_EQ(*level.BallistasLastUsedTime->Find("ballista-guid"),
               DateTime::FromParts(2024, 2, 29, 23, 59, 59, DateTimeKind::Utc, 2'500'000));
-    const auto& piles = **level.CollectionStockZone->Find("keep-guid");
+    const auto &piles = **level.CollectionStockZone->Find("keep-guid");
     ASSERT_EQ(piles.size(), 2u);
     EXPECT_EQ(piles[1]->Id(), "Gold");
     EXPECT_EQ(piles[1]->Amount(), 2);
@@ -180,13 +181,13 @@ open(sys.argv[1].split('|')[1], 'wb').write(base64.b64encode(packed))
     ASSERT_NE(data->LevelMainVo, data->LevelVo);
     EXPECT_EQ(data->LevelMainVo->BuildingVo->Count(), 1u);
     EXPECT_TRUE(data->LevelMainVo->CollectionStockZone->Empty()); // missing: the constructor's table
-    const ArmyTransferVo& army = *data->ArmyTransfer->at(0);
+    const ArmyTransferVo &army = *data->ArmyTransfer->at(0);
     EXPECT_EQ(army.BuildingId, "Barracks");
     EXPECT_EQ(*army.Characters, (std::vector<std::string>{"Knight", "Archer"}));
     EXPECT_EQ(army.SquadIndex, 2);
     EXPECT_EQ(data->Currencies->Count(), 3u);
     EXPECT_EQ(*data->Currencies->Find("Xp"), 1300);
-    const CurrencyTransaction& credit = **data->CurrenciesAddTransaction->Find("piece-guid");
+    const CurrencyTransaction &credit = **data->CurrenciesAddTransaction->Find("piece-guid");
     EXPECT_EQ(credit.Id, "Gold");
     EXPECT_EQ(credit.Amount, 3);
     EXPECT_EQ(credit.Guid, "piece-guid");

@@ -22,7 +22,7 @@ namespace {
 using nlohmann::ordered_json;
 using Names = std::vector<std::string>;
 
-std::string ToJson(const GameDataVo& data) {
+std::string ToJson(const GameDataVo &data) {
     return SaveRecordJson<GameDataVo>::ToJson(data, JsonSerializerSettings::WithCustomResolver());
 }
 
@@ -33,9 +33,10 @@ std::shared_ptr<GameDataVo> FromJson(std::string_view text) {
     return data;
 }
 
-Names MemberNames(const ordered_json& object) {
+Names MemberNames(const ordered_json &object) {
     Names names;
-    for (const auto& item : object.items()) names.push_back(item.key());
+    for (const auto &item : object.items())
+        names.push_back(item.key());
     return names;
 }
 
@@ -90,7 +91,7 @@ const Names kLevelVo = {"Version",
                         "CollectionStockZone"};
 
 struct OrderRow {
-    const char* name;
+    const char *name;
     ordered_json::json_pointer where;
     Names members;
 };
@@ -120,7 +121,7 @@ TEST(SavedGameMemberOrder, EveryRecordListsItsFieldsInOrder) {
         {"NoAdsOfferVo", ordered_json::json_pointer("/NoAdsOffer"), {"IsActiveDiscount", "LastUsedTime"}},
     };
     ordered_json file = ordered_json::parse(ToJson(*testing::FilledProfile()));
-    for (const OrderRow& row : rows) {
+    for (const OrderRow &row : rows) {
         ASSERT_TRUE(file.contains(row.where)) << row.name;
         EXPECT_EQ(MemberNames(file.at(row.where)), row.members) << row.name;
     }
@@ -142,7 +143,7 @@ TEST(SavedGameText, IsCompactWithTablesInInsertionOrder) {
 TEST(SavedGameText, NewProfileWritesItsNullsAndRoundTrips) {
     GameDataVo fresh;
     ordered_json file = ordered_json::parse(ToJson(fresh));
-    for (const char* pointer : {"/ApplicationVersion", "/MissionAnalyticsData", "/MainPlayerUpgrades", "/LevelVo/Id",
+    for (const char *pointer : {"/ApplicationVersion", "/MissionAnalyticsData", "/MainPlayerUpgrades", "/LevelVo/Id",
                                 "/LevelMainVo/Id", "/LevelVo/TutorialStepActive", "/LevelMainVo/TutorialStepActive"}) {
         EXPECT_TRUE(file.at(ordered_json::json_pointer(pointer)).is_null()) << pointer;
     }
@@ -247,23 +248,23 @@ TEST(SavedGameReading, ArgumentOnlyRecordsAreBuiltFromTheirMembers) {
         "LevelVo": {"CollectionStockZone": {"b": [{"Id": "Wood", "Amount": 3}, {"amount": 2}, null]}}
     })");
     ASSERT_TRUE(read);
-    const auto& analytics = *read->MissionAnalyticsData;
+    const auto &analytics = *read->MissionAnalyticsData;
     EXPECT_EQ(analytics.MissionDataNumber, 12);
     ASSERT_NE(analytics.BuildingsBuilds, nullptr); // the constructor's empty list
     EXPECT_TRUE(analytics.BuildingsBuilds->empty());
     EXPECT_EQ(*analytics.BuildingsUpgrade, std::vector<std::string>{"Tower"});
 
-    const auto& credit = **read->CurrenciesAddTransaction->Find("p1");
+    const auto &credit = **read->CurrenciesAddTransaction->Find("p1");
     EXPECT_EQ(credit.Id, "Gold");
     EXPECT_EQ(credit.Amount, 4);
     EXPECT_EQ(credit.Guid, "p1");
     EXPECT_EQ(credit.CreatedDateTime.Kind(), DateTimeKind::Utc); // stamped by the constructor
-    const auto& empty = **read->CurrenciesAddTransaction->Find("p2");
+    const auto &empty = **read->CurrenciesAddTransaction->Find("p2");
     EXPECT_FALSE(empty.Id.has_value());
     EXPECT_FALSE(empty.Guid.has_value());
     EXPECT_EQ(empty.Amount, 0);
 
-    const auto& piles = **read->LevelVo->CollectionStockZone->Find("b");
+    const auto &piles = **read->LevelVo->CollectionStockZone->Find("b");
     ASSERT_EQ(piles.size(), 3u);
     EXPECT_EQ(piles[0]->Id(), "Wood");
     EXPECT_EQ(piles[0]->Amount(), 3);
@@ -297,8 +298,8 @@ TEST(SavedGameReading, AmountWithADefinitionIsSavedUnderTheDefinitionsId) {
 }
 
 struct BrokenTextRow {
-    const char* name;
-    const char* text;
+    const char *name;
+    const char *text;
 };
 
 class SavedGameBrokenText : public ::testing::TestWithParam<BrokenTextRow> {};
@@ -326,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SavedGameBrokenText,
                                            BrokenTextRow{"LeadingZero", R"({"LaunchCount":01})"},
                                            BrokenTextRow{"UnknownMemberBroken", R"({"x":[1,2})"},
                                            BrokenTextRow{"UnterminatedString", R"({"ApplicationVersion":"1.0)"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto &info) { return info.param.name; });
 
 TEST(SavedGameReading, DeepNestingInAnUnknownMemberIsRefusedWithoutCrashing) {
     std::string text = R"({"x":)" + std::string(200000, '[');

@@ -7,15 +7,16 @@
 namespace game::testing {
 namespace {
 
-std::shared_ptr<CurrencyAmount> Amount(const std::string& id, int32_t units) {
+std::shared_ptr<CurrencyAmount> Amount(const std::string &id, int32_t units) {
     auto amount = std::make_shared<CurrencyAmount>(nullptr, units);
     amount->SetId(id);
     return amount;
 }
 
-CurrencyAmountsTable Amounts(std::initializer_list<std::pair<const char*, int32_t>> entries) {
+CurrencyAmountsTable Amounts(std::initializer_list<std::pair<const char *, int32_t>> entries) {
     auto table = NewTable<std::string, int32_t>();
-    for (const auto& [id, units] : entries) table->Set(id, units);
+    for (const auto &[id, units] : entries)
+        table->Set(id, units);
     return table;
 }
 
@@ -136,7 +137,8 @@ std::shared_ptr<GameDataVo> LateGameProfile() {
             level->BuildZoneAccumulated->Set(guid, Amounts({{"Wood", i}, {"Stone", i / 2}}));
             level->UpgradeZoneAccumulated->Set(guid, Amounts({{"Gold", i * 3}}));
         }
-        if (i % 50 == 0) level->BallistasLastUsedTime->Set(guid, DateTime::UtcNow());
+        if (i % 50 == 0)
+            level->BallistasLastUsedTime->Set(guid, DateTime::UtcNow());
     }
     data->LevelVo = level;
     data->LevelMainVo = level;

@@ -15,15 +15,15 @@ namespace game {
 namespace {
 
 struct DateTextRow {
-    const char* name;
+    const char *name;
     DateTime value;
-    const char* text;
+    const char *text;
 };
 
 class DateTimeText : public ::testing::TestWithParam<DateTextRow> {};
 
 TEST_P(DateTimeText, WritesRoundTripFormAndReadsItBack) {
-    const DateTextRow& row = GetParam();
+    const DateTextRow &row = GetParam();
     EXPECT_EQ(row.value.ToRoundTripString(), row.text);
     auto parsed = DateTime::ParseRoundTrip(row.text);
     ASSERT_TRUE(parsed.has_value());
@@ -45,15 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
                     DateTime::FromParts(1999, 12, 31, 23, 59, 59, DateTimeKind::Unspecified, 1'230'000),
                     "1999-12-31T23:59:59.123"},
         DateTextRow{"Latest", DateTime(DateTime::kMaxTicks, DateTimeKind::Utc), "9999-12-31T23:59:59.9999999Z"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto &info) { return info.param.name; });
 
 // Offsets read as local time, so the zone is fixed for these.
 class LocalDateTime : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* zone = std::getenv("TZ");
+        const char *zone = std::getenv("TZ");
         _hadZone = zone != nullptr;
-        if (_hadZone) _previousZone = zone;
+        if (_hadZone)
+            _previousZone = zone;
         setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
         tzset();
     }
@@ -87,7 +88,7 @@ TEST_F(LocalDateTime, LocalTimeWritesItsSummerOffset) {
 }
 
 TEST(DateTimeParse, RejectsTextNotInRoundTripForm) {
-    for (const char* text : {"", "2024-03-01", "2024-03-01 10:20:30", "2024-13-01T10:20:30", "2023-02-29T10:20:30",
+    for (const char *text : {"", "2024-03-01", "2024-03-01 10:20:30", "2024-13-01T10:20:30", "2023-02-29T10:20:30",
                              "2024-03-01T24:00:00", "2024-03-01T10:20:30.", "2024-03-01T10:20:30ZZ",
                              "2024-03-01T10:20:30+5", "0000-01-01T00:00:00", "2024-03-01T10:20:30 "}) {
         EXPECT_FALSE(DateTime::ParseRoundTrip(text).has_value()) << text;
@@ -102,7 +103,7 @@ TEST(DateTimeLogText, UsesMonthDayYear) {
 TEST(FloatText, ShortestRoundTripWithDecimalPlace) {
     struct Row {
         float value;
-        const char* text;
+        const char *text;
     } rows[] = {{0.0f, "0.0"},
                 {0.1f, "0.1"},
                 {3.0f, "3.0"},
@@ -112,7 +113,7 @@ TEST(FloatText, ShortestRoundTripWithDecimalPlace) {
                 {1e20f, "1e+20"},
                 {-0.0f, "-0.0"}};
     JsonSerializerSettings settings;
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         EXPECT_EQ(ToJsonText(row.value, settings), row.text);
         float back = -1.0f;
         ReadJsonText(row.text, back);
@@ -134,7 +135,7 @@ TEST(FloatText, NonFiniteValuesAreStringsThatReadBack) {
 
 TEST(FloatText, AnyJsonNumberReadsAsFloat) {
     struct Row {
-        const char* text;
+        const char *text;
         float value;
     } rows[] = {{"7", 7.0f},
                 {"-0.25", -0.25f},
@@ -142,7 +143,7 @@ TEST(FloatText, AnyJsonNumberReadsAsFloat) {
                 {"2.5e-1", 0.25f},
                 {"1e39", std::numeric_limits<float>::infinity()},
                 {"1e-50", 0.0f}};
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         float value = -1.0f;
         ReadJsonText(row.text, value);
         EXPECT_EQ(value, row.value) << row.text;

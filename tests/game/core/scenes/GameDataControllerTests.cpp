@@ -23,25 +23,25 @@ using scenes_test::RecordingStore;
 
 class JournalSetter final : public game::ISetLoadedData {
 public:
-    JournalSetter(Journal& journal, std::string name) : _journal(journal), _name(std::move(name)) {}
-    void SetLoadedData(const std::shared_ptr<game::GameDataVo>& gameData, bool useDefaultData) override {
+    JournalSetter(Journal &journal, std::string name) : _journal(journal), _name(std::move(name)) {}
+    void SetLoadedData(const std::shared_ptr<game::GameDataVo> &gameData, bool useDefaultData) override {
         received = gameData;
         _journal.push_back(_name + (useDefaultData ? " default" : " loaded"));
     }
     std::shared_ptr<game::GameDataVo> received;
 
 private:
-    Journal& _journal;
+    Journal &_journal;
     std::string _name;
 };
 
 class JournalReset final : public game::IReset {
 public:
-    explicit JournalReset(Journal& journal) : _journal(journal) {}
+    explicit JournalReset(Journal &journal) : _journal(journal) {}
     void Reset() override { _journal.push_back("scene reset"); }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 // A save service over a loaded profile, with its late hook in the kernel's
@@ -54,26 +54,29 @@ protected:
         controller = MakeController();
         eventPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kHooks, "events", [this] {
             auto found = events.find(kernel.GetTime().FrameCount());
-            if (found != events.end()) found->second();
+            if (found != events.end())
+                found->second();
         });
         latePhase = kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kHooks, "save", [this] {
-            if (controller) controller->LateTick();
+            if (controller)
+                controller->LateTick();
         });
     }
 
     std::unique_ptr<game::GameDataController> MakeController() {
-        auto made = std::make_unique<game::GameDataController>(bus, loader, std::vector<game::IReset*>{&reset},
-                                                               std::vector<game::ISetLoadedData*>{&first, &second},
+        auto made = std::make_unique<game::GameDataController>(bus, loader, std::vector<game::IReset *>{&reset},
+                                                               std::vector<game::ISetLoadedData *>{&first, &second},
                                                                store, scene, application, kernel.GetTime());
         made->Initialize();
         return made;
     }
 
     void RunTo(int64_t frame) {
-        while (kernel.GetTime().FrameCount() < frame) kernel.RunFrame();
+        while (kernel.GetTime().FrameCount() < frame)
+            kernel.RunFrame();
     }
 
-    game::GameDataVo& Data() { return *loader.CurrentGameData().GameDataVo; }
+    game::GameDataVo &Data() { return *loader.CurrentGameData().GameDataVo; }
 
     engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
                           std::make_unique<engine::ManualUtcClock>()};
@@ -93,8 +96,8 @@ protected:
 };
 
 struct ThrottleRow {
-    const char* name;
-    std::vector<std::pair<int64_t, const char*>> events; // frame, action
+    const char *name;
+    std::vector<std::pair<int64_t, const char *>> events; // frame, action
     std::vector<int64_t> writes;
 };
 
@@ -111,26 +114,33 @@ TEST_F(GameDataControllerTest, WritesOncePerBurstAndFlushesBeforeBlocking) {
         {"level change flushes", {{100, "save"}, {102, "dispose"}}, {102}},
         {"nothing after quit, even at dispose", {{100, "quit"}, {101, "save"}, {102, "dispose"}}, {}},
     };
-    for (const ThrottleRow& row : rows) {
+    for (const ThrottleRow &row : rows) {
         SCOPED_TRACE(row.name);
         controller = MakeController();
         store.writeFrames.clear();
         events.clear();
         const int64_t base = kernel.GetTime().FrameCount() + 1 - 100; // frame "100" of the row, and so on
-        for (const auto& [frame, action] : row.events) {
+        for (const auto &[frame, action] : row.events) {
             const std::string what = action;
             events[base + frame] = [this, what] {
-                if (what == "save") controller->Save();
-                if (what == "signal") bus.Fire(game::SignalSaveGame{});
-                if (what == "pause") application.Pause(true);
-                if (what == "resume") application.Pause(false);
-                if (what == "quit") application.Quit();
-                if (what == "dispose") controller->Dispose();
+                if (what == "save")
+                    controller->Save();
+                if (what == "signal")
+                    bus.Fire(game::SignalSaveGame{});
+                if (what == "pause")
+                    application.Pause(true);
+                if (what == "resume")
+                    application.Pause(false);
+                if (what == "quit")
+                    application.Quit();
+                if (what == "dispose")
+                    controller->Dispose();
             };
         }
         RunTo(base + 150);
         std::vector<int64_t> writes;
-        for (int64_t frame : store.writeFrames) writes.push_back(frame - base);
+        for (int64_t frame : store.writeFrames)
+            writes.push_back(frame - base);
         EXPECT_EQ(writes, row.writes);
     }
 }
@@ -164,7 +174,7 @@ TEST_F(GameDataControllerTest, TravelLevelRecordSharesTransferredBuildingsAndBal
     scene.isTravelLevel = true;
 
     controller->ApplyGameData();
-    const auto& level = Data().LevelVo;
+    const auto &level = Data().LevelVo;
     ASSERT_NE(level, main);
     ASSERT_EQ(level->BuildingVo->Count(), 2u);
     EXPECT_EQ(level->BuildingVo->begin()->first, "b1");
@@ -217,7 +227,7 @@ TEST_F(GameDataControllerTest, FailedWriteIsLoggedWithTheStoresCodeAndKeepsThePr
 TEST_F(GameDataControllerTest, LastLevelIndexOutsideTheOrderBecomesZero) {
     scene.sceneOrder = {"island_01", "island_02", "island_03"};
     const std::vector<std::pair<int, int>> rows = {{0, 0}, {2, 2}, {3, 0}, {7, 0}, {-1, 0}};
-    for (const auto& [saved, applied] : rows) {
+    for (const auto &[saved, applied] : rows) {
         SCOPED_TRACE(saved);
         Data().LastLevelIndex = saved;
         controller->ApplyGameData();

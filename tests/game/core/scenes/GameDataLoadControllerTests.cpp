@@ -18,12 +18,13 @@ using scenes_test::RecordingStore;
 class GameDataLoadControllerTest : public ::testing::Test {
 protected:
     // A record in the file, written through the store's own format.
-    void WriteFile(const game::GameDataVo& record) { ASSERT_TRUE(store.Export(record, RecordingStore::kPath)); }
+    void WriteFile(const game::GameDataVo &record) { ASSERT_TRUE(store.Export(record, RecordingStore::kPath)); }
 
     std::vector<std::string> AsideFiles() const {
         std::vector<std::string> aside;
-        for (const auto& [path, text] : store.files.Files()) {
-            if (path.rfind(std::string(RecordingStore::kPath) + ".damaged-", 0) == 0) aside.push_back(text);
+        for (const auto &[path, text] : store.files.Files()) {
+            if (path.rfind(std::string(RecordingStore::kPath) + ".damaged-", 0) == 0)
+                aside.push_back(text);
         }
         return aside;
     }
@@ -41,7 +42,7 @@ TEST_F(GameDataLoadControllerTest, NoFileStartsANewProfile) {
     bool answer = false;
     loader.LoadLocalData([&](bool success) { answer = success; });
     EXPECT_TRUE(answer);
-    const game::LoadedData& loaded = loader.CurrentGameData();
+    const game::LoadedData &loaded = loader.CurrentGameData();
     ASSERT_NE(loaded.GameDataVo, nullptr);
     EXPECT_TRUE(loaded.IsDefaultData);
     EXPECT_EQ(loaded.GameDataVo->LevelPlayerVirtual, 1);
@@ -53,12 +54,12 @@ TEST_F(GameDataLoadControllerTest, NoFileStartsANewProfile) {
 
 TEST_F(GameDataLoadControllerTest, OutdatedOrMissingMainLevelRecordIsReplacedByAnEmptyVersionFour) {
     struct Row {
-        const char* name;
+        const char *name;
         bool hasMain;
         int version;
         bool keepsBuildings;
     };
-    for (const Row& row : {Row{"version 3", true, 3, false}, Row{"version 0", true, 0, false},
+    for (const Row &row : {Row{"version 3", true, 3, false}, Row{"version 0", true, 0, false},
                            Row{"no main-level record", false, 0, false}, Row{"version 4", true, 4, true}}) {
         SCOPED_TRACE(row.name);
         game::GameDataVo saved;
@@ -74,7 +75,7 @@ TEST_F(GameDataLoadControllerTest, OutdatedOrMissingMainLevelRecordIsReplacedByA
         WriteFile(saved);
         game::GameDataLoadController fresh{store, scene, kernel.GetTime()};
         fresh.LoadLocalData();
-        const auto& loaded = fresh.CurrentGameData();
+        const auto &loaded = fresh.CurrentGameData();
         ASSERT_NE(loaded.GameDataVo, nullptr);
         EXPECT_FALSE(loaded.IsDefaultData);
         ASSERT_NE(loaded.GameDataVo->LevelMainVo, nullptr);

@@ -33,23 +33,23 @@ using namespace scenes_test;
 
 class JournalInjected final : public game::SceneObjectInjected, public engine::IInitAfterInject {
 public:
-    void Construct(Journal& journal) {
+    void Construct(Journal &journal) {
         _journal = &journal;
         journal.push_back("inject " + GameObject().Name());
     }
     void InitAfterInject() override { _journal->push_back("init " + GameObject().Name()); }
 
 private:
-    Journal* _journal = nullptr;
+    Journal *_journal = nullptr;
 };
 
 class NamedViewObject final : public game::IViewObject {
 public:
     explicit NamedViewObject(std::string name) : _name(std::move(name)) {}
-    const std::string& Name() const override { return _name; }
+    const std::string &Name() const override { return _name; }
     bool Exists() const override { return true; }
     void Destroy() override {}
-    std::vector<game::ObjectComponent*> ObjectComponents() const override { return {}; }
+    std::vector<game::ObjectComponent *> ObjectComponents() const override { return {}; }
     std::optional<std::string> MapGuid() const override { return std::nullopt; }
 
 private:
@@ -59,51 +59,51 @@ private:
 class JournalBuilding final : public game::BuildingView {
 public:
     explicit JournalBuilding(std::string name) : BuildingView(std::make_unique<NamedViewObject>(std::move(name))) {}
-    void Construct(Journal& journal) { journal.push_back("building " + GameObject()->Name()); }
+    void Construct(Journal &journal) { journal.push_back("building " + GameObject()->Name()); }
 };
 
 // The scene side of a building view.
 class BuildingHost final : public engine::Component, public game::ISceneSide<game::BuildingView> {
 public:
-    game::BuildingView* SceneSideOf() const override { return view.get(); }
+    game::BuildingView *SceneSideOf() const override { return view.get(); }
     std::unique_ptr<JournalBuilding> view;
 };
 
 class IslandHost final : public engine::Component, public game::IOpenIslandObject {
 public:
     void Activate(bool isActive) override { journal->push_back(isActive ? "island on" : "island off"); }
-    Journal* journal = nullptr;
+    Journal *journal = nullptr;
 };
 
 class JournalInput final : public game::IInputProvider {
 public:
-    explicit JournalInput(Journal& journal) : _journal(journal) {}
+    explicit JournalInput(Journal &journal) : _journal(journal) {}
     void ShowInput(bool isShown) override { _journal.push_back(isShown ? "show input" : "hide input"); }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 class JournalSceneData final : public game::ISceneDataLoad {
 public:
-    explicit JournalSceneData(Journal& journal) : _journal(journal) {}
-    void SetSceneData(game::SceneLoadedDto& sceneData) override {
+    explicit JournalSceneData(Journal &journal) : _journal(journal) {}
+    void SetSceneData(game::SceneLoadedDto &sceneData) override {
         received = &sceneData;
         _journal.push_back("scene data");
     }
-    game::SceneLoadedDto* received = nullptr;
+    game::SceneLoadedDto *received = nullptr;
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 class JournalSetter final : public game::ISetLoadedData {
 public:
-    explicit JournalSetter(Journal& journal) : _journal(journal) {}
-    void SetLoadedData(const std::shared_ptr<game::GameDataVo>&, bool) override { _journal.push_back("apply"); }
+    explicit JournalSetter(Journal &journal) : _journal(journal) {}
+    void SetLoadedData(const std::shared_ptr<game::GameDataVo> &, bool) override { _journal.push_back("apply"); }
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 // A level or boot scope's neighbours around the real load and save services.
@@ -124,7 +124,7 @@ protected:
         saver.Initialize();
     }
 
-    game::DataLoadController MakeLoader(game::IInputProvider* input, std::vector<game::ISceneDataLoad*> receivers) {
+    game::DataLoadController MakeLoader(game::IInputProvider *input, std::vector<game::ISceneDataLoad *> receivers) {
         return game::DataLoadController(bus, scope, saver, std::move(receivers), sceneController, sound, islands.config,
                                         input, world.scenes);
     }
@@ -151,7 +151,7 @@ TEST_F(LevelStartTest, BootCountsTheLaunchOnceAndLoadsTheMainLevel) {
     world.Enter("game");
     std::vector<std::string> events;
     auto subscription = bus.GetStream<game::SignalAnalyticsCustomSend>().Subscribe(
-        [&](const game::SignalAnalyticsCustomSend& signal) { events.push_back(signal.ToString()); });
+        [&](const game::SignalAnalyticsCustomSend &signal) { events.push_back(signal.ToString()); });
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
@@ -177,19 +177,19 @@ TEST_F(LevelStartTest, BootCountsTheLaunchOnceAndLoadsTheMainLevel) {
 }
 
 TEST_F(LevelStartTest, LevelStartRunsItsStepsInOrder) {
-    engine::Scene& level = world.scenes.CreateScene("game_level");
+    engine::Scene &level = world.scenes.CreateScene("game_level");
     world.scenes.SetActiveScene(level);
-    auto& config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
+    auto &config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
     level.CreateObject("Active").AddComponent<JournalInjected>();
-    engine::SceneObject& inactive = level.CreateObject("Inactive");
+    engine::SceneObject &inactive = level.CreateObject("Inactive");
     inactive.AddComponent<JournalInjected>();
     inactive.SetActive(false);
-    for (const char* name : {"B1", "B2"}) {
-        engine::SceneObject& object = level.CreateObject(name);
+    for (const char *name : {"B1", "B2"}) {
+        engine::SceneObject &object = level.CreateObject(name);
         object.AddComponent<BuildingHost>().view = std::make_unique<JournalBuilding>(name);
     }
     level.Find("B2")->SetActive(false);
-    engine::SceneObject& islandObject = level.CreateObject("Island");
+    engine::SceneObject &islandObject = level.CreateObject("Island");
     islandObject.AddComponent<IslandHost>().journal = &journal;
     islandObject.SetActive(false);
     config.MakeInventory();
@@ -198,7 +198,7 @@ TEST_F(LevelStartTest, LevelStartRunsItsStepsInOrder) {
     JournalInput input{journal};
     JournalSceneData receiver{journal};
     game::DataLoadController start = MakeLoader(&input, {&receiver});
-    auto published = start.OnSceneLoad().Subscribe([&](game::SceneLoadedDto*) { journal.push_back("on scene load"); });
+    auto published = start.OnSceneLoad().Subscribe([&](game::SceneLoadedDto *) { journal.push_back("on scene load"); });
     auto saves = bus.GetStream<game::SignalSaveGame>().Subscribe([&] { journal.push_back("save signal"); });
     start.Initialize();
 
@@ -213,7 +213,7 @@ TEST_F(LevelStartTest, LevelStartRunsItsStepsInOrder) {
 }
 
 TEST_F(LevelStartTest, LevelWithoutTheBootLoadsTheSaveItself) {
-    engine::Scene& level = world.scenes.CreateScene("island_01");
+    engine::Scene &level = world.scenes.CreateScene("island_01");
     world.scenes.SetActiveScene(level);
     level.CreateObject("Config").AddComponent<game::LevelSceneConfig>().MakeInventory();
     game::DataLoadController start = MakeLoader(nullptr, {});
@@ -226,16 +226,18 @@ TEST_F(LevelStartTest, LevelWithoutTheBootLoadsTheSaveItself) {
 // ---- the level scene's configuration object ----
 
 TEST_F(LevelStartTest, InventoryOrdersMainCamerasByNameIgnoringCaseFirst) {
-    engine::Scene& level = world.scenes.CreateScene("game_level");
-    auto& config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
-    for (const char* name : {"cam_b", "Cam_A", "cam_a", "cam_C", "other"}) {
-        engine::SceneObject& object = level.CreateObject(name);
+    engine::Scene &level = world.scenes.CreateScene("game_level");
+    auto &config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
+    for (const char *name : {"cam_b", "Cam_A", "cam_a", "cam_C", "other"}) {
+        engine::SceneObject &object = level.CreateObject(name);
         object.AddComponent<engine::VirtualCamera>();
-        if (std::string(name) != "other") object.SetTag(game::LevelSceneConfig::VirtualCameraTag);
+        if (std::string(name) != "other")
+            object.SetTag(game::LevelSceneConfig::VirtualCameraTag);
     }
     config.MakeInventory();
     std::vector<std::string> names;
-    for (const auto& camera : config.SceneLoadedData().VirtualCameras) names.push_back(camera->GameObject().Name());
+    for (const auto &camera : config.SceneLoadedData().VirtualCameras)
+        names.push_back(camera->GameObject().Name());
     EXPECT_EQ(names, (std::vector<std::string>{"cam_a", "Cam_A", "cam_b", "cam_C"}));
 }
 
@@ -250,8 +252,8 @@ TEST_F(LevelStartTest, LevelSceneBringsInTheServicesSceneOnce) {
 }
 
 TEST_F(LevelStartTest, StartingResourcesOncePerLevelRecord) {
-    engine::Scene& level = world.scenes.CreateScene("game_level");
-    auto& config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
+    engine::Scene &level = world.scenes.CreateScene("game_level");
+    auto &config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
     config.startingResources = {{"Wood", 5}, {"Unknown", 9}, {"Gold", 3}};
     config.MakeInventory();
     loader.LoadLocalData();
@@ -265,7 +267,7 @@ TEST_F(LevelStartTest, StartingResourcesOncePerLevelRecord) {
     EXPECT_EQ(currency.added[0].amount->Amount(), 5);
     EXPECT_EQ(currency.added[1].amount->Id(), "Gold");
     EXPECT_EQ(currency.added[1].amount->Amount(), 3);
-    for (const auto& added : currency.added) {
+    for (const auto &added : currency.added) {
         EXPECT_FALSE(added.playSound);
         EXPECT_FALSE(added.skipConverted);
         EXPECT_TRUE(added.skipSendAnalytics);
@@ -283,12 +285,13 @@ TEST_F(LevelStartTest, StartingResourcesOncePerLevelRecord) {
 namespace {
 
 TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakesThemAway) {
-    engine::Scene& level = world.scenes.CreateScene("game_level");
-    auto& config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
-    auto addBuilding = [&](const char* name, const char* guid) {
-        engine::SceneObject& object = level.CreateObject(name);
+    engine::Scene &level = world.scenes.CreateScene("game_level");
+    auto &config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
+    auto addBuilding = [&](const char *name, const char *guid) {
+        engine::SceneObject &object = level.CreateObject(name);
         object.AddComponent<BuildingHost>().view = std::make_unique<JournalBuilding>(name);
-        if (guid != nullptr) object.AddComponent<game::MapGuid>().Guid = guid;
+        if (guid != nullptr)
+            object.AddComponent<game::MapGuid>().Guid = guid;
         return &object;
     };
     addBuilding("NoGuid", nullptr);
@@ -302,14 +305,15 @@ TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakes
     engine::LogCapture log;
     config.PrepareGuid();
     std::vector<std::string> guids;
-    for (const char* name : {"NoGuid", "HiddenCopy", "First", "Copy", "Hidden", "Chest"}) {
+    for (const char *name : {"NoGuid", "HiddenCopy", "First", "Copy", "Hidden", "Chest"}) {
         // Find skips inactive objects, so the roots are walked.
-        engine::SceneObject* object = nullptr;
+        engine::SceneObject *object = nullptr;
         for (size_t i = 0; i < level.RootCount(); ++i) {
-            if (level.RootAt(i).Name() == name) object = &level.RootAt(i);
+            if (level.RootAt(i).Name() == name)
+                object = &level.RootAt(i);
         }
         ASSERT_NE(object, nullptr) << name;
-        auto* guid = object->GetComponent<game::MapGuid>();
+        auto *guid = object->GetComponent<game::MapGuid>();
         ASSERT_NE(guid, nullptr) << name;
         EXPECT_EQ(std::count(guids.begin(), guids.end(), guid->Guid), 0) << name << " repeats a guid";
         guids.push_back(guid->Guid);
@@ -321,7 +325,8 @@ TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakes
     EXPECT_EQ(level.Find("Scenery")->GetComponent<game::MapGuid>(), nullptr);
 
     config.Remove();
-    for (size_t i = 1; i < level.RootCount(); ++i) EXPECT_EQ(level.RootAt(i).GetComponent<game::MapGuid>(), nullptr);
+    for (size_t i = 1; i < level.RootCount(); ++i)
+        EXPECT_EQ(level.RootAt(i).GetComponent<game::MapGuid>(), nullptr);
 }
 
 } // namespace

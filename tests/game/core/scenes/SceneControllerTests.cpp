@@ -23,13 +23,13 @@ protected:
 };
 
 struct TravelRow {
-    const char* name;
+    const char *name;
     std::vector<std::string> order;
-    const char* from;
+    const char *from;
     int prevLevel;
-    const char* expectedScene;
+    const char *expectedScene;
     int expectedLastIndex;
-    const char* expectedLog; // "" for none
+    const char *expectedLog; // "" for none
 };
 
 TEST_F(SceneControllerTest, TravelLevelIndexRules) {
@@ -68,7 +68,7 @@ TEST_F(SceneControllerTest, TravelLevelIndexRules) {
          0,
          "[SceneController] scenesOrder entry \"game\" is not a level"},
     };
-    for (const TravelRow& row : rows) {
+    for (const TravelRow &row : rows) {
         SCOPED_TRACE(row.name);
         islands.SetOrder(row.order);
         world.Enter(row.from);
@@ -147,7 +147,7 @@ TEST_F(SceneControllerTest, ActivationIsAllowedOnceProgressReachesNinetyPercent)
 TEST_F(SceneControllerTest, OverlayIsHiddenDuringTheLoadAndShownAgainOnRequest) {
     world.AddScene("game", R"([{"name": "VexoltUI", "components": [{"type": "VexoltUI"}]}])");
     world.Enter("game");
-    engine::SceneObject* overlay = world.scenes.GetSceneByName("game")->Find("VexoltUI");
+    engine::SceneObject *overlay = world.scenes.GetSceneByName("game")->Find("VexoltUI");
     ASSERT_NE(overlay, nullptr);
 
     controller.LoadLevel("game_level", engine::LoadSceneMode::Additive);

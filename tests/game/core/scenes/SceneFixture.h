@@ -43,15 +43,15 @@ class IslandsResources final : public game::IConfigResources {
 public:
     game::IslandsData islands;
 
-    engine::Asset* Load(const std::string& path) override {
+    engine::Asset *Load(const std::string &path) override {
         return path == game::GameConfig::PathIslandsData ? &islands : nullptr;
     }
-    std::vector<engine::Asset*> LoadAll(const std::string&) override { return {}; }
-    bool IsAlive(const engine::Asset*) const override { return true; }
-    std::optional<std::string> LoadText(const std::string&) override { return std::nullopt; }
-    std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string&) override { return {}; }
-    std::vector<game::NamedSprite> LoadSprites(const std::string&) override { return {}; }
-    engine::SceneObject* Instantiate(const engine::Template*) override { return nullptr; }
+    std::vector<engine::Asset *> LoadAll(const std::string &) override { return {}; }
+    bool IsAlive(const engine::Asset *) const override { return true; }
+    std::optional<std::string> LoadText(const std::string &) override { return std::nullopt; }
+    std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override { return {}; }
+    std::vector<game::NamedSprite> LoadSprites(const std::string &) override { return {}; }
+    engine::SceneObject *Instantiate(const engine::Template *) override { return nullptr; }
 };
 
 class FakeApplicationState final : public game::IApplicationState {
@@ -72,13 +72,13 @@ private:
 
 class JournalSound final : public game::ISoundController {
 public:
-    explicit JournalSound(Journal& journal) : _journal(journal) {}
-    void PlaySoundFx(const game::SoundFxData*) override {}
-    void PlayMusicTrack(const game::MusicTrackData*) override { _journal.push_back("main theme"); }
+    explicit JournalSound(Journal &journal) : _journal(journal) {}
+    void PlaySoundFx(const game::SoundFxData *) override {}
+    void PlayMusicTrack(const game::MusicTrackData *) override { _journal.push_back("main theme"); }
     void PlayMusicTrack(bool) override {}
 
 private:
-    Journal& _journal;
+    Journal &_journal;
 };
 
 class NullNavMesh final : public game::INavMeshController {
@@ -89,10 +89,10 @@ public:
 
 class NullCharacters final : public game::ICharactersController {
 public:
-    game::CharacterView* PlayerMain() const override { return nullptr; }
-    engine::Transform* PlayerMainTransform() const override { return nullptr; }
+    game::CharacterView *PlayerMain() const override { return nullptr; }
+    engine::Transform *PlayerMainTransform() const override { return nullptr; }
     void ReapplyMainPlayerNavmeshPosition() override {}
-    void SpawnCharacterFromSaveData(game::CharacterView&) override {}
+    void SpawnCharacterFromSaveData(game::CharacterView &) override {}
 };
 
 // Records every AddCurrency call with its flags; the rest answers nothing.
@@ -106,7 +106,7 @@ public:
     };
     std::vector<Added> added;
 
-    void AddCurrency(const game::CurrencyAmountPtr& amount, bool playSound, bool skipConverted,
+    void AddCurrency(const game::CurrencyAmountPtr &amount, bool playSound, bool skipConverted,
                      bool skipSendAnalytics) override {
         added.push_back({amount, playSound, skipConverted, skipSendAnalytics});
     }
@@ -127,78 +127,79 @@ public:
     engine::Observable<std::string> OnCurrencyChange() const override { return _names.AsObservable(); }
     engine::Observable<CurrencyAmountPtr> OnCurrencySpend() const override { return _amounts.AsObservable(); }
     engine::Observable<CurrencyAmountPtr> OnCurrencyAdd() const override { return _amounts.AsObservable(); }
-    const CurrencyBalanceTable& Currencies() const override { return _balances; }
-    void SpendCurrency(const CurrencyAmountPtr&, bool) override {}
-    void SpendCurrencies(const std::vector<CurrencyAmountPtr>&, bool) override {}
-    void SetCurrency(const CurrencyAmountPtr&) override {}
+    const CurrencyBalanceTable &Currencies() const override { return _balances; }
+    void SpendCurrency(const CurrencyAmountPtr &, bool) override {}
+    void SpendCurrencies(const std::vector<CurrencyAmountPtr> &, bool) override {}
+    void SetCurrency(const CurrencyAmountPtr &) override {}
     // A definition for every id but "Unknown".
-    const game::CurrencyData* GetCurrencyDataById(const std::string& id) const override {
-        if (id == "Unknown") return nullptr;
-        auto& definition = _byId[id];
+    const game::CurrencyData *GetCurrencyDataById(const std::string &id) const override {
+        if (id == "Unknown")
+            return nullptr;
+        auto &definition = _byId[id];
         if (!definition) {
             definition = std::make_unique<game::CurrencyData>();
             definition->SetIdentity("Game/Currency/" + id, id);
         }
         return definition.get();
     }
-    const game::CurrencyData* GetBallistaXpCurrencyData() const override { return nullptr; }
-    const game::CurrencyData* GetTicketCurrencyData() const override { return nullptr; }
+    const game::CurrencyData *GetBallistaXpCurrencyData() const override { return nullptr; }
+    const game::CurrencyData *GetTicketCurrencyData() const override { return nullptr; }
     int32_t GetTicketCurrencyAmount() const override { return 0; }
-    bool TryParseCurrency(const std::string&, int32_t, CurrencyAmountPtr&) const override { return false; }
-    const CurrencyDataTable& CurrencyData() const override { return _definitions; }
-    bool HasCurrency(const CurrencyAmount&) const override { return false; }
-    bool HasCurrency(const std::string&) const override { return false; }
-    bool HasCurrency(const std::vector<CurrencyAmountPtr>&) const override { return false; }
+    bool TryParseCurrency(const std::string &, int32_t, CurrencyAmountPtr &) const override { return false; }
+    const CurrencyDataTable &CurrencyData() const override { return _definitions; }
+    bool HasCurrency(const CurrencyAmount &) const override { return false; }
+    bool HasCurrency(const std::string &) const override { return false; }
+    bool HasCurrency(const std::vector<CurrencyAmountPtr> &) const override { return false; }
     bool HasTickets() const override { return false; }
-    int32_t GetAmount(const game::CurrencyData&) const override { return 0; }
-    int32_t GetAmount(const std::string&) const override { return 0; }
-    engine::Sequence SpendGradualResources(UiCurrencyView&, const CurrencyAmountPtr&, const glm::vec3&,
-                                           engine::Transform*, std::function<void(UiCurrencyView&, LootAnimation&)>,
-                                           std::function<void(UiCurrencyView&)>) override {
+    int32_t GetAmount(const game::CurrencyData &) const override { return 0; }
+    int32_t GetAmount(const std::string &) const override { return 0; }
+    engine::Sequence SpendGradualResources(UiCurrencyView &, const CurrencyAmountPtr &, const glm::vec3 &,
+                                           engine::Transform *, std::function<void(UiCurrencyView &, LootAnimation &)>,
+                                           std::function<void(UiCurrencyView &)>) override {
         return {};
     }
-    engine::Sequence SpendToResourcePanel(const CurrencyAmountPtr&, engine::Transform*) override { return {}; }
-    engine::Sequence SpendGradualToResourcePanel(const CurrencyAmountPtr&, engine::Transform*,
-                                                 std::function<void(LootAnimation&)>) override {
+    engine::Sequence SpendToResourcePanel(const CurrencyAmountPtr &, engine::Transform *) override { return {}; }
+    engine::Sequence SpendGradualToResourcePanel(const CurrencyAmountPtr &, engine::Transform *,
+                                                 std::function<void(LootAnimation &)>) override {
         return {};
     }
-    engine::Sequence PlayerMainAddCurrency(const CurrencyAmountPtr&, const glm::vec3&, engine::Transform*,
+    engine::Sequence PlayerMainAddCurrency(const CurrencyAmountPtr &, const glm::vec3 &, engine::Transform *,
                                            std::function<void()>, std::function<void(int32_t)>) override {
         return {};
     }
-    engine::Sequence DropCurrencyByLootList(const LootPieces&, engine::Transform*, bool,
-                                            std::function<void(LootAnimation&)>) override {
+    engine::Sequence DropCurrencyByLootList(const LootPieces &, engine::Transform *, bool,
+                                            std::function<void(LootAnimation &)>) override {
         return {};
     }
-    engine::Sequence DropCurrencyByLootListInCurrencyView(UiCurrencyView&, const LootPieces&, engine::Transform*, bool,
-                                                          std::function<void(UiCurrencyView&, LootAnimation&)>,
-                                                          std::function<void(UiCurrencyView&)>) override {
+    engine::Sequence DropCurrencyByLootListInCurrencyView(UiCurrencyView &, const LootPieces &, engine::Transform *,
+                                                          bool, std::function<void(UiCurrencyView &, LootAnimation &)>,
+                                                          std::function<void(UiCurrencyView &)>) override {
         return {};
     }
-    engine::Sequence DropCurrencyLoot(LootAnimation&, engine::Transform*, bool,
-                                      std::function<void(LootAnimation&)>) override {
+    engine::Sequence DropCurrencyLoot(LootAnimation &, engine::Transform *, bool,
+                                      std::function<void(LootAnimation &)>) override {
         return {};
     }
-    engine::Sequence AddToDropZone(TriggerZone&, StockZone*, engine::Transform*, engine::Transform*,
-                                   const CurrencyAmountPtr&, std::function<void()>, std::function<void(LootAnimation&)>,
-                                   int32_t, int32_t) override {
+    engine::Sequence AddToDropZone(TriggerZone &, StockZone *, engine::Transform *, engine::Transform *,
+                                   const CurrencyAmountPtr &, std::function<void()>,
+                                   std::function<void(LootAnimation &)>, int32_t, int32_t) override {
         return {};
     }
-    engine::Sequence GetSetCurrencyLootListByZone(TriggerZone&, const LootPieces&, engine::Transform*, bool,
-                                                  std::function<void()>, std::function<void(LootAnimation&)>,
-                                                  std::function<void(LootAnimation&)>, bool) override {
+    engine::Sequence GetSetCurrencyLootListByZone(TriggerZone &, const LootPieces &, engine::Transform *, bool,
+                                                  std::function<void()>, std::function<void(LootAnimation &)>,
+                                                  std::function<void(LootAnimation &)>, bool) override {
         return {};
     }
-    LootAnimation* DropOnTheGround(const CurrencyAmountPtr&, const glm::vec3&, bool) override { return nullptr; }
-    void DropInCharacterStack(const CurrencyAmountPtr&, const glm::vec3&, CharacterView&) override {}
-    void DropLootInGround(const CurrencyAmountPtr&, const glm::vec3&, bool, int32_t) override {}
-    bool HasUpgradePrice(GameEntity&, const std::vector<CurrencyAmountPtr>*&) const override { return false; }
-    CurrencyAmountPtr GetConverted(const CurrencyAmountPtr&) const override { return nullptr; }
-    void ClearDataDropZoneStockData(const std::string&, const CurrencyAmount&) override {}
-    void SaveAddToDropZoneStockData(const StockZone&, const CurrencyAmountPtr&) override {}
-    void ClearAllDataDropZoneStockData(const std::string&) override {}
+    LootAnimation *DropOnTheGround(const CurrencyAmountPtr &, const glm::vec3 &, bool) override { return nullptr; }
+    void DropInCharacterStack(const CurrencyAmountPtr &, const glm::vec3 &, CharacterView &) override {}
+    void DropLootInGround(const CurrencyAmountPtr &, const glm::vec3 &, bool, int32_t) override {}
+    bool HasUpgradePrice(GameEntity &, const std::vector<CurrencyAmountPtr> *&) const override { return false; }
+    CurrencyAmountPtr GetConverted(const CurrencyAmountPtr &) const override { return nullptr; }
+    void ClearDataDropZoneStockData(const std::string &, const CurrencyAmount &) override {}
+    void SaveAddToDropZoneStockData(const StockZone &, const CurrencyAmountPtr &) override {}
+    void ClearAllDataDropZoneStockData(const std::string &) override {}
     void SpendTicketReward() override {}
-    std::string GetCaptionLocalize(const game::CurrencyData&) override { return {}; }
+    std::string GetCaptionLocalize(const game::CurrencyData &) override { return {}; }
 
 private:
     engine::Subject<std::string> _names;
@@ -217,7 +218,8 @@ public:
     SceneWorld() {
         engine::RegisterAnimTypes(types);
         sdk::VexoltUI::RegisterType(types);
-        for (const char* name : {"game", "game_level", "island_01", "island_02"}) AddScene(name, "[]");
+        for (const char *name : {"game", "game_level", "island_01", "island_02"})
+            AddScene(name, "[]");
         scenes.SetBuildList(
             {"scenes/game.json", "scenes/game_level.json", "scenes/island_01.json", "scenes/island_02.json"});
         updatePhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene, "scenes",
@@ -227,25 +229,27 @@ public:
     }
 
     // Replaces a scene's root objects (JSON array text).
-    void AddScene(const std::string& name, const std::string& objects) {
+    void AddScene(const std::string &name, const std::string &objects) {
         files.Add("scenes/" + name + ".json", "{\"objects\": " + objects + "}");
     }
 
     void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) kernel.RunFrame();
+        for (int i = 0; i < count; ++i)
+            kernel.RunFrame();
     }
 
     // Frames until the predicate holds; false after `limit` frames.
-    bool RunUntil(const std::function<bool()>& done, int limit = 100) {
+    bool RunUntil(const std::function<bool()> &done, int limit = 100) {
         for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
+            if (done())
+                return true;
             kernel.RunFrame();
         }
         return done();
     }
 
     // Loads a scene directly and waits until it is active.
-    void Enter(const std::string& name) {
+    void Enter(const std::string &name) {
         scenes.LoadScene(name);
         RunUntil([&] { return ActiveName() == name; });
     }
@@ -296,9 +300,9 @@ public:
     engine::AnimatorController controller;
     engine::SceneObject loadingObject{"UiLoadingView"};
     engine::SceneObject cloudsObject{"UiLoadingClouds"};
-    game::UiLoadingView* loading = nullptr;
-    game::UiLoadingClouds* clouds = nullptr;
-    engine::Animator* animator = nullptr;
+    game::UiLoadingView *loading = nullptr;
+    game::UiLoadingClouds *clouds = nullptr;
+    engine::Animator *animator = nullptr;
 };
 
 } // namespace scenes_test
@@ -333,7 +337,7 @@ public:
     std::string GetLastLevelName() const override { return {}; }
     bool IsTravelLevel() const override { return isTravelLevel; }
     std::vector<std::string> GetAllGameScenesInBuild() const override { return {}; }
-    void LoadLevel(const std::string& level) override { loads.push_back(level); }
+    void LoadLevel(const std::string &level) override { loads.push_back(level); }
     void LoadGameLevel() override { loads.push_back("game_level"); }
     void SetCurrentLevelIndex(int value) override { currentLevelIndex = value; }
     std::vector<std::string> GetSceneOrder() const override { return sceneOrder; }
@@ -344,21 +348,21 @@ public:
 // of every write it is handed.
 class RecordingStore final : public game::ILocalStorageDao<game::GameDataVo> {
 public:
-    static constexpr const char* kFolder = "/data";
-    static constexpr const char* kPath = "/data/gamedata";
+    static constexpr const char *kFolder = "/data";
+    static constexpr const char *kPath = "/data/gamedata";
 
-    explicit RecordingStore(const engine::Time& time) : _time(time) {}
+    explicit RecordingStore(const engine::Time &time) : _time(time) {}
 
-    void Save(const game::GameDataVo& vo, SaveResponse response = {}) override {
+    void Save(const game::GameDataVo &vo, SaveResponse response = {}) override {
         writeFrames.push_back(_time.FrameCount());
         store.Save(vo, std::move(response));
     }
     void Load(LoadResponse response = {}) override { store.Load(std::move(response)); }
-    bool Export(const game::GameDataVo& vo, const std::string& path) override { return store.Export(vo, path); }
-    std::shared_ptr<game::GameDataVo> Import(const std::string& path) override { return store.Import(path); }
+    bool Export(const game::GameDataVo &vo, const std::string &path) override { return store.Export(vo, path); }
+    std::shared_ptr<game::GameDataVo> Import(const std::string &path) override { return store.Import(path); }
     void Remove() override { store.Remove(); }
-    std::string GetJson(const game::GameDataVo& vo) override { return store.GetJson(vo); }
-    const game::JsonSerializerSettings& JsonSerializerSettings() const override {
+    std::string GetJson(const game::GameDataVo &vo) override { return store.GetJson(vo); }
+    const game::JsonSerializerSettings &JsonSerializerSettings() const override {
         return store.JsonSerializerSettings();
     }
 
@@ -372,7 +376,7 @@ public:
         std::make_shared<const game::JsonSerializerSettings>(game::JsonSerializerSettings::WithCustomResolver())};
 
 private:
-    const engine::Time& _time;
+    const engine::Time &_time;
 };
 
 } // namespace scenes_test

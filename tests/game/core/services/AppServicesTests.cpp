@@ -10,11 +10,11 @@
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
-#include "platform/FilePreferences.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
+#include "platform/FilePreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ using Getter = bool (game::GameSettingsProvider::*)() const;
 using Setter = void (game::GameSettingsProvider::*)(bool);
 
 struct SwitchRow {
-    const char* key;
+    const char *key;
     Getter get;
     Setter set;
 };
@@ -43,7 +43,7 @@ struct SwitchRow {
 class GameSettingsSwitch : public ::testing::TestWithParam<SwitchRow> {};
 
 TEST_P(GameSettingsSwitch, AbsentReadsOnAndOnlyOneReadsOn) {
-    const SwitchRow& row = GetParam();
+    const SwitchRow &row = GetParam();
     engine::MemoryPreferences prefs;
     game::GameSettingsProvider settings(prefs);
     EXPECT_TRUE((settings.*row.get)());
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, GameSettingsSwitch,
                                                      &game::GameSettingsProvider::SetMusicOn},
                                            SwitchRow{"SoundOn", &game::GameSettingsProvider::SoundOn,
                                                      &game::GameSettingsProvider::SetSoundOn}),
-                         [](const auto& info) { return std::string(info.param.key); });
+                         [](const auto &info) { return std::string(info.param.key); });
 
 TEST(GameSettingsProvider, VolumesReadOneWhenAbsent) {
     engine::MemoryPreferences prefs;
@@ -177,7 +177,8 @@ TEST_F(RemoteConfigControllerTest, StaysSilentWhenTheSdkWasReadyBeforeStartUp) {
     int raised = 0;
     auto subscription = watcher.OnInitialized().Subscribe([&] { ++raised; });
     watcher.Initialize();
-    for (int i = 0; i < 3; ++i) RunFrame();
+    for (int i = 0; i < 3; ++i)
+        RunFrame();
     EXPECT_TRUE(watcher.IsInitialized());
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(capture.Contains("[RemoteConfigController] Initialize IsInitialized = True"));
@@ -195,16 +196,16 @@ TEST_F(RemoteConfigControllerTest, RaisesOnceAndStopsWhenTheSdkBecomesReady) {
     watcher.Initialize();
     EXPECT_TRUE(capture.Contains("[RemoteConfigController] Initialize IsInitialized = False"));
     EXPECT_FALSE(watcher.IsInitialized());
-    for (int i = 0; i < 10; ++i) RunFrame();
+    for (int i = 0; i < 10; ++i)
+        RunFrame();
     EXPECT_TRUE(watcher.IsInitialized());
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(completed);
     const auto lines = capture.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const engine::LogLine& line) {
-                                return line.text.rfind("[RemoteConfigController]", 0) == 0;
-                            }),
-              2);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const engine::LogLine &line) { return line.text.rfind("[RemoteConfigController]", 0) == 0; }),
+        2);
     EXPECT_TRUE(capture.Contains("[RemoteConfigController] UpdateCheckInit IsInitialized"));
     EXPECT_EQ(kernel.RootScheduler().ActiveCount(), 0u) << "polling stopped";
 }
@@ -228,8 +229,8 @@ TEST(Rotate, TurnsAFullCircleIn18ScaledSecondsAndStopsAtTimeScaleZero) {
     engine::Resources resources(files, types);
     engine::SceneManager scenes(resources);
     scenes.CreateScene("test");
-    engine::SceneObject& object = scenes.CreateObject("spinner");
-    auto& rotate = object.AddComponent<game::Rotate>();
+    engine::SceneObject &object = scenes.CreateObject("spinner");
+    auto &rotate = object.AddComponent<game::Rotate>();
     EXPECT_FLOAT_EQ(rotate.speed, 20.0f);
     auto frame = [&] {
         kernel.RunFrame();
@@ -237,16 +238,19 @@ TEST(Rotate, TurnsAFullCircleIn18ScaledSecondsAndStopsAtTimeScaleZero) {
     };
     frame(); // the first frame only starts the component's clock
     const glm::quat start = object.GetTransform().LocalRotation();
-    for (int i = 0; i < 225; ++i) frame(); // 4.5 s
+    for (int i = 0; i < 225; ++i)
+        frame(); // 4.5 s
     const glm::vec3 forward = object.GetTransform().LocalRotation() * glm::vec3(0, 0, 1);
     EXPECT_NEAR(forward.x, 1.0f, 1e-3f) << "a quarter turn about the vertical axis";
     EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
-    for (int i = 0; i < 675; ++i) frame(); // 18 s in all
+    for (int i = 0; i < 675; ++i)
+        frame(); // 18 s in all
     EXPECT_NEAR(std::abs(glm::dot(object.GetTransform().LocalRotation(), start)), 1.0f, 1e-4f);
 
     kernel.GetTime().SetTimeScale(0.0f);
     const glm::quat held = object.GetTransform().LocalRotation();
-    for (int i = 0; i < 50; ++i) frame();
+    for (int i = 0; i < 50; ++i)
+        frame();
     EXPECT_EQ(object.GetTransform().LocalRotation(), held);
 }
 

@@ -40,39 +40,40 @@ protected:
         files.Add("Sounds/theme.wav", audio_test::MakeWav(1.0f));
         files.Add("SoundsData/Music/MainTheme.json", Track("Sounds/theme", 100));
         scenes.CreateScene("app");
-        engine::SceneObject& root = scenes.CreateObject("ProjectContext");
-        engine::SceneObject& music = scenes.CreateObject("Music");
+        engine::SceneObject &root = scenes.CreateObject("ProjectContext");
+        engine::SceneObject &music = scenes.CreateObject("Music");
         music.GetTransform().SetParent(&root.GetTransform());
         musicSource = &music.AddComponent<engine::AudioSource>();
-        engine::SceneObject& effect = scenes.CreateObject("SoundFx");
+        engine::SceneObject &effect = scenes.CreateObject("SoundFx");
         effect.GetTransform().SetParent(&root.GetTransform());
         effectTemplate = &effect.AddComponent<engine::AudioSource>();
     }
     void TearDown() override {
-        if (controller) controller->Dispose();
+        if (controller)
+            controller->Dispose();
         engine::AudioSource::SetDefaultService(nullptr);
     }
 
-    static std::string Fx(const char* clip) {
+    static std::string Fx(const char *clip) {
         return std::string(R"({"type": "SoundFxData", "fields": {"clip": )") + clip + "}}";
     }
-    static std::string Track(const char* clip, int volume) {
+    static std::string Track(const char *clip, int volume) {
         return std::string(R"({"type": "MusicTrackData", "fields": {"clip": ")") + clip +
                "\", \"volume\": " + std::to_string(volume) + "}}";
     }
 
     void Start() {
-        controller = std::make_unique<game::SoundController>(bus, settings, resources, scenes, musicSource,
-                                                             effectTemplate);
+        controller =
+            std::make_unique<game::SoundController>(bus, settings, resources, scenes, musicSource, effectTemplate);
         controller->Initialize();
     }
-    int PlaysOf(const std::string& clip) const {
-        return static_cast<int>(std::count_if(audio.Calls().begin(), audio.Calls().end(), [&](const auto& call) {
+    int PlaysOf(const std::string &clip) const {
+        return static_cast<int>(std::count_if(audio.Calls().begin(), audio.Calls().end(), [&](const auto &call) {
             return call.kind == NullAudioService::CallKind::Play && call.clip == clip;
         }));
     }
-    const game::SoundFxData* LoadFx(const char* path) { return resources.Load<game::SoundFxData>(path); }
-    const game::MusicTrackData* Theme() { return resources.Load<game::MusicTrackData>("SoundsData/Music/MainTheme"); }
+    const game::SoundFxData *LoadFx(const char *path) { return resources.Load<game::SoundFxData>(path); }
+    const game::MusicTrackData *Theme() { return resources.Load<game::MusicTrackData>("SoundsData/Music/MainTheme"); }
 
     engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(0.02),
                           std::make_unique<engine::ManualUtcClock>()};
@@ -84,15 +85,15 @@ protected:
     engine::SignalBus bus;
     engine::MemoryPreferences prefs;
     game::GameSettingsProvider settings{prefs};
-    engine::AudioSource* musicSource = nullptr;
-    engine::AudioSource* effectTemplate = nullptr;
+    engine::AudioSource *musicSource = nullptr;
+    engine::AudioSource *effectTemplate = nullptr;
     std::unique_ptr<game::SoundController> controller;
 };
 
 TEST_F(SoundControllerTest, BuildsFifteenSourcesBesideTheTemplate) {
     Start();
     ASSERT_EQ(controller->Pool().size(), 15u);
-    for (const game::SoundFxItem& item : controller->Pool()) {
+    for (const game::SoundFxItem &item : controller->Pool()) {
         ASSERT_NE(item.audioSource.Get(), nullptr);
         EXPECT_NE(item.audioSource.Get(), effectTemplate);
         EXPECT_EQ(item.transform->Parent(), effectTemplate->GetTransform().Parent());
@@ -102,9 +103,11 @@ TEST_F(SoundControllerTest, BuildsFifteenSourcesBesideTheTemplate) {
 TEST_F(SoundControllerTest, ASixteenthEffectSharesTheFirstSource) {
     files.Add("SoundsData/SoundFx/Coin.json", Fx(R"("Sounds/click")"));
     Start();
-    const game::SoundFxData* coin = LoadFx("SoundsData/SoundFx/Coin");
-    for (int i = 0; i < 15; ++i) controller->PlaySoundFx(coin);
-    for (const auto& item : controller->Pool()) EXPECT_TRUE(item.audioSource->IsPlaying());
+    const game::SoundFxData *coin = LoadFx("SoundsData/SoundFx/Coin");
+    for (int i = 0; i < 15; ++i)
+        controller->PlaySoundFx(coin);
+    for (const auto &item : controller->Pool())
+        EXPECT_TRUE(item.audioSource->IsPlaying());
     controller->PlaySoundFx(coin);
     EXPECT_EQ(audio.PlayingCount(), 16) << "the others keep playing";
     EXPECT_FALSE(effectTemplate->IsPlaying()) << "the template never plays";
@@ -198,12 +201,12 @@ TEST_F(SoundControllerTest, ItsThreeTextsAreExact) {
     const std::vector<Row> rows = {
         {[&] { controller->PlaySoundFx(LoadFx("SoundsData/SoundFx/NoClip")); }, engine::LogLevel::Error,
          "SoundController error : PlaySoundFx not set clip for data NoClip"},
-        {[&] { controller->PlayMusicTrack(static_cast<const game::MusicTrackData*>(nullptr)); },
+        {[&] { controller->PlayMusicTrack(static_cast<const game::MusicTrackData *>(nullptr)); },
          engine::LogLevel::Warning, "SoundController error : MusicTrackData not set in GameConfig"},
         {[&] { controller->PlayMusicTrack(resources.Load<game::MusicTrackData>("SoundsData/Music/Empty")); },
          engine::LogLevel::Warning, "SoundController error : PlayMusicTrack not set clip for data Empty"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         engine::LogCapture capture;
         row.call();
         ASSERT_EQ(capture.Lines().size(), 1u) << row.text;
