@@ -5,7 +5,7 @@
 // leaves missing ones at the constructor's value and fills sub-records that
 // already exist in place. Include only where records are written or read.
 
-#include "game/config/CurrencyAmount.h"
+#include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/save/DateTime.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/JsonSerializerSettings.h"

@@ -7,7 +7,7 @@
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/core/scenes/SceneObjectInjected.h"
 
-#include "game/config/CurrencyAmount.h"
+#include "game/config/currencies/CurrencyAmount.h"
 
 #include "engine/reactive/CompositeDisposable.h"
 

@@ -1,7 +1,7 @@
 #include "game/core/scenes/SceneController.h"
 
-#include "game/config/GameConfig.h"
-#include "game/config/IslandsData.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/IslandsData.h"
 #include "game/core/save/PrefsKeys.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
 #include "game/screens/UiLoadingClouds.h"

@@ -1,7 +1,7 @@
 #include "AppScopeFixture.h"
 
-#include "game/config/IConfigResources.h"
-#include "game/config/Placeholders.h"
+#include "game/config/tables/IConfigResources.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/LocalStorageDao.h"

@@ -1,6 +1,6 @@
 #include "LevelFixture.h"
 
-#include "game/config/RemoteGameConfigSource.h"
+#include "game/config/tables/RemoteGameConfigSource.h"
 #include "game/core/level/TargetCameraController.h"
 #include "sdk/vexolt/VexoltGameConfig.h"
 

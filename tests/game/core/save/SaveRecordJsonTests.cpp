@@ -4,7 +4,7 @@
 
 #include "SaveTestProfiles.h"
 
-#include "game/config/CurrencyData.h"
+#include "game/config/currencies/CurrencyData.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/SaveJsonSchema.h"

@@ -4,11 +4,11 @@
 // the loading views, and recording fakes of the level's neighbours.
 
 #include "game/characters/ICharactersController.h"
-#include "game/config/CurrencyData.h"
-#include "game/config/GameConfig.h"
-#include "game/config/IConfigResources.h"
-#include "game/config/ICurrencyController.h"
-#include "game/config/IslandsData.h"
+#include "game/config/currencies/CurrencyData.h"
+#include "game/config/currencies/ICurrencyController.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/IConfigResources.h"
+#include "game/config/tables/IslandsData.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/services/IApplicationState.h"
 #include "game/core/services/ISoundController.h"
