@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct StartupRow {
     const char *name;
     std::vector<StartupEntry> registrations;
     std::vector<std::string> expected; // make and init lines
+
+    friend void PrintTo(const StartupRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class ScopeStartup : public ::testing::TestWithParam<StartupRow> {};
@@ -193,6 +196,8 @@ TEST_F(ScopeFrames, DisposedChildStopsItsHooksCallsAndSubscriptionsWhileTheParen
 struct DisposalRow {
     const char *name;
     bool isLevel; // else the application scope, whose scheduler is the kernel's
+
+    friend void PrintTo(const DisposalRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class ScopeDisposal : public ScopeFrames, public ::testing::WithParamInterface<DisposalRow> {};
