@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace engine;
 using namespace scene_test;
@@ -43,6 +44,8 @@ struct LifecycleCase {
     const char *name;
     std::function<void(SceneFixture &)> script;
     std::vector<std::string> expected;
+
+    friend void PrintTo(const LifecycleCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class ComponentLifecycle : public SceneFixture, public ::testing::WithParamInterface<LifecycleCase> {

@@ -326,7 +326,7 @@ std::string_view JsonReader::ParseString() {
         if (c >= 0x80) {
             size_t length = Utf8SequenceLength(bytes + _position, _text.size() - _position);
             if (length == 0) {
-                _scratch += kReplacement; // as the platform decodes malformed UTF-8
+                _scratch += kReplacement; // malformed UTF-8: one per bad byte, and the rest still reads
                 ++_position;
             } else {
                 _scratch.append(_text.substr(_position, length));

@@ -295,7 +295,7 @@ template <> struct JsonValue<float> {
         std::string_view text = reader.ReadNumber();
         auto result = std::from_chars(text.data(), text.data() + text.size(), value);
         if (result.ec == std::errc::result_out_of_range) {
-            // Beyond the float range: as the platform converts, to infinity or zero.
+            // Beyond the float range: signed infinity, or signed zero for a tiny value, instead of refusing the save.
             bool negative = text.front() == '-';
             size_t exponent = text.find_first_of("eE");
             bool tiny = exponent != std::string_view::npos && text[exponent + 1] == '-';

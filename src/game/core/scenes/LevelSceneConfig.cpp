@@ -243,12 +243,12 @@ void LevelSceneConfig::ShowBuildCount() const {
 
 void LevelSceneConfig::BuildNavMesh() {
     if (_navMeshController != nullptr)
-        _navMeshController->BuildNavMesh();
+        _navMeshController->BuildNavMesh({}, true);
 }
 
 void LevelSceneConfig::ReBuildNavMeshNowReapplyMainCharacter() {
     if (_navMeshController != nullptr)
-        _navMeshController->UpdateNavMeshNow(false);
+        _navMeshController->UpdateNavMeshNow(true);
 }
 
 } // namespace game

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace loot_test {
 namespace {
 
@@ -121,6 +123,8 @@ struct GroundCase {
     int32_t units;
     int32_t maxInDrop;
     std::vector<int32_t> piles;
+
+    friend void PrintTo(const GroundCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class DropLootInGroundPiles : public CurrencyFlights, public ::testing::WithParamInterface<GroundCase> {};

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using game::CurrencyAmount;
@@ -133,6 +135,8 @@ struct RejectedAmount {
     const char *name;
     const char *id;
     int32_t amount;
+
+    friend void PrintTo(const RejectedAmount &row, std::ostream *out) { *out << row.name; }
 };
 
 class GameConfigRejectsAmount : public GameConfigTest, public testing::WithParamInterface<RejectedAmount> {};

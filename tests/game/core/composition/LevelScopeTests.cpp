@@ -127,6 +127,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <typeinfo>
 
 namespace {
@@ -440,6 +441,8 @@ struct ScreensRow {
     bool hasFx;
     bool hasIndicators;
     bool hasDebugScreens;
+
+    friend void PrintTo(const ScreensRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class LevelScreensTest : public LevelScopeFixture, public ::testing::WithParamInterface<ScreensRow> {};

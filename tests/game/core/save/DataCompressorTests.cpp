@@ -35,7 +35,7 @@ TEST(Base64Text, RefusesWhatIsNotBase64) {
     for (const char *text : {"Zg", "Zg=", "Z===", "Zm9v!", "Zg==Zg==", "Zm-v", "Zm_v", "=Zm9", "Zm=v"}) {
         EXPECT_FALSE(Base64::Decode(text).has_value()) << text;
     }
-    // Line breaks and spaces between groups are skipped, as the platform does.
+    // Line breaks and spaces between groups are skipped, so text wrapped into lines still decodes.
     EXPECT_EQ(Base64::Decode("Zm9v\r\nYmFy\n"), Bytes("foobar"));
 }
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
 namespace game {
 namespace {
@@ -134,6 +135,8 @@ std::string ZlibFramedBase64(const std::string &json) {
 struct DamagedRow {
     const char *name;
     std::string contents;
+
+    friend void PrintTo(const DamagedRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class DamagedSaveFile : public StoreInMemory, public ::testing::WithParamInterface<DamagedRow> {};
