@@ -167,8 +167,11 @@ int GameApp::Run() {
 
     StartSdk(dataDir);
 
+    // A replay runs at the headless step in a window too, so frame N sees the
+    // same input and the same game time however long the frames take to draw.
+    std::unique_ptr<engine::InputScriptPlayer> inputScript = LoadInputScript(_options.inputScript);
     std::unique_ptr<engine::ITimeSource> timeSource;
-    if (_options.headless)
+    if (_options.headless || inputScript)
         timeSource = std::make_unique<engine::FixedStepTimeSource>(kHeadlessStep);
     else
         timeSource = std::make_unique<engine::RealTimeSource>();
@@ -211,8 +214,11 @@ int GameApp::Run() {
     std::unique_ptr<platform::CanvasPainter> painter;
     if (window) {
         windowState = std::make_unique<WindowStateEvents>(kernel);
-        sdlInput = std::make_unique<platform::SdlInput>(window->Handle());
-        window->SetInput(sdlInput.get());
+        // During a replay the player's touches and keys stay out of the game.
+        if (!inputScript) {
+            sdlInput = std::make_unique<platform::SdlInput>(window->Handle());
+            window->SetInput(sdlInput.get());
+        }
         renderer = platform::SceneRenderer::Create(error);
         if (!renderer) {
             engine::Log::Error(kOwner, "cannot start: " + error);
@@ -222,9 +228,8 @@ int GameApp::Run() {
         painter = std::make_unique<platform::CanvasPainter>(*services.content, *renderer);
         engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     }
-    // Headless runs read the scripted input; windowed runs the player's.
+    // The scripted input when there is a script or no window; else the player's.
     engine::ScriptedInput scriptedInput;
-    std::unique_ptr<engine::InputScriptPlayer> inputScript = LoadInputScript(_options.inputScript);
     const engine::IInput *input = sdlInput ? static_cast<const engine::IInput *>(sdlInput.get()) : &scriptedInput;
     engine::ScopeTicker ticker(kernel, appScope);
 
