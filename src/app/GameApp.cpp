@@ -147,7 +147,7 @@ void DrawFrameCounter(const engine::Kernel &kernel) {
 // renderer before the window's GL context, the scene runtime before the kernel.
 class Session {
 public:
-    explicit Session(const AppOptions &options) : _options(options) {}
+    Session(const AppOptions &options, const FrameObserver &afterFrame) : _options(options), _afterFrame(afterFrame) {}
 
     int Run();
 
@@ -172,6 +172,7 @@ private:
     void Stop();
 
     const AppOptions &_options;
+    const FrameObserver &_afterFrame;
     std::string _dataDir;
     std::unique_ptr<engine::InputScriptPlayer> _inputScript;
     // The kernel outlives the scope: the application scope runs on its root scheduler.
@@ -349,11 +350,19 @@ void Session::LoadFirstScene() {
 
 long long Session::RunFrames() {
     long long frames = 0;
+    auto start = std::chrono::steady_clock::now();
     while (!ShouldQuit(frames)) {
         _kernel->RunFrame();
         ++frames;
         if (_window)
             DrawFrame(IsLastFrame(frames));
+        if (_afterFrame) {
+            const auto end = std::chrono::steady_clock::now();
+            _afterFrame(frames, std::chrono::duration<double>(end - start).count());
+        }
+        if (_window && !_kernel->Settings().isVSyncOn)
+            _pacer.Wait(_kernel->Settings().targetFrameRate);
+        start = std::chrono::steady_clock::now();
     }
     return frames;
 }
@@ -393,8 +402,6 @@ void Session::DrawFrame(bool isLast) {
     if (isLast && !_options.screenshot.empty())
         _window->SaveScreenshot(_options.screenshot);
     _window->Present();
-    if (!_kernel->Settings().isVSyncOn)
-        _pacer.Wait(_kernel->Settings().targetFrameRate);
 }
 
 void Session::Stop() {
@@ -412,10 +419,11 @@ engine::PhaseHandle DriveSdk(engine::Kernel &kernel) {
                                    [] { sdk::Vexolt::Offline().OnFrame(); });
 }
 
-GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
+GameApp::GameApp(AppOptions options, FrameObserver afterFrame)
+    : _options(std::move(options)), _afterFrame(std::move(afterFrame)) {}
 
 int GameApp::Run() {
-    return Session(_options).Run();
+    return Session(_options, _afterFrame).Run();
 }
 
 } // namespace app
