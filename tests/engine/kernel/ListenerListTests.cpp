@@ -207,7 +207,9 @@ TEST(ListenerList, ASharedListenerRemovingItselfLivesUntilItsCallReturns) {
         std::string seen;
     };
     ListenerList<std::shared_ptr<SelfRemoving>> list;
-    auto listener = std::make_shared<SelfRemoving>();
+    // Not make_shared: the weak watch below would keep the storage of such a
+    // listener, and so hide a use after its end.
+    std::shared_ptr<SelfRemoving> listener(new SelfRemoving);
     listener->list = &list;
     std::weak_ptr<SelfRemoving> watch = listener;
     list.Add(std::move(listener));
