@@ -14,7 +14,9 @@
 
 #include "engine/kernel/Log.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -27,6 +29,10 @@ enum class SaveStoreCode : int {
     FileNotMovedAside = 3 // the file could not be read and is still in place: it must not be overwritten
 };
 
+// Turns a record's JSON text into the file's text; none, with the reason,
+// when it cannot. The store's default is DataCompressor::ZipStr2Str.
+using SaveEncoder = std::function<std::optional<std::string>(std::string_view json, std::string *error)>;
+
 template <class T> class LocalStorageDao final : public ILocalStorageDao<T> {
 public:
     using typename IDao<T>::SaveResponse;
@@ -34,12 +40,12 @@ public:
 
     // The file is `dataFolder` followed directly by `fileName` ("/gamedata").
     LocalStorageDao(engine::IFileSystem &files, std::string dataFolder, std::string fileName,
-                    std::shared_ptr<const game::JsonSerializerSettings> settings)
+                    std::shared_ptr<const game::JsonSerializerSettings> settings, SaveEncoder encode = {})
         : _files(files), _dataFolder(std::move(dataFolder)), _fileName(std::move(fileName)),
-          _jsonSerializerSettings(std::move(settings)) {}
+          _jsonSerializerSettings(std::move(settings)), _encode(encode ? std::move(encode) : DefaultEncoder()) {}
 
     void Save(const T &vo, SaveResponse response = {}) override {
-        bool written = Export(vo, GetPath());
+        bool written = Write(GetJson(vo), GetPath());
         if (response)
             response(written, written ? 0 : static_cast<int>(SaveStoreCode::WriteFailed));
     }
@@ -65,10 +71,7 @@ public:
             response(false, nullptr, static_cast<int>(code));
     }
 
-    bool Export(const T &vo, const std::string &path) override {
-        return FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(_files, path,
-                                                                         DataCompressor::ZipStr2Str(GetJson(vo)));
-    }
+    bool Export(const T &vo, const std::string &path) override { return Write(GetJson(vo), path); }
 
     std::shared_ptr<T> Import(const std::string &path) override {
         std::string reason;
@@ -90,6 +93,22 @@ public:
 
 private:
     static constexpr std::string_view kOwner = "LocalStorageDao";
+
+    static SaveEncoder DefaultEncoder() {
+        return [](std::string_view json, std::string *error) { return DataCompressor::ZipStr2Str(json, error); };
+    }
+
+    // Encodes and writes; a text that cannot be encoded writes nothing, so the
+    // previous file stays whole.
+    bool Write(const std::string &json, const std::string &path) {
+        std::string reason;
+        std::optional<std::string> text = _encode(json, &reason);
+        if (!text) {
+            engine::Log::ErrorF(kOwner, "cannot encode the save for {0} ({1}); nothing written", path, reason);
+            return false;
+        }
+        return FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(_files, path, *text);
+    }
 
     // The record in the file; none with the reason when it cannot be had,
     // and `isDamaged` set when the file was read but its content is bad.
@@ -140,6 +159,7 @@ private:
     std::string _dataFolder;
     std::string _fileName;
     std::shared_ptr<const game::JsonSerializerSettings> _jsonSerializerSettings;
+    SaveEncoder _encode;
 };
 
 } // namespace game

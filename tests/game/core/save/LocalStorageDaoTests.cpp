@@ -99,7 +99,7 @@ TEST_F(StoreInMemory, SaveCreatesTheFolderAndLoadReadsTheRecordBack) {
     ASSERT_TRUE(dao.HasFile(kPath));
 
     const std::string &file = files.Files().at(kPath);
-    EXPECT_EQ(file, DataCompressor::ZipStr2Str(dao.GetJson(*data)));
+    EXPECT_EQ(file, DataCompressor::ZipStr2Str(dao.GetJson(*data)).value());
     EXPECT_EQ(file.find_first_of("\r\n"), std::string::npos);
 
     LoadAnswer loaded = LoadFrom(dao);
@@ -121,6 +121,23 @@ TEST_F(StoreInMemory, FailedWriteAnswersFailureAndKeepsThePreviousFile) {
     EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::WriteFailed));
     EXPECT_TRUE(log.Contains("[FileHandling] cannot write /data/castle/gamedata"));
     EXPECT_EQ(files.Files().at(kPath), before);
+}
+
+TEST_F(StoreInMemory, DeflateThatCannotStartFailsTheSaveAndKeepsThePreviousFile) {
+    ASSERT_TRUE(SaveTo(dao, *testing::FilledProfile()).success);
+    std::string before = files.Files().at(kPath);
+    LocalStorageDao<GameDataVo> failing(
+        files, kFolder, "/gamedata", Settings(), [](std::string_view json, std::string *error) {
+            return DataCompressor::ZipStr2Str(json, error, [](z_stream_s &) { return Z_MEM_ERROR; });
+        });
+    engine::LogCapture log;
+    SaveAnswer answer = SaveTo(failing, GameDataVo());
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::WriteFailed));
+    EXPECT_TRUE(log.Contains("[LocalStorageDao] cannot encode the save for /data/castle/gamedata")) << "no log line";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(files.Files().at(kPath), before);
+    EXPECT_TRUE(OtherFiles().empty()) << "no temporary or empty file is left";
 }
 
 std::string ZlibFramedBase64(const std::string &json) {
@@ -167,8 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedRow{"ZlibFramed", ZlibFramedBase64(R"({"LaunchCount":3})")},
                       DamagedRow{"PlainBase64Json", CollectionExtensions::Base64Encode(R"({"LaunchCount":3})")},
                       DamagedRow{"NotBase64", "this is not a save"}, DamagedRow{"Empty", ""},
-                      DamagedRow{"TruncatedJson", DataCompressor::ZipStr2Str(R"({"LaunchCount":3,"LevelVo":{)")},
-                      DamagedRow{"WrongShape", DataCompressor::ZipStr2Str(R"({"LaunchCount":"three"})")}),
+                      DamagedRow{"TruncatedJson",
+                                 DataCompressor::ZipStr2Str(R"({"LaunchCount":3,"LevelVo":{)").value()},
+                      DamagedRow{"WrongShape", DataCompressor::ZipStr2Str(R"({"LaunchCount":"three"})").value()}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(StoreInMemory, SecondDamagedFileGetsItsOwnName) {
@@ -194,7 +212,7 @@ TEST_F(StoreInMemory, DamagedFileThatCannotBeMovedStaysInPlaceWithItsOwnCode) {
 }
 
 TEST_F(StoreInMemory, FileThatCannotBeReadStaysInPlaceWithoutBeingCalledDamaged) {
-    std::string good = DataCompressor::ZipStr2Str("{}");
+    std::string good = DataCompressor::ZipStr2Str("{}").value();
     files.PutFile(kPath, good);
     files.FailReads(true);
     engine::LogCapture log;
