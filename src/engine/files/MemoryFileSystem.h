@@ -1,10 +1,13 @@
 #pragma once
 // An in-memory file system for tests and benchmarks: files and folders by
-// full path, with switches that make writes or moves fail.
+// full path, with switches that make writes or moves fail. Its calls may come
+// from a writer thread; Files() is read once that writer is idle.
 
 #include "engine/files/IFileSystem.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace engine {
@@ -21,17 +24,24 @@ public:
     // Test access.
     void PutFile(const std::string &path, std::string contents);
     const std::map<std::string, std::string> &Files() const { return _files; }
-    bool HasFolder(const std::string &path) const { return _folders.count(path) > 0; }
+    bool HasFolder(const std::string &path) const {
+        std::lock_guard lock(_mutex);
+        return _folders.count(path) > 0;
+    }
     void FailWrites(bool fail) { _failWrites = fail; }
     void FailReads(bool fail) { _failReads = fail; }
     void FailMoves(bool fail) { _failMoves = fail; }
 
 private:
+    bool IsPresent(const std::string &path) const;
+    void AddFolder(const std::string &path);
+
+    mutable std::mutex _mutex;
     std::map<std::string, std::string> _files;
     std::set<std::string> _folders;
-    bool _failWrites = false;
-    bool _failReads = false;
-    bool _failMoves = false;
+    std::atomic<bool> _failWrites = false;
+    std::atomic<bool> _failReads = false;
+    std::atomic<bool> _failMoves = false;
 };
 
 } // namespace engine

@@ -2,7 +2,9 @@
 // Keeps one record as one file in the data folder: compact JSON, raw deflate,
 // Base64. The saved game's store is LocalStorageDao<GameDataVo> with the file
 // name "/gamedata". A file that exists but cannot be read is moved aside,
-// never overwritten, and Load answers failure.
+// never overwritten, and Load answers failure. Save serialises on the caller's
+// thread and leaves the encoding and the write to the store's SaveWriter;
+// every other call first waits for that write.
 
 #include "engine/files/IFileSystem.h"
 #include "game/core/save/DataCompressor.h"
@@ -11,12 +13,11 @@
 #include "game/core/save/IDao.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/SaveRecordJson.h"
+#include "game/core/save/SaveWriter.h"
 
 #include "engine/kernel/Log.h"
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace game {
@@ -29,10 +30,6 @@ enum class SaveStoreCode : int {
     FileNotMovedAside = 3 // the file could not be read and is still in place: it must not be overwritten
 };
 
-// Turns a record's JSON text into the file's text; none, with the reason,
-// when it cannot. The store's default is DataCompressor::ZipStr2Str.
-using SaveEncoder = std::function<std::optional<std::string>(std::string_view json, std::string *error)>;
-
 template <class T> class LocalStorageDao final : public ILocalStorageDao<T> {
 public:
     using typename IDao<T>::SaveResponse;
@@ -42,15 +39,22 @@ public:
     LocalStorageDao(engine::IFileSystem &files, std::string dataFolder, std::string fileName,
                     std::shared_ptr<const game::JsonSerializerSettings> settings, SaveEncoder encode = {})
         : _files(files), _dataFolder(std::move(dataFolder)), _fileName(std::move(fileName)),
-          _jsonSerializerSettings(std::move(settings)), _encode(encode ? std::move(encode) : DefaultEncoder()) {}
+          _jsonSerializerSettings(std::move(settings)), _writer(files, std::move(encode)) {}
 
     void Save(const T &vo, SaveResponse response = {}) override {
-        bool written = Write(GetJson(vo), GetPath());
-        if (response)
-            response(written, written ? 0 : static_cast<int>(SaveStoreCode::WriteFailed));
+        SaveWriter::Answer answer;
+        if (response) {
+            answer = [response = std::move(response)](bool written) {
+                response(written, written ? 0 : static_cast<int>(SaveStoreCode::WriteFailed));
+            };
+        }
+        _writer.Submit(GetPath(), GetJson(vo), std::move(answer));
     }
 
+    void Flush() override { _writer.Flush(); }
+
     void Load(LoadResponse response = {}) override {
+        _writer.Flush();
         std::string path = GetPath();
         if (!_files.Exists(path)) {
             if (response)
@@ -71,9 +75,10 @@ public:
             response(false, nullptr, static_cast<int>(code));
     }
 
-    bool Export(const T &vo, const std::string &path) override { return Write(GetJson(vo), path); }
+    bool Export(const T &vo, const std::string &path) override { return _writer.WriteNow(path, GetJson(vo)); }
 
     std::shared_ptr<T> Import(const std::string &path) override {
+        _writer.Flush();
         std::string reason;
         bool isDamaged = false;
         std::shared_ptr<T> record = Read(path, reason, isDamaged);
@@ -82,7 +87,10 @@ public:
         return record;
     }
 
-    void Remove() override { FileHandling::DeleteIfExists(_files, GetPath()); }
+    void Remove() override {
+        _writer.Flush();
+        FileHandling::DeleteIfExists(_files, GetPath());
+    }
 
     std::string GetJson(const T &vo) override { return SaveRecordJson<T>::ToJson(vo, *_jsonSerializerSettings); }
 
@@ -93,22 +101,6 @@ public:
 
 private:
     static constexpr std::string_view kOwner = "LocalStorageDao";
-
-    static SaveEncoder DefaultEncoder() {
-        return [](std::string_view json, std::string *error) { return DataCompressor::ZipStr2Str(json, error); };
-    }
-
-    // Encodes and writes; a text that cannot be encoded writes nothing, so the
-    // previous file stays whole.
-    bool Write(const std::string &json, const std::string &path) {
-        std::string reason;
-        std::optional<std::string> text = _encode(json, &reason);
-        if (!text) {
-            engine::Log::ErrorF(kOwner, "cannot encode the save for {0} ({1}); nothing written", path, reason);
-            return false;
-        }
-        return FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(_files, path, *text);
-    }
 
     // The record in the file; none with the reason when it cannot be had,
     // and `isDamaged` set when the file was read but its content is bad.
@@ -159,7 +151,7 @@ private:
     std::string _dataFolder;
     std::string _fileName;
     std::shared_ptr<const game::JsonSerializerSettings> _jsonSerializerSettings;
-    SaveEncoder _encode;
+    SaveWriter _writer; // last: its thread ends before the rest goes
 };
 
 } // namespace game

@@ -17,9 +17,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace game {
 namespace {
@@ -53,8 +57,49 @@ LoadAnswer LoadFrom(LocalStorageDao<GameDataVo> &dao) {
 SaveAnswer SaveTo(LocalStorageDao<GameDataVo> &dao, const GameDataVo &data) {
     std::optional<SaveAnswer> answer;
     dao.Save(data, [&](bool success, int code) { answer = SaveAnswer{success, code}; });
-    EXPECT_TRUE(answer.has_value()) << "Save must answer before it returns";
+    dao.Flush();
+    EXPECT_TRUE(answer.has_value()) << "Flush must answer every save handed over";
     return answer.value_or(SaveAnswer{});
+}
+
+// An encoder that holds the writer inside its first encoding until opened,
+// and counts the texts it was given.
+class GatedEncoder {
+public:
+    SaveEncoder Encoder() {
+        return [this](std::string_view json, std::string *error) {
+            std::unique_lock lock(_mutex);
+            _texts.emplace_back(json);
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _isOpen; });
+            return DataCompressor::ZipStr2Str(json, error);
+        };
+    }
+    void WaitForFirst() {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return !_texts.empty(); });
+    }
+    void Open() {
+        std::lock_guard lock(_mutex);
+        _isOpen = true;
+        _changed.notify_all();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard lock(_mutex);
+        return _texts;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _isOpen = false;
+    std::vector<std::string> _texts;
+};
+
+GameDataVo WithLaunchCount(int count) {
+    GameDataVo data;
+    data.LaunchCount = count;
+    return data;
 }
 
 class StoreInMemory : public ::testing::Test {
@@ -134,10 +179,51 @@ TEST_F(StoreInMemory, DeflateThatCannotStartFailsTheSaveAndKeepsThePreviousFile)
     SaveAnswer answer = SaveTo(failing, GameDataVo());
     EXPECT_FALSE(answer.success);
     EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::WriteFailed));
-    EXPECT_TRUE(log.Contains("[LocalStorageDao] cannot encode the save for /data/castle/gamedata")) << "no log line";
+    EXPECT_TRUE(log.Contains("[SaveWriter] cannot encode the save for /data/castle/gamedata")) << "no log line";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(files.Files().at(kPath), before);
     EXPECT_TRUE(OtherFiles().empty()) << "no temporary or empty file is left";
+}
+
+TEST_F(StoreInMemory, SavesDuringAWriteWaitForNothingAndOnlyTheLastOneIsWrittenNext) {
+    GatedEncoder gate;
+    LocalStorageDao<GameDataVo> gated(files, kFolder, "/gamedata", Settings(), gate.Encoder());
+    std::vector<std::pair<int, bool>> answers;
+    auto answerAs = [&](int which) {
+        return [&answers, which](bool success, int) { answers.emplace_back(which, success); };
+    };
+    const GameDataVo one = WithLaunchCount(1), two = WithLaunchCount(2), three = WithLaunchCount(3);
+    gated.Save(one, answerAs(1));
+    gate.WaitForFirst(); // the first write is in flight and held
+    gated.Save(two, answerAs(2));
+    gated.Save(three, answerAs(3)); // replaces the second while it waits
+    EXPECT_EQ(gate.Texts().size(), 1u) << "one write in flight at a time";
+    gate.Open();
+    gated.Flush();
+
+    std::vector<std::string> texts = gate.Texts();
+    ASSERT_EQ(texts.size(), 2u) << "the replaced save is never written";
+    EXPECT_EQ(texts[0], gated.GetJson(one));
+    EXPECT_EQ(texts[1], gated.GetJson(three));
+    ASSERT_NE(gated.Import(kPath), nullptr);
+    EXPECT_EQ(gated.Import(kPath)->LaunchCount, 3);
+    EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, true}}))
+        << "every save is answered, a replaced one with the write that replaced it";
+}
+
+TEST_F(StoreInMemory, LoadWaitsForTheWriteInFlight) {
+    GatedEncoder gate;
+    LocalStorageDao<GameDataVo> gated(files, kFolder, "/gamedata", Settings(), gate.Encoder());
+    gated.Save(WithLaunchCount(7));
+    gate.WaitForFirst();
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate.Open();
+    });
+    LoadAnswer loaded = LoadFrom(gated);
+    opener.join();
+    ASSERT_NE(loaded.record, nullptr);
+    EXPECT_EQ(loaded.record->LaunchCount, 7);
 }
 
 std::string ZlibFramedBase64(const std::string &json) {
@@ -313,6 +399,20 @@ TEST_F(StoreOnDisk, DamagedFileIsMovedAsideOnDisk) {
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "eJyrVgrKz0kt");
     }
     EXPECT_EQ(aside, 1);
+}
+
+TEST_F(StoreOnDisk, TheStoreEndsOnlyOnceTheSaveHandedOverIsOnDisk) {
+    const std::string path = Folder() + "/gamedata";
+    std::string expected;
+    {
+        LocalStorageDao<GameDataVo> dao(files, Folder(), "/gamedata", Settings());
+        auto data = testing::FilledProfile();
+        expected = DataCompressor::ZipStr2Str(dao.GetJson(*data)).value();
+        dao.Save(*data);
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), expected);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
 TEST(FileHandlingHelpers, ReportAndLogFailures) {

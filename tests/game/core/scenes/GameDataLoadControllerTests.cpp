@@ -119,6 +119,7 @@ TEST_F(GameDataLoadControllerTest, DamagedFileThatCannotBeMovedIsNeverOverwritte
     }
     saver.Save();
     saver.Dispose();
+    store.Flush();
     std::string text;
     ASSERT_TRUE(store.files.ReadAllText(RecordingStore::kPath, text));
     EXPECT_EQ(text, "not a save at all");
