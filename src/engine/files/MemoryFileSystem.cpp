@@ -15,6 +15,15 @@ bool MemoryFileSystem::Exists(const std::string &path) const {
     return IsPresent(path);
 }
 
+DataFileKind MemoryFileSystem::Kind(const std::string &path) const {
+    std::lock_guard lock(_mutex);
+    if (_files.count(path) > 0)
+        return DataFileKind::Regular;
+    return _folders.count(path) > 0 ? DataFileKind::NotRegular : DataFileKind::Missing;
+}
+
+void MemoryFileSystem::RemoveStaleTemporary(const std::string &) {}
+
 bool MemoryFileSystem::IsPresent(const std::string &path) const {
     return _files.count(path) > 0 || _folders.count(path) > 0;
 }

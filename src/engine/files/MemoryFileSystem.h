@@ -1,8 +1,10 @@
 #pragma once
 // An in-memory file system for tests and benchmarks: files and folders by
-// full path, with switches that make writes or moves fail. Its calls may come
+// full path, with switches that make writes or moves fail. A folder stands
+// for anything that is not a regular file. Writes never leave a temporary file. Its calls may come
 // from a writer thread; Files() is read once that writer is idle.
 
+#include "engine/files/DataFile.h"
 #include "engine/files/IFileSystem.h"
 
 #include <atomic>
@@ -15,11 +17,13 @@ namespace engine {
 class MemoryFileSystem final : public IFileSystem {
 public:
     bool Exists(const std::string &path) const override;
+    DataFileKind Kind(const std::string &path) const override;
     FileResult ReadAllText(const std::string &path, std::string &contents) const override;
     FileResult WriteAllTextAtomic(const std::string &path, std::string_view contents) override;
     FileResult CreateDirectory(const std::string &path) override;
     FileResult Delete(const std::string &path) override;
     FileResult Move(const std::string &from, const std::string &to) override;
+    void RemoveStaleTemporary(const std::string &path) override;
 
     // Test access.
     void PutFile(const std::string &path, std::string contents);

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -25,15 +26,6 @@ public:
 private:
     std::span<const uint8_t> _bytes;
     size_t _position = 0;
-};
-
-class VectorOutput final : public IByteOutput {
-public:
-    explicit VectorOutput(std::vector<uint8_t> &bytes) : _bytes(bytes) {}
-    void Write(std::span<const uint8_t> bytes) override { _bytes.insert(_bytes.end(), bytes.begin(), bytes.end()); }
-
-private:
-    std::vector<uint8_t> &_bytes;
 };
 
 // Deflates what is written into a byte vector; Finish ends the stream. A
@@ -178,10 +170,17 @@ std::optional<std::vector<uint8_t>> DataCompressor::ZipByte2Byte(std::span<const
 
 std::optional<std::vector<uint8_t>> DataCompressor::UnZipByte2Byte(std::span<const uint8_t> bytes, std::string *error) {
     std::vector<uint8_t> inflated;
-    inflated.reserve(bytes.size() * 4);
+    inflated.reserve(std::min(bytes.size() * 4, kMaxInflatedBytes));
     InflateInput inflater(bytes);
-    VectorOutput output(inflated);
-    CopyTo(inflater, output);
+    std::array<uint8_t, kCopyChunk> buffer;
+    while (size_t count = inflater.Read(buffer)) {
+        if (inflated.size() + count > kMaxInflatedBytes) {
+            if (error != nullptr)
+                *error = "the text inflates to more than " + std::to_string(kMaxInflatedBytes >> 20) + " MB";
+            return std::nullopt;
+        }
+        inflated.insert(inflated.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+    }
     if (!inflater.Succeeded()) {
         if (error != nullptr)
             *error = inflater.Error();

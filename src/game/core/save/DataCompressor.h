@@ -32,6 +32,10 @@ public:
 class DataCompressor {
 public:
     static constexpr size_t kCopyChunk = 4096;
+    // The most text a save may inflate to: far above any real save (a
+    // late-game one is under 100 KB), so that a hostile file cannot take the
+    // memory; beyond it the file is refused.
+    static constexpr size_t kMaxInflatedBytes = 64u << 20;
 
     // Starts the raw deflate stream; answers a zlib status. The default is
     // StartRawDeflate; tests pass one that fails.
@@ -43,7 +47,8 @@ public:
     static std::optional<std::string> ZipStr2Str(std::string_view text, std::string *error = nullptr,
                                                  DeflateStart start = StartRawDeflate);
     // Base64 -> inflate -> text. None, with the reason in `error`, when the
-    // text is not Base64 or not one complete raw deflate stream.
+    // text is not Base64, not one complete raw deflate stream, or inflates to
+    // more than kMaxInflatedBytes.
     static std::optional<std::string> UnzipStr2Str(std::string_view base64, std::string *error = nullptr);
 
     static std::optional<std::vector<uint8_t>>

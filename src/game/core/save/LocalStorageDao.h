@@ -6,9 +6,9 @@
 // thread and leaves the encoding and the write to the store's SaveWriter;
 // every other call first waits for that write.
 
+#include "engine/files/DataFile.h"
 #include "engine/files/IFileSystem.h"
 #include "game/core/save/DataCompressor.h"
-#include "game/core/save/DateTime.h"
 #include "game/core/save/FileHandling.h"
 #include "game/core/save/IDao.h"
 #include "game/core/save/JsonSerializerSettings.h"
@@ -56,14 +56,21 @@ public:
     void Load(LoadResponse response = {}) override {
         _writer.Flush();
         std::string path = GetPath();
-        if (!_files.Exists(path)) {
+        // With no write in flight, a temporary file is what a killed write left.
+        _files.RemoveStaleTemporary(path);
+        const engine::DataFileKind kind = _files.Kind(path);
+        if (kind == engine::DataFileKind::Missing) {
             if (response)
                 response(true, nullptr, 0);
             return;
         }
         std::string reason;
-        bool isDamaged = false;
-        std::shared_ptr<T> record = Read(path, reason, isDamaged);
+        bool isDamaged = kind != engine::DataFileKind::Regular;
+        std::shared_ptr<T> record;
+        if (isDamaged)
+            reason = std::string(engine::UnreadableReason(kind));
+        else
+            record = Read(path, reason, isDamaged);
         if (record) {
             if (response)
                 response(true, std::move(record), 0);
@@ -128,13 +135,9 @@ private:
     // Keeps an unreadable file under a new name beside it, so that nothing
     // writes over it; the name carries the UTC time of the move.
     SaveStoreCode MoveAside(const std::string &path, const std::string &reason) {
-        std::string stamp = DateTime::UtcNow().ToRoundTripString().substr(0, 19);
-        std::erase(stamp, '-');
-        std::erase(stamp, ':');
-        std::string aside = path + ".damaged-" + stamp + "Z";
-        for (int copy = 2; _files.Exists(aside); ++copy) {
-            aside = path + ".damaged-" + stamp + "Z-" + std::to_string(copy);
-        }
+        const std::string aside = engine::SetAsideName(path, "damaged", [this](const std::string &name) {
+            return _files.Kind(name) != engine::DataFileKind::Missing;
+        });
         engine::FileResult moved = _files.Move(path, aside);
         if (!moved) {
             engine::Log::ErrorF(kOwner,

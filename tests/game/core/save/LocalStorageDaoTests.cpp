@@ -15,14 +15,17 @@
 #include "engine/kernel/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 namespace game {
@@ -413,6 +416,67 @@ TEST_F(StoreOnDisk, TheStoreEndsOnlyOnceTheSaveHandedOverIsOnDisk) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), expected);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// What other programs may leave where the save file goes.
+struct HostileEntryRow {
+    const char *name;
+    std::function<void(const std::string &path)> make;
+    const char *reason;
+};
+
+void PrintTo(const HostileEntryRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class HostileSaveEntry : public StoreOnDisk, public ::testing::WithParamInterface<HostileEntryRow> {};
+
+TEST_P(HostileSaveEntry, IsSetAsideWithItsReasonWithoutBeingOpened) {
+    fs::create_directories(Folder());
+    const std::string path = Folder() + "/gamedata";
+    GetParam().make(path);
+    LocalStorageDao<GameDataVo> dao(files, Folder(), "/gamedata", Settings());
+    engine::LogCapture log;
+    LoadAnswer answer = LoadFrom(dao); // a named pipe opened for reading would block here
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::FileMovedAside));
+    EXPECT_TRUE(log.Contains(GetParam().reason)) << "the log gives the reason";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    int aside = 0;
+    for (const auto &entry : fs::directory_iterator(Folder()))
+        aside += entry.path().filename().string().rfind("gamedata.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(SaveTo(dao, GameDataVo()).success) << "a new profile can be saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostileSaveEntry,
+    ::testing::Values(
+        HostileEntryRow{"NamedPipe", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+                        "not a regular file"},
+        HostileEntryRow{"Folder", [](const std::string &path) { fs::create_directories(path + "/inner"); },
+                        "not a regular file"},
+        HostileEntryRow{"DanglingLink", [](const std::string &path) { fs::create_symlink(path + "-gone", path); },
+                        "a symbolic link to nothing"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StoreOnDisk, AStaleTemporaryFileIsRemovedAtLoadAndTheSaveStillReads) {
+    LocalStorageDao<GameDataVo> dao(files, Folder(), "/gamedata", Settings());
+    ASSERT_TRUE(SaveTo(dao, WithLaunchCount(5)).success);
+    std::ofstream(Folder() + "/gamedata.tmp", std::ios::binary) << "cut short by a kill";
+    LoadAnswer loaded = LoadFrom(dao);
+    ASSERT_NE(loaded.record, nullptr);
+    EXPECT_EQ(loaded.record->LaunchCount, 5);
+    EXPECT_FALSE(fs::exists(Folder() + "/gamedata.tmp"));
+}
+
+TEST_F(StoreInMemory, ASaveThatInflatesBeyondTheLimitIsSetAside) {
+    files.PutFile(kPath, DataCompressor::ZipStr2Str(std::string(DataCompressor::kMaxInflatedBytes + 1, ' ')).value());
+    engine::LogCapture log;
+    LoadAnswer answer = LoadFrom(dao);
+    EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::FileMovedAside));
+    EXPECT_TRUE(log.Contains("inflates to more than 64 MB"));
+    EXPECT_EQ(OtherFiles().size(), 1u);
 }
 
 TEST(FileHandlingHelpers, ReportAndLogFailures) {
