@@ -153,6 +153,7 @@ int GameApp::Run() {
     engine::Log::SetVerboseOverride(_options.verbose);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
 
     const std::string dataDir = ResolveDataFolder(_options.dataDir);
     if (dataDir.empty()) {
