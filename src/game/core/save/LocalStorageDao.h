@@ -82,7 +82,11 @@ public:
             response(false, nullptr, static_cast<int>(code));
     }
 
-    bool Export(const T &vo, const std::string &path) override { return _writer.WriteNow(path, GetJson(vo)); }
+    // On the caller's thread, after the writer: one write in flight at most.
+    bool Export(const T &vo, const std::string &path) override {
+        _writer.Flush();
+        return _writer.WriteNow(path, GetJson(vo));
+    }
 
     std::shared_ptr<T> Import(const std::string &path) override {
         _writer.Flush();
