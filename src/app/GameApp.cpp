@@ -200,6 +200,8 @@ int Session::Run() {
     engine::Log::SetVerboseOverride(_options.verbose);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // A closed terminal quits like SIGTERM, so a pending save is still written.
+    std::signal(SIGHUP, OnSignal);
 
     std::string error;
     if (!Start(error)) {

@@ -109,6 +109,7 @@ TEST_F(ApplicationScope, TheStoreAndTheSerializerSettingsAreTheApplicationsOwn) 
     EXPECT_EQ(&store.JsonSerializerSettings(), &settings);
     bool isSaved = false;
     store.Save(game::GameDataVo(), [&](bool success, int) { isSaved = success; });
+    store.Flush();
     EXPECT_TRUE(isSaved);
     EXPECT_TRUE(files.Exists("/data/gamedata"));
 }
