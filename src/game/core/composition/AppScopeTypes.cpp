@@ -8,9 +8,9 @@
 #include "game/core/services/SoundFxData.h"
 #include "game/core/services/UiNotificationOk.h"
 #include "game/screens/UiDebugResourcesView.h"
-#include "game/screens/UiLoadingClouds.h"
-#include "game/screens/UiLoadingFast.h"
-#include "game/screens/UiLoadingView.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingFast.h"
+#include "game/screens/common/UiLoadingView.h"
 
 #include "sdk/vexolt/VexoltUI.h"
 
