@@ -8,6 +8,7 @@
 #include "game/core/services/SoundFxData.h"
 #include "game/core/services/UiNotificationOk.h"
 #include "game/screens/UiDebugResourcesView.h"
+#include "game/screens/common/UiIdleMotion.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingFast.h"
 #include "game/screens/common/UiLoadingView.h"
@@ -24,6 +25,7 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     MusicTrackData::RegisterType(registry);
     Rotate::RegisterType(registry);
     UiNotificationOk::RegisterType(registry);
+    UiIdleMotion::RegisterType(registry); // before the loading views, whose art moves
     UiLoadingView::RegisterType(registry);
     UiLoadingClouds::RegisterType(registry);
     UiLoadingFast::RegisterType(registry);

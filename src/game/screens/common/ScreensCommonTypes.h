@@ -8,8 +8,8 @@ class TypeRegistry;
 
 namespace game {
 
-// After the UI framework's types; the loading views are the application
-// scope's own and are registered there.
+// After the UI framework's types; the loading views and their idle motion are
+// the application scope's own and are registered there.
 void RegisterScreensCommonTypes(engine::TypeRegistry &registry);
 
 } // namespace game

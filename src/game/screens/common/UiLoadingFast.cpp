@@ -41,6 +41,10 @@ void UiLoadingFast::Play(float startAlpha, const char *trigger, std::function<vo
     if (!complete)
         return;
     const float wait = AnimationHelperStatic::GetAnimationDuration(fade, FadeClip);
+    if (wait <= 0.0f) {
+        complete();
+        return;
+    }
     engine::TweenRunner &runner = engine::TweenRunner::Main();
     engine::Tween call = runner.DelayedCall(wait, std::move(complete));
     engine::TieTo(call, GameObject());

@@ -1,6 +1,7 @@
 #pragma once
 // The colours of the screen kit. Templates write them as "#rrggbb" texts;
-// the sprite generator and the shot tests read them from here.
+// the sprite generator and the shot tests read them from here. White labels
+// keep a contrast of 3 or more on every button colour.
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,8 @@ namespace palette {
 
 inline constexpr UiRgb PanelCream{0xff, 0xf3, 0xd6};
 inline constexpr UiRgb HeaderBlue{0x3b, 0x8e, 0xdb};
-inline constexpr UiRgb ConfirmGreen{0x4c, 0xb8, 0x45};
-inline constexpr UiRgb OfferOrange{0xff, 0x97, 0x2a};
+inline constexpr UiRgb ConfirmGreen{0x36, 0xa0, 0x3a};
+inline constexpr UiRgb OfferOrange{0xe3, 0x71, 0x1b};
 inline constexpr UiRgb CloseRed{0xe5, 0x48, 0x3f};
 inline constexpr UiRgb DisabledGrey{0xa6, 0xa6, 0xa6};
 inline constexpr UiRgb TextBrown{0x5a, 0x3a, 0x22};

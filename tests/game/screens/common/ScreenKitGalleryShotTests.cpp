@@ -1,0 +1,241 @@
+// The screen kit as a player sees it: a world-space counter half filled over
+// a lit box, a reward button idle and one waiting, a star row with two of
+// three lit and the loading clouds, in one 720 × 1280 frame.
+
+#include "game/screens/common/ButtonRewardSmart.h"
+#include "game/screens/common/UiCurrencyView.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiPalette.h"
+#include "game/screens/common/UiStarsView.h"
+#include "game/ui_framework/ExtensionsUi.h"
+
+#include "game/screens/support/ScreenShot.h"
+#include "game/screens/support/ScreensFixture.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FontAsset.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include "sdk/vexolt/Vexolt.h"
+
+#include <gtest/gtest.h>
+
+namespace screens_test {
+namespace {
+
+ShotRgb Rgb(game::UiRgb c) {
+    return {c.r, c.g, c.b};
+}
+
+engine::Color ColorOf(game::UiRgb c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+}
+
+class ScreenKitGallery : public ScreensFixture, public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!ScreenShot::Available(error))
+            GTEST_SKIP() << "no offscreen window: " << error;
+        sdk::OfflineSettings settings;
+        settings.initFrames = 0;
+        settings.rewardedAvailable = false;
+        sdk::Vexolt::Reset(settings).init({"abcdefg"});
+        SetTopInset(60.0f);
+        BuildWorld();
+        BuildPanel();
+    }
+    void TearDown() override { sdk::Vexolt::Reset({}); }
+
+    engine::SceneObject &Object(const std::string &name, engine::Transform *parent) {
+        engine::SceneObject &object = scenes->CreateObject(name);
+        if (parent != nullptr)
+            object.GetTransform().SetParent(parent, false);
+        return object;
+    }
+
+    engine::RectTransform &Rect(const std::string &name, engine::Transform &parent, glm::vec2 anchor,
+                                glm::vec2 position, glm::vec2 size) {
+        engine::SceneObject &object = Object(name, &parent);
+        auto &rect = object.AddComponent<engine::RectTransform>();
+        rect.SetAnchors(anchor, anchor);
+        rect.SetAnchoredPosition(position);
+        rect.SetSizeDelta(size);
+        return rect;
+    }
+
+    engine::Image &Sprite(engine::RectTransform &rect, const std::string &sprite, game::UiRgb colour, bool sliced) {
+        auto &image = rect.GameObject().AddComponent<engine::Image>();
+        image.sprite = services.resources->Load<engine::Sprite>("Ui/Sprites/" + sprite);
+        image.color = ColorOf(colour);
+        image.type = sliced ? engine::ImageType::Sliced : engine::ImageType::Simple;
+        return image;
+    }
+
+    engine::Text &Label(engine::RectTransform &rect, const std::string &text, int size, game::UiRgb colour) {
+        auto &label = rect.GameObject().AddComponent<engine::Text>();
+        label.text = text;
+        label.font = services.resources->Load<engine::FontAsset>("Fonts/Bold");
+        label.fontSize = size;
+        label.alignment = engine::TextAnchor::MiddleCenter;
+        label.color = ColorOf(colour);
+        return label;
+    }
+
+    // A camera over a lit box on a lawn, and a world-space canvas above the box.
+    void BuildWorld() {
+        engine::SceneObject &cameraObject = Object("Camera", nullptr);
+        cameraObject.SetTag(engine::Camera::kMainCameraTag);
+        auto &camera = cameraObject.AddComponent<engine::Camera>();
+        camera.SetBackgroundColor({0.56f, 0.8f, 0.96f, 1.0f});
+        camera.SetFieldOfView(50.0f);
+        cameraObject.GetTransform().SetPosition({0.0f, 4.2f, -10.0f});
+        cameraObject.GetTransform().SetEulerAngles({26.0f, 0.0f, 0.0f});
+
+        engine::SceneObject &sun = Object("Sun", nullptr);
+        sun.AddComponent<engine::Light>().color = {1.0f, 0.96f, 0.88f, 1.0f};
+        sun.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+
+        engine::SceneObject &lawn = Object("Lawn", nullptr);
+        lawn.AddComponent<engine::MeshRenderer>().color = {0.45f, 0.72f, 0.35f, 1.0f};
+        lawn.GetTransform().SetLocalScale({30.0f, 0.2f, 30.0f});
+        lawn.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
+        engine::SceneObject &box = Object("Storehouse", nullptr);
+        box.AddComponent<engine::MeshRenderer>().color = {0.8f, 0.56f, 0.34f, 1.0f};
+        box.GetTransform().SetLocalScale({2.4f, 1.6f, 2.4f});
+        box.GetTransform().SetPosition({0.0f, 0.8f, 2.0f});
+
+        engine::SceneObject &worldCanvas = Object("CanvasWorld", nullptr);
+        worldCanvas.AddComponent<engine::RectTransform>().SetSizeDelta({500.0f, 160.0f});
+        auto &canvas = worldCanvas.AddComponent<engine::Canvas>();
+        canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+        canvas.worldCamera = &cameraObject;
+        worldCanvas.GetTransform().SetPosition({0.0f, 2.5f, 1.2f});
+        worldCanvas.GetTransform().SetLocalScale(glm::vec3(0.006f));
+        counter = PlaceView<game::UiCurrencyView>("Ui/Views/UiCurrencyViewFill", &worldCanvas.GetTransform());
+        ASSERT_NE(counter, nullptr);
+        counter->icon->sprite = services.resources->Load<engine::Sprite>("Ui/Sprites/CurrencyWood");
+        counter->SetMaxProgress(30);
+        counter->IncrementProgress(15);
+        counter->textAmount->SetText(game::ExtensionsUi::FormatNumber(counter->Remaining()));
+        canvas.Refresh();
+    }
+
+    void BuildPanel() {
+        engine::Transform &safe = safeArea->GetTransform();
+        engine::RectTransform &panel = Rect("Panel", safe, {0.5f, 0.0f}, {0.0f, 620.0f}, {1000.0f, 1180.0f});
+        engine::RectTransform &shadow = Rect("Shadow", panel.GetTransform(), {0.5f, 0.5f}, {0, -12}, {1060, 1240});
+        Sprite(shadow, "Shadow", {0, 0, 0}, true);
+        Sprite(Rect("Body", panel.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1000, 1180}), "Panel",
+               game::palette::PanelCream, true);
+        header = &Rect("Header", panel.GetTransform(), {0.5f, 1.0f}, {0, -76}, {1000, 152});
+        Sprite(*header, "Panel", game::palette::HeaderBlue, true);
+        labels.push_back(&Label(Rect("Title", header->GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 100}), "Screen kit",
+                                60, {0xff, 0xff, 0xff}));
+
+        idle = PlaceView<game::ButtonRewardSmart>("Ui/Views/ButtonRewardSmart", &panel.GetTransform());
+        waiting = PlaceView<game::ButtonRewardSmart>("Ui/Views/ButtonRewardSmart", &panel.GetTransform());
+        ASSERT_TRUE(idle && waiting);
+        for (auto *button : {idle, waiting}) {
+            button->Construct(*services.gameConfig, scheduler, network);
+            button->SetAdPlacement("ad_rewarded_reward_screen");
+        }
+        idle->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-240.0f, 330.0f});
+        waiting->GetComponent<engine::RectTransform>()->SetAnchoredPosition({240.0f, 330.0f});
+        labels.push_back(&Label(Rect("IdleCaption", panel.GetTransform(), {0.5f, 0.5f}, {-240, 210}, {420, 60}),
+                                "Ready", 34, game::palette::TextBrown));
+        labels.push_back(&Label(Rect("WaitingCaption", panel.GetTransform(), {0.5f, 0.5f}, {240, 210}, {420, 60}),
+                                "Waiting for an ad", 34, game::palette::TextBrown));
+
+        stars = PlaceView<game::UiStarsView>("Ui/Views/UiStarsView", &panel.GetTransform());
+        ASSERT_NE(stars, nullptr);
+        stars->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-230.0f, -180.0f});
+
+        engine::RectTransform &card = Rect("CloudsCard", panel.GetTransform(), {0.5f, 0.5f}, {250, -250}, {380, 650});
+        Sprite(card, "Panel", game::palette::TrackBrown, true);
+        engine::RectTransform &screen = Rect("CloudsScreen", card.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+        screen.GetTransform().SetLocalScale(glm::vec3(0.32f));
+        clouds = PlaceView<game::UiLoadingClouds>("Ui/Views/UiLoadingClouds", &screen.GetTransform());
+        ASSERT_NE(clouds, nullptr);
+        labels.push_back(&Label(Rect("StarsCaption", panel.GetTransform(), {0.5f, 0.5f}, {-230, -330}, {440, 60}),
+                                "2 of 3 stars", 34, game::palette::TextBrown));
+    }
+
+    // Presses the waiting button, lights two stars and lets the art move a little.
+    void Play() {
+        waiting->Button->Click();
+        stars->SetStarsCount(2, false);
+        Seconds(1.0f, 0.25f);
+    }
+
+    game::UiCurrencyView *counter = nullptr;
+    game::ButtonRewardSmart *idle = nullptr;
+    game::ButtonRewardSmart *waiting = nullptr;
+    game::UiStarsView *stars = nullptr;
+    game::UiLoadingClouds *clouds = nullptr;
+    engine::RectTransform *header = nullptr;
+    std::vector<engine::Text *> labels;
+};
+
+TEST_F(ScreenKitGallery, LooksRightToAPlayer) {
+    Play();
+    ASSERT_TRUE(waiting->HasActiveUpdateCountdown());
+    ASSERT_FALSE(idle->HasActiveUpdateCountdown());
+    const ShotFrame frame = ScreenShot::Take("screen_kit_gallery", *scenes, *events, *services.content);
+    ASSERT_EQ(frame.width, ScreenShot::kWidth);
+    ASSERT_EQ(frame.height, ScreenShot::kHeight);
+
+    constexpr int kTolerance = 30;
+    for (int i : {0, 1}) {
+        const ShotRgb c = ScreenShot::ColourAt(frame, *stars->starsAnimators[i]->GetComponent<engine::RectTransform>());
+        EXPECT_TRUE(ScreenShot::Near(c, Rgb(game::palette::StarGold), kTolerance))
+            << "star " << i << " " << Describe(c);
+    }
+    const ShotRgb unlit = ScreenShot::ColourAt(
+        frame, *stars->starsAnimators[2]->GetTransform().Parent()->GameObject().GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(ScreenShot::Near(unlit, Rgb(game::palette::StarSlotGrey), kTolerance)) << Describe(unlit);
+
+    auto &badge = *waiting->rootIconAd->GetComponent<engine::RectTransform>();
+    const ShotRgb atBadge = ScreenShot::ColourAt(frame, badge, {0.25f, 0.5f});
+    EXPECT_FALSE(ScreenShot::Near(atBadge, Rgb(game::palette::OfferOrange), 60))
+        << "the waiting button shows no ad badge: " << Describe(atBadge);
+    const ShotRgb idleBadge =
+        ScreenShot::ColourAt(frame, *idle->rootIconAd->GetComponent<engine::RectTransform>(), {0.12f, 0.5f});
+    EXPECT_TRUE(ScreenShot::Near(idleBadge, Rgb(game::palette::OfferOrange), kTolerance)) << Describe(idleBadge);
+    auto &ring = *waiting->rootLoaderAd->FindChild("Ring")->GetComponent<engine::RectTransform>();
+    // The ring spins: look all the way round it, at the sprite's ring radius.
+    const engine::UiRect ringBox = ScreenShot::ScreenRectOf(ring);
+    const glm::vec2 centre{ringBox.x + ringBox.width / 2.0f, ringBox.y + ringBox.height / 2.0f};
+    const float radius = ring.SizeDelta().x * canvas->ScaleFactor() * 46.0f / 128.0f;
+    for (int step = 0; step < 16; ++step) {
+        const float angle = static_cast<float>(step) * 3.14159265f / 8.0f;
+        const ShotRgb onRing = frame.At(centre + radius * glm::vec2(std::cos(angle), std::sin(angle)));
+        EXPECT_TRUE(ScreenShot::Near(onRing, Rgb(game::palette::RingWhite), 110))
+            << "the loader ring at step " << step << ": " << Describe(onRing);
+    }
+
+    auto &bar = *counter->imageProgress->GetComponent<engine::RectTransform>();
+    const ShotRgb filled = ScreenShot::ColourAt(frame, bar, {0.25f, 0.5f});
+    const ShotRgb empty = ScreenShot::ColourAt(frame, bar, {0.75f, 0.5f});
+    EXPECT_TRUE(ScreenShot::Near(filled, Rgb(game::palette::ConfirmGreen), 45)) << "fill " << Describe(filled);
+    EXPECT_TRUE(ScreenShot::Near(empty, Rgb(game::palette::TrackBrown), 45)) << "track " << Describe(empty);
+
+    EXPECT_TRUE(ScreenShot::InsideSafeArea(*header)) << "the header clears the cut-out";
+    labels.push_back(idle->GameObject().FindChild("Label")->GetComponent<engine::Text>());
+    labels.push_back(waiting->textCountdown.Get());
+    labels.push_back(counter->textAmount.Get());
+    for (engine::Text *label : labels) {
+        const float contrast = ScreenShot::TextContrast(frame, *label);
+        EXPECT_GE(contrast, 3.0f) << "\"" << label->GetText() << "\" against its panel";
+    }
+}
+
+} // namespace
+} // namespace screens_test
