@@ -10,15 +10,15 @@ namespace engine {
 void Selectable::RegisterFields(TypeRegistry &registry) {
     registry.Type<Selectable>("Selectable")
         .Field("interactable", &Selectable::interactable)
-        .Field("disabledTint", &Selectable::disabledTint);
+        .Field("disabledColor", &Selectable::disabledColor);
 }
 
 Color Selectable::DrawnColor(const SceneObject &object, Color color) {
     const auto *control = object.GetComponent<Selectable>();
     if (control == nullptr || control->interactable)
         return color;
-    const Color &tint = control->disabledTint;
-    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    const Color &grey = control->disabledColor;
+    return {grey.r, grey.g, grey.b, color.a * grey.a};
 }
 
 bool Selectable::IsInteractable() const {

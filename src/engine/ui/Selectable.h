@@ -2,7 +2,7 @@
 // Base of the controls (button, toggle, slider, dropdown, input field,
 // scroll view): the `interactable` switch, joined with every canvas group
 // above and the component's own running state. While the switch is off the
-// graphics of the control's own object are drawn tinted by `disabledTint`.
+// graphics of the control's own object are drawn in `disabledColor`.
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
@@ -18,9 +18,10 @@ public:
     static void RegisterFields(TypeRegistry &registry);
 
     bool interactable = true;
-    Color disabledTint{0.62f, 0.62f, 0.62f, 1.0f}; // multiplies the own graphics while not interactable
+    Color disabledColor{0.65f, 0.65f, 0.65f, 1.0f}; // the own graphics' colour while not interactable
 
-    // `color` as drawn: tinted when the switch on this object's control is off.
+    // `color` as drawn: the disabled colour (alpha multiplied) while the
+    // switch on this object's control is off.
     static Color DrawnColor(const SceneObject &object, Color color);
 
     // Active, enabled, interactable and allowed by every canvas group above.

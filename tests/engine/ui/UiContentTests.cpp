@@ -170,14 +170,15 @@ TEST_F(UiContentTest, APngBorderChunkSetsTheNineSliceBorder) {
     }
 }
 
-TEST_F(UiContentTest, AControlThatIsNotInteractableDrawsItsOwnGraphicTinted) {
+TEST_F(UiContentTest, AControlThatIsNotInteractableDrawsItsOwnGraphicInTheDisabledColour) {
     Canvas &canvas = MakeCanvas("Ui");
     Button &button = MakeButton(canvas, "Buy");
     Image &image = *button.GetComponent<Image>();
     image.color = {0.5f, 1.0f, 0.8f, 1.0f};
     Image &child = MakeRect(button.GameObject(), "Icon").GameObject().AddComponent<Image>();
     child.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    button.disabledTint = {0.5f, 0.5f, 0.5f, 1.0f};
+    button.disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    image.color.a = 0.8f;
 
     std::vector<UiDrawItem> items = UiDrawList::Build(events->Canvases());
     ASSERT_EQ(items.size(), 2u);
@@ -186,9 +187,9 @@ TEST_F(UiContentTest, AControlThatIsNotInteractableDrawsItsOwnGraphicTinted) {
     button.interactable = false;
     items = UiDrawList::Build(events->Canvases());
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].color, (Color{0.25f, 0.5f, 0.4f, 1.0f})) << "the button's own image is tinted";
+    EXPECT_EQ(items[0].color, (Color{0.5f, 0.5f, 0.5f, 0.4f})) << "the button's own image goes grey";
     EXPECT_EQ(items[1].color, child.color) << "graphics of other objects are not";
-    EXPECT_EQ(image.color, (Color{0.5f, 1.0f, 0.8f, 1.0f})) << "the model keeps its colour";
+    EXPECT_EQ(image.color, (Color{0.5f, 1.0f, 0.8f, 0.8f})) << "the model keeps its colour";
 }
 
 TEST_F(UiContentTest, CanvasesAreFoundByTag) {

@@ -216,6 +216,22 @@ TEST_F(ApplicationScope, NoLoadingViewShowsAfterTheBuildThoughTheTemplateShowsTh
     EXPECT_FALSE(scope.Resolve<game::UiLoadingFast>().GameObject().ActiveSelf());
 }
 
+TEST_F(ApplicationScope, TheLoadingViewsAreInjectedSoTheirTextsFollowTheLanguage) {
+    ASSERT_NO_FATAL_FAILURE(Compose());
+    std::vector<engine::Text *> texts;
+    for (const char *path :
+         {"CanvasLoading/UiLoadingView/Safe/Panel/TextLoading", "CanvasLoading/UiLoadingView/Safe/ButtonSupport/Label",
+          "CanvasLoading/UiLoadingClouds/Loader/Label"}) {
+        engine::SceneObject *object = Child(path);
+        ASSERT_NE(object, nullptr) << path;
+        texts.push_back(object->GetComponent<engine::Text>());
+        texts.back()->SetText("stale");
+    }
+    ASSERT_TRUE(scope.Build());
+    for (engine::Text *text : texts)
+        EXPECT_NE(text->GetText(), "stale") << text->GameObject().Name() << " was written from its key";
+}
+
 TEST_F(ApplicationScope, TheShippedSupportButtonOpensTheSupportPage) {
     ASSERT_NO_FATAL_FAILURE(ComposeAndBuild());
     auto &view = scope.Resolve<game::UiLoadingView>();

@@ -3,6 +3,8 @@
 
 #include "game/screens/support/ScreensFixture.h"
 
+#include "game/screens/common/UiTemplatePaths.h"
+
 #include "game/config/tables/GameConfig.h"
 
 #include "engine/anim/Animator.h"
@@ -74,7 +76,7 @@ struct Step {
 class ButtonSmartStates : public SmartButtonFixture {};
 
 TEST_F(ButtonSmartStates, CountsDownWaitsOnAndReplaysOnceWhenTheNetworkComesBack) {
-    auto *button = PlaceButton<game::ButtonSmart>("Ui/Views/ButtonSmart");
+    auto *button = PlaceButton<game::ButtonSmart>(game::ui_templates::ButtonSmart);
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(services.gameConfig->ButtonSmartShowSeconds(), 5);
     auto press = [](game::ButtonSmart &b, FakeNetwork &) { b.Button->Click(); };
@@ -123,7 +125,7 @@ TEST_F(ButtonSmartStates, CountsDownWaitsOnAndReplaysOnceWhenTheNetworkComesBack
 }
 
 TEST_F(ButtonSmartStates, DeactivatingWhileWaitingStopsTheTicksAndActivatingMakesItIdle) {
-    auto *button = PlaceButton<game::ButtonSmart>("Ui/Views/ButtonSmart");
+    auto *button = PlaceButton<game::ButtonSmart>(game::ui_templates::ButtonSmart);
     ASSERT_NE(button, nullptr);
     network.isReachable = false;
     button->Button->Click();
@@ -141,7 +143,7 @@ TEST_F(ButtonSmartStates, DeactivatingWhileWaitingStopsTheTicksAndActivatingMake
 }
 
 TEST_F(ButtonSmartStates, TheCountStopsWhileTheGameIsPaused) {
-    auto *button = PlaceButton<game::ButtonSmart>("Ui/Views/ButtonSmart");
+    auto *button = PlaceButton<game::ButtonSmart>(game::ui_templates::ButtonSmart);
     ASSERT_NE(button, nullptr);
     network.isReachable = false;
     button->Button->Click();
@@ -154,14 +156,14 @@ TEST_F(ButtonSmartStates, TheCountStopsWhileTheGameIsPaused) {
 }
 
 TEST_F(ButtonSmartStates, EveryPressSetsThePressTriggerOnlyWhenTheAnimatorHasIt) {
-    auto *button = PlaceButton<game::ButtonSmart>("Ui/Views/ButtonSmart");
+    auto *button = PlaceButton<game::ButtonSmart>(game::ui_templates::ButtonSmart);
     ASSERT_NE(button, nullptr);
     engine::Animator *animator = button->animator.Get();
     ASSERT_NE(animator, nullptr);
     button->Button->Click();
     EXPECT_EQ(animator->LastTrigger(), "press");
 
-    auto *bare = PlaceButton<game::ButtonSmart>("Ui/Views/ButtonSmart");
+    auto *bare = PlaceButton<game::ButtonSmart>(game::ui_templates::ButtonSmart);
     ASSERT_NE(bare, nullptr);
     bare->animator->SetController(nullptr);
     network.isReachable = false;
@@ -171,7 +173,7 @@ TEST_F(ButtonSmartStates, EveryPressSetsThePressTriggerOnlyWhenTheAnimatorHasIt)
 }
 
 TEST_F(ButtonSmartStates, ARewardButtonWithoutAPlacementLogsItsPathAndStartsNoWait) {
-    auto *button = PlaceButton<game::ButtonRewardSmart>("Ui/Views/ButtonRewardSmart");
+    auto *button = PlaceButton<game::ButtonRewardSmart>(game::ui_templates::ButtonRewardSmart);
     ASSERT_NE(button, nullptr);
     engine::LogCapture log;
     button->Button->Click();
@@ -183,7 +185,7 @@ TEST_F(ButtonSmartStates, ARewardButtonWithoutAPlacementLogsItsPathAndStartsNoWa
 }
 
 TEST_F(ButtonSmartStates, ARewardButtonWaitsForItsPlacementsAdAndReplaysOnce) {
-    auto *button = PlaceButton<game::ButtonRewardSmart>("Ui/Views/ButtonRewardSmart");
+    auto *button = PlaceButton<game::ButtonRewardSmart>(game::ui_templates::ButtonRewardSmart);
     ASSERT_NE(button, nullptr);
     button->SetAdPlacement("ad_rewarded_reward_screen");
     button->Button->Click();

@@ -3,14 +3,18 @@
 // three lit and the loading clouds, in one 720 × 1280 frame.
 
 #include "game/screens/common/ButtonRewardSmart.h"
+#include "game/screens/common/ButtonSmart.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingView.h"
 #include "game/screens/common/UiPalette.h"
 #include "game/screens/common/UiStarsView.h"
 #include "game/ui_framework/ExtensionsUi.h"
 
 #include "game/screens/support/ScreenShot.h"
 #include "game/screens/support/ScreensFixture.h"
+
+#include "game/screens/common/UiTemplatePaths.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -119,7 +123,7 @@ protected:
         canvas.worldCamera = &cameraObject;
         worldCanvas.GetTransform().SetPosition({0.0f, 2.5f, 1.2f});
         worldCanvas.GetTransform().SetLocalScale(glm::vec3(0.006f));
-        counter = PlaceView<game::UiCurrencyView>("Ui/Views/UiCurrencyViewFill", &worldCanvas.GetTransform());
+        counter = PlaceView<game::UiCurrencyView>(game::ui_templates::CurrencyViewFill, &worldCanvas.GetTransform());
         ASSERT_NE(counter, nullptr);
         counter->icon->sprite = services.resources->Load<engine::Sprite>("Ui/Sprites/CurrencyWood");
         counter->SetMaxProgress(30);
@@ -140,8 +144,8 @@ protected:
         labels.push_back(&Label(Rect("Title", header->GetTransform(), {0.5f, 0.5f}, {0, 0}, {900, 100}), "Screen kit",
                                 60, {0xff, 0xff, 0xff}));
 
-        idle = PlaceView<game::ButtonRewardSmart>("Ui/Views/ButtonRewardSmart", &panel.GetTransform());
-        waiting = PlaceView<game::ButtonRewardSmart>("Ui/Views/ButtonRewardSmart", &panel.GetTransform());
+        idle = PlaceView<game::ButtonRewardSmart>(game::ui_templates::ButtonRewardSmart, &panel.GetTransform());
+        waiting = PlaceView<game::ButtonRewardSmart>(game::ui_templates::ButtonRewardSmart, &panel.GetTransform());
         ASSERT_TRUE(idle && waiting);
         for (auto *button : {idle, waiting}) {
             button->Construct(*services.gameConfig, scheduler, network);
@@ -154,7 +158,7 @@ protected:
         labels.push_back(&Label(Rect("WaitingCaption", panel.GetTransform(), {0.5f, 0.5f}, {240, 210}, {420, 60}),
                                 "Waiting for an ad", 34, game::palette::TextBrown));
 
-        stars = PlaceView<game::UiStarsView>("Ui/Views/UiStarsView", &panel.GetTransform());
+        stars = PlaceView<game::UiStarsView>(game::ui_templates::StarsView, &panel.GetTransform());
         ASSERT_NE(stars, nullptr);
         stars->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-230.0f, -180.0f});
 
@@ -162,7 +166,7 @@ protected:
         Sprite(card, "Panel", game::palette::TrackBrown, true);
         engine::RectTransform &screen = Rect("CloudsScreen", card.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
         screen.GetTransform().SetLocalScale(glm::vec3(0.32f));
-        clouds = PlaceView<game::UiLoadingClouds>("Ui/Views/UiLoadingClouds", &screen.GetTransform());
+        clouds = PlaceView<game::UiLoadingClouds>(game::ui_templates::LoadingClouds, &screen.GetTransform());
         ASSERT_NE(clouds, nullptr);
         labels.push_back(&Label(Rect("StarsCaption", panel.GetTransform(), {0.5f, 0.5f}, {-230, -330}, {440, 60}),
                                 "2 of 3 stars", 34, game::palette::TextBrown));
@@ -234,6 +238,99 @@ TEST_F(ScreenKitGallery, LooksRightToAPlayer) {
     for (engine::Text *label : labels) {
         const float contrast = ScreenShot::TextContrast(frame, *label);
         EXPECT_GE(contrast, 3.0f) << "\"" << label->GetText() << "\" against its panel";
+    }
+}
+
+// The counters in their three forms and the buy button, idle and waiting, on a panel.
+class ScreenKitParts : public ScreenKitGallery {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!ScreenShot::Available(error))
+            GTEST_SKIP() << "no offscreen window: " << error;
+        SetTopInset(60.0f);
+        engine::Transform &safe = safeArea->GetTransform();
+        panel = &Rect("Panel", safe, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1500.0f});
+        Sprite(*panel, "Panel", game::palette::PanelCream, true);
+        const char *forms[] = {game::ui_templates::CurrencyView, game::ui_templates::CurrencyViewMaximum,
+                               game::ui_templates::CurrencyViewFill};
+        const char *icons[] = {"CurrencyGold", "CurrencyStone", "CurrencyMeat"};
+        for (int i = 0; i < 3; ++i) {
+            auto *form = PlaceView<game::UiCurrencyView>(forms[i], &panel->GetTransform());
+            ASSERT_NE(form, nullptr);
+            form->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 560.0f - 170.0f * i});
+            form->icon->sprite = services.resources->Load<engine::Sprite>(std::string("Ui/Sprites/") + icons[i]);
+            form->SetMaxProgress(40);
+            form->IncrementProgress(10);
+            form->ShowAmount(1250, 4000);
+            counters.push_back(form);
+        }
+        const char *badges[] = {"CurrencyWood", "CurrencyTicket", "CurrencyXp", "CurrencyBallistaXp"};
+        for (int i = 0; i < 4; ++i) {
+            engine::RectTransform &icon =
+                Rect(badges[i], panel->GetTransform(), {0.5f, 0.5f}, {-330.0f + 220.0f * i, 20.0f}, {150, 150});
+            Sprite(icon, badges[i], {0xff, 0xff, 0xff}, false);
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto *buy = PlaceView<game::ButtonSmart>(game::ui_templates::ButtonSmart, &panel->GetTransform());
+            ASSERT_NE(buy, nullptr);
+            buy->Construct(*services.gameConfig, scheduler, network);
+            buy->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-240.0f + 480.0f * i, -250.0f});
+            buys.push_back(buy);
+        }
+        disabled = PlaceView<game::ButtonSmart>(game::ui_templates::ButtonSmart, &panel->GetTransform());
+        ASSERT_NE(disabled, nullptr);
+        disabled->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -520.0f});
+        disabled->Button->interactable = false;
+    }
+
+    engine::RectTransform *panel = nullptr;
+    std::vector<game::UiCurrencyView *> counters;
+    std::vector<game::ButtonSmart *> buys;
+    game::ButtonSmart *disabled = nullptr;
+};
+
+TEST_F(ScreenKitParts, CountersAndBuyButtonsRead) {
+    network.isReachable = false;
+    buys[1]->Button->Click();
+    Seconds(2.0f, 0.25f);
+    const ShotFrame frame = ScreenShot::Take("screen_kit_parts", *scenes, *events, *services.content);
+    ASSERT_EQ(frame.width, ScreenShot::kWidth);
+    for (game::UiCurrencyView *counter : counters) {
+        const float contrast = ScreenShot::TextContrast(frame, *counter->textAmount);
+        EXPECT_GE(contrast, 3.0f) << counter->Name() << " amount";
+    }
+    const float label =
+        ScreenShot::TextContrast(frame, *buys[0]->GameObject().FindChild("Label")->GetComponent<engine::Text>());
+    EXPECT_GE(label, 3.0f) << "the buy label";
+    EXPECT_FALSE(buys[1]->objectsHideIfInactive[0]->ActiveInHierarchy()) << "the waiting button hides its label";
+    const ShotRgb idle = ScreenShot::ColourAt(frame, *buys[0]->Button->Rect(), {0.1f, 0.5f});
+    const ShotRgb off = ScreenShot::ColourAt(frame, *disabled->Button->Rect(), {0.1f, 0.5f});
+    EXPECT_TRUE(ScreenShot::Near(idle, Rgb(game::palette::OfferOrange), 30)) << Describe(idle);
+    EXPECT_TRUE(ScreenShot::Near(off, Rgb(game::palette::DisabledGrey), 30))
+        << "a disabled button is grey " << Describe(off);
+}
+
+// The first-start loading screen on a phone with a cut-out at the top.
+class LoadingScreenShot : public ScreensFixture, public ::testing::Test {};
+
+TEST_F(LoadingScreenShot, ItsPanelAndSupportButtonStayInsideTheSafeArea) {
+    std::string error;
+    if (!ScreenShot::Available(error))
+        GTEST_SKIP() << "no offscreen window: " << error;
+    auto *view = PlaceView<game::UiLoadingView>(game::ui_templates::LoadingView, &canvas->GetTransform());
+    ASSERT_NE(view, nullptr);
+    SetTopInset(90.0f);
+    Seconds(0.5f, 0.25f);
+    const ShotFrame frame = ScreenShot::Take("loading_view", *scenes, *events, *services.content);
+    ASSERT_EQ(frame.height, ScreenShot::kHeight);
+    auto *button = view->buttonSupport->Rect();
+    EXPECT_TRUE(ScreenShot::InsideSafeArea(*button));
+    auto *panelRect = view->GameObject().FindChild("Safe/Panel")->GetComponent<engine::RectTransform>();
+    EXPECT_TRUE(ScreenShot::InsideSafeArea(*panelRect));
+    for (const char *path : {"Safe/Panel/TextLoading", "Safe/ButtonSupport/Label"}) {
+        auto *text = view->GameObject().FindChild(path)->GetComponent<engine::Text>();
+        EXPECT_GE(ScreenShot::TextContrast(frame, *text), 3.0f) << path;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "game/screens/support/ScreensFixture.h"
 
+#include "game/screens/common/UiTemplatePaths.h"
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 
@@ -48,7 +50,7 @@ TEST_F(UiHelperTest, ASmartButtonThatCannotActStopsAllFourOperations) {
     auto &button = owner.AddComponent<game::ButtonSmart>();
     button.Construct(*services.gameConfig, scheduler, network);
     network.isReachable = false;
-    helper->feedback = services.resources->Load<engine::Template>("Ui/Views/UiStarsView");
+    helper->feedback = services.resources->Load<engine::Template>(game::ui_templates::StarsView);
     const size_t objectsBefore = scenes->ActiveScene()->RootCount();
 
     helper->Activate();

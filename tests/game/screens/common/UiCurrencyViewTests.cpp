@@ -3,6 +3,8 @@
 #include "game/config/currencies/LootFixture.h"
 #include "game/screens/support/ScreensFixture.h"
 
+#include "game/screens/common/UiTemplatePaths.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -58,17 +60,18 @@ TEST_P(CounterTable, PublishesProgressAndAnswersAsPaid) {
 INSTANTIATE_TEST_SUITE_P(
     UiCurrencyView, CounterTable,
     ::testing::Values(
-        CounterCase{"Fresh", "Ui/Views/UiCurrencyViewFill", 0, {}, 0.0f, false, 0, {}, 0.0f},
-        CounterCase{"MaximumZeroStillCounts", "Ui/Views/UiCurrencyViewFill", 0, {5}, 0.0f, false, -5, {0.0f}, 0.0f},
-        CounterCase{"MaximumNegative", "Ui/Views/UiCurrencyViewFill", -3, {5}, 0.0f, false, -8, {0.0f}, 0.0f},
-        CounterCase{"Overpaid", "Ui/Views/UiCurrencyViewFill", 10, {7, 6}, 1.3f, true, -3, {0.7f, 1.3f}, 1.0f},
-        CounterCase{"NoFillImage", "Ui/Views/UiCurrencyView", 10, {4}, 0.4f, false, 6, {0.4f}, -1.0f}),
+        CounterCase{"Fresh", game::ui_templates::CurrencyViewFill, 0, {}, 0.0f, false, 0, {}, 0.0f},
+        CounterCase{
+            "MaximumZeroStillCounts", game::ui_templates::CurrencyViewFill, 0, {5}, 0.0f, false, -5, {0.0f}, 0.0f},
+        CounterCase{"MaximumNegative", game::ui_templates::CurrencyViewFill, -3, {5}, 0.0f, false, -8, {0.0f}, 0.0f},
+        CounterCase{"Overpaid", game::ui_templates::CurrencyViewFill, 10, {7, 6}, 1.3f, true, -3, {0.7f, 1.3f}, 1.0f},
+        CounterCase{"NoFillImage", game::ui_templates::CurrencyView, 10, {4}, 0.4f, false, 6, {0.4f}, -1.0f}),
     [](const ::testing::TestParamInfo<CounterCase> &info) { return std::string(info.param.name); });
 
 class UiCurrencyViewTest : public ScreensFixture, public ::testing::Test {};
 
 TEST_F(UiCurrencyViewTest, ResetClearsThePaymentButNotThePriceOrThePieceSize) {
-    auto *counter = PlaceView<game::UiCurrencyView>("Ui/Views/UiCurrencyViewFill");
+    auto *counter = PlaceView<game::UiCurrencyView>(game::ui_templates::CurrencyViewFill);
     ASSERT_NE(counter, nullptr);
     counter->SetCurrencyId("Wood");
     counter->SetMaxProgress(20);
@@ -92,7 +95,7 @@ TEST_F(UiCurrencyViewTest, ResetClearsThePaymentButNotThePriceOrThePieceSize) {
 }
 
 TEST_F(UiCurrencyViewTest, ACounterWithoutItsIconRefreshesItsTextAndLogsOnce) {
-    auto *counter = PlaceView<game::UiCurrencyView>("Ui/Views/UiCurrencyView");
+    auto *counter = PlaceView<game::UiCurrencyView>(game::ui_templates::CurrencyView);
     ASSERT_NE(counter, nullptr);
     scenes->DestroyImmediate(counter->icon->GameObject());
     engine::LogCapture log;

@@ -6,6 +6,8 @@
 #include "game/config/currencies/CurrencyFixture.h"
 #include "game/screens/support/ScreensFixture.h"
 
+#include "game/screens/common/UiTemplatePaths.h"
+
 #include "game/core/scenes/AnimationHelperStatic.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/ui_framework/ILocalizationProvider.h"
@@ -37,9 +39,9 @@ class LoadingViewsTest : public ScreensFixture, public ::testing::Test {};
 
 TEST_F(LoadingViewsTest, EachViewRegistersItsTextsForTheWholeRun) {
     RecordingSetter setter;
-    auto *view = PlaceView<game::UiLoadingView>("Ui/Views/UiLoadingView");
-    auto *clouds = PlaceView<game::UiLoadingClouds>("Ui/Views/UiLoadingClouds");
-    auto *fast = PlaceView<game::UiLoadingFast>("Ui/Views/UiLoadingFast");
+    auto *view = PlaceView<game::UiLoadingView>(game::ui_templates::LoadingView);
+    auto *clouds = PlaceView<game::UiLoadingClouds>(game::ui_templates::LoadingClouds);
+    auto *fast = PlaceView<game::UiLoadingFast>(game::ui_templates::LoadingFast);
     ASSERT_TRUE(view && clouds && fast);
     view->Construct(setter);
     clouds->Construct(setter);
@@ -53,7 +55,7 @@ TEST_F(LoadingViewsTest, EachViewRegistersItsTextsForTheWholeRun) {
 }
 
 TEST_F(LoadingViewsTest, TheFastFadeTriggersAndAnswersAfterItsClipOnScaledTime) {
-    auto *fast = PlaceView<game::UiLoadingFast>("Ui/Views/UiLoadingFast");
+    auto *fast = PlaceView<game::UiLoadingFast>(game::ui_templates::LoadingFast);
     ASSERT_NE(fast, nullptr);
     const float clip = game::AnimationHelperStatic::GetAnimationDuration(fast->animator.Get(), "LoadingFast");
     ASSERT_GT(clip, 0.0f);
@@ -78,7 +80,7 @@ TEST_F(LoadingViewsTest, TheFastFadeTriggersAndAnswersAfterItsClipOnScaledTime) 
 }
 
 TEST_F(LoadingViewsTest, AClipNameNoClipContainsGivesNoWait) {
-    auto *fast = PlaceView<game::UiLoadingFast>("Ui/Views/UiLoadingFast");
+    auto *fast = PlaceView<game::UiLoadingFast>(game::ui_templates::LoadingFast);
     ASSERT_NE(fast, nullptr);
     EXPECT_EQ(game::AnimationHelperStatic::GetAnimationDuration(fast->animator.Get(), "NoSuchClip"), 0.0f);
     fast->animator->SetController(nullptr);
@@ -88,7 +90,7 @@ TEST_F(LoadingViewsTest, AClipNameNoClipContainsGivesNoWait) {
 }
 
 TEST_F(LoadingViewsTest, ThePresenterStartsUpAndHidesTheView) {
-    auto *view = PlaceView<game::UiLoadingView>("Ui/Views/UiLoadingView");
+    auto *view = PlaceView<game::UiLoadingView>(game::ui_templates::LoadingView);
     ASSERT_NE(view, nullptr);
     RecordingSetter setter;
     currency_test::FakeLocalization texts;

@@ -2,6 +2,8 @@
 
 #include "game/screens/support/ScreensFixture.h"
 
+#include "game/screens/common/UiTemplatePaths.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
 
@@ -15,7 +17,7 @@ namespace {
 class UiStarsViewTest : public ScreensFixture, public ::testing::Test {
 protected:
     void SetUp() override {
-        stars = PlaceView<game::UiStarsView>("Ui/Views/UiStarsView");
+        stars = PlaceView<game::UiStarsView>(game::ui_templates::StarsView);
         ASSERT_NE(stars, nullptr);
         ASSERT_EQ(stars->starsAnimators.size(), 3u);
     }

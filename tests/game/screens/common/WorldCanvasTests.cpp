@@ -6,6 +6,8 @@
 
 #include "game/screens/support/ScreensFixture.h"
 
+#include "game/screens/common/UiTemplatePaths.h"
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroups.h"
@@ -24,7 +26,7 @@ protected:
 };
 
 TEST_F(WorldCanvasTest, TheTradeTentWritesShortAmounts) {
-    auto *tent = PlaceView<game::UiBuildingMarketCapacityView>("Ui/World/UiBuildingMarketCapacityView");
+    auto *tent = PlaceView<game::UiBuildingMarketCapacityView>(game::ui_templates::BuildingMarketCapacityView);
     ASSERT_NE(tent, nullptr);
     ASSERT_NE(tent->collectionNeedUpgradeCurrencyView.Get(), nullptr);
     game::UiCurrencyView *counter = tent->collectionCurrencyView->AddItem();
@@ -38,7 +40,7 @@ TEST_F(WorldCanvasTest, TheTradeTentWritesShortAmounts) {
 }
 
 TEST_F(WorldCanvasTest, TheConverterWritesItsMaximumToo) {
-    auto *converter = PlaceView<game::UiCurrencyConverterView>("Ui/World/UiCurrencyConverterView");
+    auto *converter = PlaceView<game::UiCurrencyConverterView>(game::ui_templates::CurrencyConverterView);
     ASSERT_NE(converter, nullptr);
     ASSERT_NE(converter->converterOnView.Get(), nullptr);
     ASSERT_NE(converter->converterOffView.Get(), nullptr);
@@ -51,7 +53,7 @@ TEST_F(WorldCanvasTest, TheConverterWritesItsMaximumToo) {
 }
 
 TEST_F(WorldCanvasTest, TwoQuickUpdatesEndAtScaleOneAndNeverPassThePunch) {
-    auto *tent = PlaceView<game::UiBuildingMarketCapacityView>("Ui/World/UiBuildingMarketCapacityView");
+    auto *tent = PlaceView<game::UiBuildingMarketCapacityView>(game::ui_templates::BuildingMarketCapacityView);
     ASSERT_NE(tent, nullptr);
     game::UiCurrencyView *counter = tent->collectionCurrencyView->AddItem();
     ASSERT_NE(counter, nullptr);
@@ -74,29 +76,29 @@ TEST_F(WorldCanvasTest, TwoQuickUpdatesEndAtScaleOneAndNeverPassThePunch) {
 }
 
 TEST_F(WorldCanvasTest, EveryWorldViewFindsItsParts) {
-    auto *dispose = PlaceView<game::UiResourcesDisposeView>("Ui/World/UiResourcesDisposeView");
+    auto *dispose = PlaceView<game::UiResourcesDisposeView>(game::ui_templates::ResourcesDisposeView);
     ASSERT_NE(dispose, nullptr);
     EXPECT_TRUE(dispose->rootIsEmpty && dispose->rootInventory && dispose->textCurrencyExchangeCount &&
                 dispose->imageCurrencyExchange && dispose->inventoryResourcesGridLayout &&
                 dispose->inventoryResourcesHorizontalLayout && dispose->collectionCurrencyViewIsInventory);
-    auto *trade = PlaceView<game::UiMarketTradeView>("Ui/World/UiMarketTradeView");
+    auto *trade = PlaceView<game::UiMarketTradeView>(game::ui_templates::MarketTradeView);
     ASSERT_NE(trade, nullptr);
     EXPECT_TRUE(trade->isOkRoot && trade->isErrorRoot && trade->imageProgress && trade->currencyView &&
                 trade->currencyViewError && trade->currencyView->icon && trade->currencyViewError->textAmount);
-    auto *capacity = PlaceView<game::UiBuildingCapacityView>("Ui/World/UiBuildingCapacityView");
+    auto *capacity = PlaceView<game::UiBuildingCapacityView>(game::ui_templates::BuildingCapacityView);
     ASSERT_NE(capacity, nullptr);
     EXPECT_TRUE(capacity->iconCurrency && capacity->imageProgress && capacity->isFullRoot && capacity->isOnRoot);
-    auto *stock = PlaceView<game::UiStockErrorView>("Ui/World/UiStockErrorView");
-    auto *storage = PlaceView<game::UiStorageErrorView>("Ui/World/UiStorageErrorView");
+    auto *stock = PlaceView<game::UiStockErrorView>(game::ui_templates::StockErrorView);
+    auto *storage = PlaceView<game::UiStorageErrorView>(game::ui_templates::StorageErrorView);
     ASSERT_TRUE(stock && storage);
     EXPECT_TRUE(stock->icon && storage->caption);
     EXPECT_FALSE(stock->GameObject().ActiveSelf()) << "error marks start hidden";
-    auto *order = PlaceView<game::UiBotOrderView>("Ui/World/UiBotOrderView");
-    auto *progress = PlaceView<game::UiTradeProgressView>("Ui/World/UiTradeProgressView");
+    auto *order = PlaceView<game::UiBotOrderView>(game::ui_templates::BotOrderView);
+    auto *progress = PlaceView<game::UiTradeProgressView>(game::ui_templates::TradeProgressView);
     ASSERT_TRUE(order && progress);
     EXPECT_TRUE(order->currencyView && progress->imageProgress);
-    EXPECT_NE(PlaceView<game::UiBuildingFullWarningView>("Ui/World/UiBuildingFullWarningView"), nullptr);
-    auto *interact = PlaceView<game::UiInteractView>("Ui/World/UiInteractView");
+    EXPECT_NE(PlaceView<game::UiBuildingFullWarningView>(game::ui_templates::BuildingFullWarningView), nullptr);
+    auto *interact = PlaceView<game::UiInteractView>(game::ui_templates::InteractView);
     ASSERT_NE(interact, nullptr);
     EXPECT_NE(interact->imageProgress.Get(), nullptr);
 }
