@@ -4,6 +4,8 @@
 
 #include "game/screens/common/ButtonRewardSmart.h"
 #include "game/screens/common/ButtonSmart.h"
+#include "game/screens/common/UiBuildingMarketCapacityView.h"
+#include "game/screens/common/UiCurrencyConverterView.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
@@ -309,6 +311,64 @@ TEST_F(ScreenKitParts, CountersAndBuyButtonsRead) {
     EXPECT_TRUE(ScreenShot::Near(idle, Rgb(game::palette::OfferOrange), 30)) << Describe(idle);
     EXPECT_TRUE(ScreenShot::Near(off, Rgb(game::palette::DisabledGrey), 30))
         << "a disabled button is grey " << Describe(off);
+}
+
+// The views that float over buildings and bots, laid out as a sheet.
+class WorldViewsShot : public ScreensFixture, public ::testing::Test {};
+
+TEST_F(WorldViewsShot, EveryWorldViewReads) {
+    std::string error;
+    if (!ScreenShot::Available(error))
+        GTEST_SKIP() << "no offscreen window: " << error;
+    struct Placed {
+        const char *path;
+        glm::vec2 at;
+    };
+    const std::vector<Placed> sheet = {
+        {game::ui_templates::BuildingMarketCapacityView, {-80, 720}},
+        {game::ui_templates::CurrencyConverterView, {-200, 360}},
+        {game::ui_templates::BuildingCapacityView, {-250, 90}},
+        {game::ui_templates::BuildingFullWarningView, {260, 90}},
+        {game::ui_templates::MarketTradeView, {-280, -120}},
+        {game::ui_templates::InteractView, {400, 420}},
+        {game::ui_templates::ResourcesDisposeView, {-200, -420}},
+        {game::ui_templates::StockErrorView, {400, 220}},
+        {game::ui_templates::StorageErrorView, {250, -120}},
+        {game::ui_templates::BotOrderView, {-280, -720}},
+        {game::ui_templates::TradeProgressView, {250, -720}},
+    };
+    std::vector<engine::Text *> labels;
+    for (const Placed &placed : sheet) {
+        engine::SceneObject *object = Place(placed.path);
+        ASSERT_NE(object, nullptr) << placed.path;
+        object->SetActive(true);
+        object->GetComponent<engine::RectTransform>()->SetAnchoredPosition(placed.at);
+        for (engine::Text *text : object->GetComponentsInChildren<engine::Text>())
+            labels.push_back(text);
+    }
+    auto *tent = scenes->FindObjectOfType<game::UiBuildingMarketCapacityView>();
+    ASSERT_NE(tent, nullptr);
+    for (const char *id : {"Wood", "Stone"}) {
+        game::UiCurrencyView *counter = tent->collectionCurrencyView->AddItem();
+        counter->icon->sprite = services.resources->Load<engine::Sprite>(std::string("Ui/Sprites/Currency") + id);
+        counter->SetMaxProgress(20);
+        counter->IncrementProgress(12);
+        tent->UpdatePricesInCanvas(*counter, 12);
+    }
+    game::UiCurrencyView *need = tent->collectionNeedUpgradeCurrencyView->AddItem();
+    need->ShowAmount(250);
+    auto *converter = scenes->FindObjectOfType<game::UiCurrencyConverterView>();
+    game::UiCurrencyView *input = converter->collectionCurrencyView->AddItem();
+    input->icon->sprite = services.resources->Load<engine::Sprite>("Ui/Sprites/CurrencyWood");
+    converter->UpdatePricesInCanvas(*input, 3, 10);
+    Seconds(0.5f, 0.25f);
+    const ShotFrame frame = ScreenShot::Take("world_views", *scenes, *events, *services.content);
+    ASSERT_EQ(frame.width, ScreenShot::kWidth);
+    for (engine::Text *label : labels) {
+        if (!label->GameObject().ActiveInHierarchy())
+            continue;
+        EXPECT_GE(ScreenShot::TextContrast(frame, *label), 3.0f) << "\"" << label->GetText() << "\"";
+    }
 }
 
 // The first-start loading screen on a phone with a cut-out at the top.
