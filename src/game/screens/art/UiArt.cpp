@@ -352,7 +352,7 @@ SpriteImage Ticket(const char *name, int width, int height) {
     c.Fill(Grow(TicketShape(centre, half), 3), kInk);
     const Paint pink{0.96f, 0.36f, 0.55f, 1.0f};
     c.Fill(TicketShape(centre, half), pink);
-    c.Fill(Grow(TicketShape(centre, {half.x - 8, half.y - 8}), 0), Shade(pink, 1.12f));
+    c.Fill(TicketShape(centre, {half.x - 8, half.y - 8}), Shade(pink, 1.12f));
     for (float y = centre.y - half.y + 12; y < centre.y + half.y - 10; y += 12)
         c.Fill(Capsule({centre.x + half.x * 0.45f, y}, {centre.x + half.x * 0.45f, y + 4}, 2), Shade(pink, 0.75f));
     c.Fill(Polygon(StarPoints({centre.x - half.x * 0.2f, centre.y}, 16, 7, 5)), kWhite);

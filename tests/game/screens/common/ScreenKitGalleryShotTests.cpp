@@ -273,16 +273,22 @@ protected:
                 Rect(badges[i], panel->GetTransform(), {0.5f, 0.5f}, {-330.0f + 220.0f * i, 20.0f}, {150, 150});
             Sprite(icon, badges[i], {0xff, 0xff, 0xff}, false);
         }
+        const char *glyphs[] = {"Cross", "Lock", "Check", "Plus", "Gear", "Ticket"};
+        for (int i = 0; i < 6; ++i) {
+            engine::RectTransform &glyph =
+                Rect(glyphs[i], panel->GetTransform(), {0.5f, 0.5f}, {-375.0f + 150.0f * i, -110.0f}, {110, 110});
+            Sprite(glyph, glyphs[i], i == 5 ? game::UiRgb{0xff, 0xff, 0xff} : game::palette::TextBrown, false);
+        }
         for (int i = 0; i < 2; ++i) {
             auto *buy = PlaceView<game::ButtonSmart>(game::ui_templates::ButtonSmart, &panel->GetTransform());
             ASSERT_NE(buy, nullptr);
             buy->Construct(*services.gameConfig, scheduler, network);
-            buy->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-240.0f + 480.0f * i, -250.0f});
+            buy->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-240.0f + 480.0f * i, -320.0f});
             buys.push_back(buy);
         }
         disabled = PlaceView<game::ButtonSmart>(game::ui_templates::ButtonSmart, &panel->GetTransform());
         ASSERT_NE(disabled, nullptr);
-        disabled->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -520.0f});
+        disabled->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -560.0f});
         disabled->Button->interactable = false;
     }
 
