@@ -12,8 +12,8 @@
 #include "game/core/level/INavMeshController.h"
 #include "game/core/services/IApplicationState.h"
 #include "game/core/services/ISoundController.h"
-#include "game/screens/UiLoadingClouds.h"
-#include "game/screens/UiLoadingView.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingView.h"
 
 #include "sdk/vexolt/VexoltUI.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Placeholder: the progress view over a collectable. Screens replace it.
+// The hold-to-collect progress over a collectable: the collectable fills it
+// from 0 as the leader works.
 
 #include "game/ui_framework/UiView.h"
 
@@ -10,6 +11,8 @@ namespace game {
 
 class UiInteractView : public UiView {
 public:
+    static void RegisterType(engine::TypeRegistry &registry);
+
     engine::ObjectRef<engine::Image> imageProgress;
 };
 
