@@ -1,6 +1,7 @@
 #include "game/buildings/components/BuildingView.h"
 
 #include "game/battle/MapGuid.h"
+#include "game/buildings/components/BuildingViewInjection.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/components/NeedAddAnimationEventHandler.h"
 #include "game/characters/AnimationHelper.h"
@@ -83,7 +84,7 @@ void BuildingView::RegisterType(engine::TypeRegistry &registry) {
         .Field("feedbackBuild", &BuildingView::feedbackBuild)
         .Field("feedbackUpgrade", &BuildingView::feedbackUpgrade)
         .Field("feedbackAvailableForBuilding", &BuildingView::feedbackAvailableForBuilding);
-    engine::Injectors::Shared().Register<BuildingView>();
+    RegisterBuildingInjection<BuildingView>();
 }
 
 BuildingView::BuildingView() : EntityView(std::make_unique<ComponentViewObject>(*this)) {}
