@@ -235,10 +235,8 @@ void BuildingView::SetLevel(int32_t value) {
 
 void BuildingView::SetLevelView(int32_t value) {
     game::LevelView *look = LevelView();
-    if (look == nullptr) {
-        engine::Log::Error(kOwner, "error not set levelView for " + ObjectName());
-        return;
-    }
+    if (look == nullptr)
+        return; // logged once, at injection
     const int32_t count = look->LevelsCount();
     look->SetLevel(value < count ? value : count - 1);
 }
