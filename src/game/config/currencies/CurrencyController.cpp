@@ -1,10 +1,10 @@
 #include "game/config/currencies/CurrencyController.h"
 
 #include "game/buildings/StockZone.h"
+#include "game/buildings/components/BuildingView.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/Placeholders.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/SavedCounter.h"
