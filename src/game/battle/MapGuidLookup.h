@@ -4,6 +4,8 @@
 // looked up on the first read and kept for every later one. Without one the
 // guid reads empty and the first such read logs the object's name.
 
+#include "game/battle/MapGuid.h"
+
 #include "engine/scene/ObjectRef.h"
 
 #include <optional>
@@ -16,7 +18,6 @@ class SceneObject;
 namespace game {
 
 class IViewObject;
-class MapGuid;
 
 class MapGuidLookup {
 public:
