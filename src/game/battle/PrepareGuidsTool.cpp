@@ -8,6 +8,7 @@
 #include "engine/scene/ContentReport.h"
 #include "engine/scene/FieldContext.h"
 #include "engine/scene/ObjectTreeReader.h"
+#include "engine/scene/Random.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 
@@ -75,6 +76,9 @@ void WriteBack(OrderedJson &node, const engine::SceneObject &object) {
             else
                 ++it;
         }
+        // The list the step made for an object that had none goes with its entry.
+        if (components.empty())
+            node.erase("components");
         return;
     }
     if (entries.empty()) {
@@ -173,6 +177,13 @@ bool PrepareGuidsTool::Run(const std::string &path, bool remove, engine::Resourc
         }
         WriteBack(*node->second, *owner);
         hasChanged = true;
+    }
+    // Hand-written guids of another form are kept (saves may already use them) but pointed out.
+    for (const engine::SceneObject *owner : owners) {
+        const MapGuid *guid = owner->GetComponent<MapGuid>();
+        if (guid != nullptr && !engine::IsGuid(guid->Guid()))
+            engine::Log::Warning(kOwner, path + ": the guid \"" + guid->Guid() + "\" of " + owner->Name() +
+                                             " is not 36 lower-case hex digits in groups 8-4-4-4-12");
     }
     if (!hasChanged) {
         engine::Log::Info(kOwner, path + ": nothing to change");

@@ -3,6 +3,7 @@
 // scene with the game's content registrations, applies the level's guid
 // authoring step (or its removal) and writes back only the MapGuid entries
 // that changed, leaving every other member, its order and its value as it was.
+// A guid of another form is kept (saves may use it) and logged.
 
 #include <string>
 

@@ -248,6 +248,37 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})"}),
     [](const ::testing::TestParamInfo<BrokenRow> &info) { return std::string(info.param.name); });
 
+TEST_F(PrepareGuidsTool, AnInstanceRootTakesItsGuidInItsOwnNodeButATemplatesChildIsRefused) {
+    files.Add("Prefabs/Rock.json", R"({"root": {"name": "Rock", "components": [{"type": "InteractiveObject"}]}})");
+    files.Add(
+        "Prefabs/Quarry.json",
+        R"({"root": {"name": "Quarry", "children": [{"name": "Ore", "components": [{"type": "InteractiveObject"}]}]}})");
+    const std::string path = Write(R"({"objects": [{"template": "Prefabs/Rock", "name": "Rock1"}]})");
+    ASSERT_TRUE(Run(path));
+    EXPECT_TRUE(engine::IsGuid(GuidIn(OrderedJson::parse(ReadText(path)), "Rock1")));
+    ASSERT_TRUE(Run(path));
+    ASSERT_TRUE(Run(path, true));
+    EXPECT_EQ(WithoutGuids(OrderedJson::parse(ReadText(path))),
+              OrderedJson::parse(R"({"objects": [{"template": "Prefabs/Rock", "name": "Rock1"}]})"));
+
+    const std::string quarry = R"({"objects": [{"template": "Prefabs/Quarry", "name": "Quarry1"}]})";
+    const std::string quarryPath = Write(quarry);
+    engine::LogCapture log;
+    EXPECT_FALSE(Run(quarryPath)) << "the file holds no node for the template's child";
+    EXPECT_EQ(ReadText(quarryPath), quarry);
+    EXPECT_TRUE(log.Contains("Ore"));
+}
+
+TEST_F(PrepareGuidsTool, AGuidOfAnotherFormIsKeptAndPointedOut) {
+    const std::string text =
+        R"({"objects": [{"name": "Old", "components": [{"type": "InteractiveObject"}, {"type": "MapGuid", "fields": {"_guid": "keep-1"}}]}]})";
+    const std::string path = Write(text);
+    engine::LogCapture log;
+    EXPECT_TRUE(Run(path));
+    EXPECT_EQ(ReadText(path), text);
+    EXPECT_TRUE(log.Contains("the guid \"keep-1\" of Old is not"));
+}
+
 TEST_F(PrepareGuidsTool, AMissingFileIsReported) {
     engine::LogCapture log;
     const std::string path = (folder / "absent.json").string();
