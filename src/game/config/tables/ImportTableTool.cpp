@@ -21,6 +21,7 @@
 #include "game/config/tables/RwChestsData.h"
 #include "game/config/tables/RwUiOfferData.h"
 #include "game/config/tables/SettingsJson.h"
+#include "game/config/tables/ToolFiles.h"
 
 #include "engine/kernel/Log.h"
 
@@ -78,29 +79,6 @@ const ContainerKind *FindKind(const std::string &name) {
     return nullptr;
 }
 
-std::optional<std::string> ReadText(const fs::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Through a temporary file and a rename, so a failed write keeps the old file.
-bool WriteText(const fs::path &path, const std::string &text) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!(file << text) || !file.flush())
-            return false;
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    return !error;
-}
-
 // The definitions and texts of a content folder, read from their files, for
 // the import hooks that write into definitions (the buildings table).
 class ContentFolderResources final : public IConfigResources {
@@ -113,7 +91,7 @@ public:
         auto held = _assets.find(path);
         if (held != _assets.end())
             return held->second.get();
-        std::optional<std::string> text = ReadText(_root / (path + ".json"));
+        std::optional<std::string> text = ToolFiles::Read(_root / (path + ".json"));
         if (!text)
             return nullptr;
         std::vector<std::string> errors;
@@ -158,7 +136,9 @@ public:
     }
 
     bool IsAlive(const engine::Asset *asset) const override { return asset != nullptr; }
-    std::optional<std::string> LoadText(const std::string &path) override { return ReadText(_root / (path + ".json")); }
+    std::optional<std::string> LoadText(const std::string &path) override {
+        return ToolFiles::Read(_root / (path + ".json"));
+    }
     std::vector<CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override { return {}; }
     std::vector<NamedSprite> LoadSprites(const std::string &) override { return {}; }
     engine::SceneObject *Instantiate(const engine::Template *) override { return nullptr; }
@@ -199,7 +179,7 @@ bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quo
         return false;
     }
     fs::path assetFile = fs::path(request.contentDir) / (std::string(kind->assetPath) + ".json");
-    auto assetText = ReadText(assetFile);
+    auto assetText = ToolFiles::Read(assetFile);
     nlohmann::ordered_json asset =
         nlohmann::ordered_json{{"type", kind->name}, {"fields", nlohmann::ordered_json::object()}};
     if (assetText) {
@@ -255,7 +235,7 @@ bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quo
             asset["fields"][list->Name()] = quorvel::WriteRows(*list, *container);
         }
     }
-    if (!WriteText(assetFile, asset.dump(4) + "\n")) {
+    if (!ToolFiles::Replace(assetFile, asset.dump(4) + "\n")) {
         engine::Log::Error(kOwner, "could not write " + assetFile.string());
         return false;
     }
