@@ -9,8 +9,8 @@
 #include "game/battle/MapGuid.h"
 #include "game/battle/MapGuidAuthoring.h"
 #include "game/battle/PrepareGuidsTool.h"
-#include "game/core/composition/VexoltApp.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/core/composition/VexoltApp.h"
 #include "game/core/scenes/ISceneSide.h"
 #include "game/core/services/INetworkReachability.h"
 
@@ -235,8 +235,6 @@ TEST(ShippedMainLevel, BootsWithoutAnErrorAndEveryBuildingHoldsItsObjectsGuid) {
         ASSERT_NE(game.services.scenes->GetSceneByName("game"), nullptr) << "the level's services scene is in";
         for (frame = 0; frame < 120; ++frame)
             game.kernel.RunFrame();
-        EXPECT_TRUE(fs::exists(folder.path / "gamedata")) << "the level scope applied and saved the new profile";
-
         const engine::Scene *level = game.services.scenes->ActiveScene();
         for (size_t i = 0; i < level->RootCount(); ++i) {
             for (auto *side : level->RootAt(i).GetComponentsInChildren<game::ISceneSide<game::BuildingView>>(true)) {
@@ -248,6 +246,8 @@ TEST(ShippedMainLevel, BootsWithoutAnErrorAndEveryBuildingHoldsItsObjectsGuid) {
             }
         }
     }
+    // The save is written on its own thread; the quit flush has joined it by now.
+    EXPECT_TRUE(fs::exists(folder.path / "gamedata")) << "the level scope applied and saved the new profile";
     for (const engine::LogLine &line : log.Lines()) {
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
         EXPECT_NE(line.level, engine::LogLevel::Exception) << line.text;
