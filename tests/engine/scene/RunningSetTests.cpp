@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 
 using namespace engine;
@@ -46,6 +47,8 @@ struct MembershipCase {
     // Edits a scene of "A" (root), "B" (root) and "C" (B's child), all members.
     std::function<void(World &, SceneObject &a, SceneObject &b, SceneObject &c)> edit;
     std::vector<std::string> expected;
+
+    friend void PrintTo(const MembershipCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class RunningSetMembership : public RunningSetTest, public ::testing::WithParamInterface<MembershipCase> {};

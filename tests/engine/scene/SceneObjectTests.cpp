@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 
 using namespace engine;
@@ -391,6 +392,8 @@ struct HierarchyCase {
     // Builds under watched objects A, B (roots) and C (A's child), then journals the edit.
     std::function<void(SceneFixture &, SceneObject &a, SceneObject &b, SceneObject &c)> edit;
     std::vector<std::string> expected;
+
+    friend void PrintTo(const HierarchyCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class HierarchyHooks : public SceneFixture, public ::testing::WithParamInterface<HierarchyCase> {
