@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
     static void Join(T &member);
     static void Leave(T &member);
 
-    // Live members in the order they joined.
+    // Live members, in no particular order.
     std::vector<T *> Members() const;
     // Live members in scene order, as FindObjectsOfType lists them; the
     // order is worked out again only after the membership or the hierarchy changed.
@@ -47,6 +48,9 @@ private:
 
     SceneManager &_scenes;
     std::vector<ObjectRef<T>> _members;
+    // Where each member stands in `_members`, by handle slot, so leaving is
+    // one swap even when a level's worth of members goes at once.
+    std::unordered_map<uint32_t, size_t> _positions;
     uint64_t _version = 0;
     std::vector<ObjectRef<T>> _ordered;
     uint64_t _orderedVersion = UINT64_MAX;
@@ -54,19 +58,37 @@ private:
 };
 
 template <class T> void RunningSet<T>::Join(T &member) {
-    if (SceneManager *scenes = member.GameObject().Manager()) {
-        RunningSet &set = Of(*scenes);
+    SceneManager *scenes = member.GameObject().Manager();
+    if (scenes == nullptr)
+        return;
+    RunningSet &set = Of(*scenes);
+    ObjectHandle handle = static_cast<const Object &>(member).Handle();
+    auto [at, isNew] = set._positions.try_emplace(handle.index, set._members.size());
+    if (!isNew && set._members[at->second] == &member)
+        return;
+    if (isNew)
         set._members.emplace_back(&member);
-        ++set._version;
-    }
+    else
+        set._members[at->second] = ObjectRef<T>(&member); // the slot's earlier holder is gone
+    ++set._version;
 }
 
 template <class T> void RunningSet<T>::Leave(T &member) {
-    if (SceneManager *scenes = member.GameObject().Manager()) {
-        RunningSet &set = Of(*scenes);
-        std::erase_if(set._members, [&member](const ObjectRef<T> &entry) { return !entry || entry == &member; });
-        ++set._version;
+    SceneManager *scenes = member.GameObject().Manager();
+    if (scenes == nullptr)
+        return;
+    RunningSet &set = Of(*scenes);
+    auto at = set._positions.find(static_cast<const Object &>(member).Handle().index);
+    if (at == set._positions.end() || set._members[at->second] != &member)
+        return;
+    size_t position = at->second;
+    set._positions.erase(at);
+    if (position + 1 != set._members.size()) {
+        set._members[position] = set._members.back();
+        set._positions[set._members[position].Handle().index] = position;
     }
+    set._members.pop_back();
+    ++set._version;
 }
 
 template <class T> std::vector<T *> RunningSet<T>::Live(const std::vector<ObjectRef<T>> &entries) {
