@@ -22,10 +22,13 @@ void Canvas::RegisterFields(TypeRegistry &registry) {
 }
 
 float Canvas::ScaleFactor() const {
-    const Canvas &root = const_cast<Canvas *>(this)->RootCanvas();
-    if (!root.IsScreenSpace())
+    return const_cast<Canvas *>(this)->RootCanvas().OwnScaleFactor();
+}
+
+float Canvas::OwnScaleFactor() const {
+    if (!IsScreenSpace())
         return 1.0f;
-    const CanvasScaler *scaler = root.GetComponent<CanvasScaler>();
+    const CanvasScaler *scaler = GetComponent<CanvasScaler>();
     return scaler != nullptr ? scaler->FactorFor(Screen::Size()) : 1.0f;
 }
 
@@ -58,13 +61,11 @@ void Canvas::OnDestroy() {
 }
 
 void Canvas::RefreshIfStale() {
-    if (&RootCanvas() != this)
-        return;
     bool isStale = !_placed || _placed->mode != renderMode;
     if (!isStale && IsScreenSpace()) {
         const auto *rect = GetComponent<RectTransform>();
         glm::vec2 screen = Screen::Size();
-        float factor = ScaleFactor();
+        float factor = OwnScaleFactor();
         isStale = _placed->screen != screen || _placed->factor != factor || rect == nullptr ||
                   !HoldsPlacement(*rect, screen, factor);
     }

@@ -51,10 +51,10 @@ public:
     // Sizes and places a screen-space root canvas for the current screen and
     // re-places every rectangle below it.
     void Refresh();
-    // Refreshes a root canvas when the screen, the scale factor or the render
-    // mode changed since its last refresh, or its own placement was moved;
-    // the UI system calls it each frame. Rectangles below follow their own
-    // changes at once and need no frame for it.
+    // Refreshes a root canvas (the UI system calls it on each, each frame)
+    // when the screen, the scale factor or the render mode changed since its
+    // last refresh, or its own placement was moved. Rectangles below follow
+    // their own changes at once and need no frame for it.
     void RefreshIfStale();
     // A world point of this canvas's tree in screen pixels (screen space only).
     glm::vec2 WorldToScreen(const glm::vec3 &world) const;
@@ -76,6 +76,8 @@ private:
         glm::vec2 screen;
         float factor;
     };
+    // The factor of this canvas as a root.
+    float OwnScaleFactor() const;
     // The screen-space placement Refresh gave the root is still in place.
     bool HoldsPlacement(const RectTransform &rect, glm::vec2 screen, float factor) const;
 
