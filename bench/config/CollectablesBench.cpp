@@ -1,8 +1,8 @@
 // The collectable registry's three queries over 1,000 registered
 // collectables on a 40 x 25 grid. The goal is under 20 µs per query.
-#include "game/config/CollectedResource.h"
-#include "game/config/CollectedResourceController.h"
-#include "game/config/CurrencyData.h"
+#include "game/config/collectables/CollectedResource.h"
+#include "game/config/collectables/CollectedResourceController.h"
+#include "game/config/currencies/CurrencyData.h"
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"

@@ -1,7 +1,7 @@
 // The start-up load of the shipped configuration: reading the definition,
 // table and text files, parsing them, applying the eighteen tables and
 // building the derived data. The goal is well under 20 ms.
-#include "game/config/ShippedConfigResources.h"
+#include "game/config/tables/ShippedConfigResources.h"
 
 #include "engine/kernel/Log.h"
 

@@ -3,7 +3,7 @@
 // all 1,000 pieces in the air. The launch spacing is 0 so that every piece
 // flies at once; each run to the end must credit exactly the amount.
 
-#include "game/config/LootFixture.h"
+#include "game/config/currencies/LootFixture.h"
 
 #include <benchmark/benchmark.h>
 

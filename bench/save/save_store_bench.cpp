@@ -1,5 +1,7 @@
 // Writing and reading a large late-game profile through the save store.
-// The bar, in a Release build: each of encode+write and read+decode under 2 ms.
+// The bars, in a Release build: the main thread's share of a save
+// (serialisation and hand-off to the writer) at most 0.5 ms; each of
+// encode+write and read+decode under 2 ms.
 
 #include "game/core/save/SaveTestProfiles.h"
 
@@ -7,6 +9,7 @@
 #include "game/core/save/DataCompressor.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LocalStorageDao.h"
+#include "game/core/save/SaveWriter.h"
 #include "platform/DiskFileSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -23,18 +26,58 @@ std::shared_ptr<const game::JsonSerializerSettings> Settings() {
     return std::make_shared<const game::JsonSerializerSettings>(game::JsonSerializerSettings::WithCustomResolver());
 }
 
-// Serialize, deflate at the default level, Base64, write to the in-memory twin.
-void EncodeAndWrite(benchmark::State &state) {
+std::filesystem::path BenchFolder() {
+    return std::filesystem::temp_directory_path() / ("castle-save-bench-" + std::to_string(::getpid()));
+}
+
+// Saves the profile once per iteration and waits for the writer; with
+// `timesWriter` false the wait is left out of the timing.
+void SaveEach(benchmark::State &state, engine::IFileSystem &files, const std::string &folder, bool timesWriter) {
     auto profile = game::testing::LateGameProfile();
-    engine::MemoryFileSystem files;
-    LocalStorageDao<GameDataVo> dao(files, "/data", "/gamedata", Settings());
+    LocalStorageDao<GameDataVo> dao(files, folder, "/gamedata", Settings());
     bool ok = true;
     for (auto _ : state) {
         dao.Save(*profile, [&](bool success, int) { ok = ok && success; });
+        if (!timesWriter)
+            state.PauseTiming();
+        dao.Flush();
+        if (!timesWriter)
+            state.ResumeTiming();
     }
     if (!ok)
         state.SkipWithError("save failed");
     state.counters["json_bytes"] = static_cast<double>(dao.GetJson(*profile).size());
+}
+
+// What a save costs the frame: serialise and hand over to the idle writer.
+void SaveHandOff(benchmark::State &state) {
+    engine::DiskFileSystem files;
+    SaveEach(state, files, BenchFolder().string(), false);
+    std::filesystem::remove_all(BenchFolder());
+}
+BENCHMARK(SaveHandOff)->Unit(benchmark::kMillisecond);
+
+// The writer thread's share on disk: deflate, Base64, temporary file, sync, rename.
+void WriterEncodeAndWriteToDisk(benchmark::State &state) {
+    auto profile = game::testing::LateGameProfile();
+    engine::DiskFileSystem files;
+    LocalStorageDao<GameDataVo> dao(files, BenchFolder().string(), "/gamedata", Settings());
+    game::SaveWriter writer(files);
+    const std::string json = dao.GetJson(*profile);
+    bool ok = true;
+    for (auto _ : state)
+        ok = writer.WriteNow(dao.GetPath(), json) && ok;
+    if (!ok)
+        state.SkipWithError("write failed");
+    std::filesystem::remove_all(BenchFolder());
+}
+BENCHMARK(WriterEncodeAndWriteToDisk)->Unit(benchmark::kMillisecond);
+
+// A whole save, both threads, to the in-memory twin: serialise, deflate at
+// the default level, Base64, write.
+void EncodeAndWrite(benchmark::State &state) {
+    engine::MemoryFileSystem files;
+    SaveEach(state, files, "/data", true);
     state.counters["file_bytes"] = static_cast<double>(files.Files().at("/data/gamedata").size());
 }
 BENCHMARK(EncodeAndWrite)->Unit(benchmark::kMillisecond);
@@ -69,19 +112,11 @@ void DeflateOnly(benchmark::State &state) {
 }
 BENCHMARK(DeflateOnly)->Unit(benchmark::kMillisecond);
 
-// The same save to disk, with the flush and rename; reported without a bar.
+// The same whole save to disk, with the sync and rename; reported without a bar.
 void EncodeAndWriteToDisk(benchmark::State &state) {
-    auto profile = game::testing::LateGameProfile();
-    auto folder = std::filesystem::temp_directory_path() / ("castle-save-bench-" + std::to_string(::getpid()));
     engine::DiskFileSystem files;
-    LocalStorageDao<GameDataVo> dao(files, folder.string(), "/gamedata", Settings());
-    bool ok = true;
-    for (auto _ : state) {
-        dao.Save(*profile, [&](bool success, int) { ok = ok && success; });
-    }
-    if (!ok)
-        state.SkipWithError("save failed");
-    std::filesystem::remove_all(folder);
+    SaveEach(state, files, BenchFolder().string(), true);
+    std::filesystem::remove_all(BenchFolder());
 }
 BENCHMARK(EncodeAndWriteToDisk)->Unit(benchmark::kMillisecond);
 

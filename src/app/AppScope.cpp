@@ -2,12 +2,12 @@
 
 #include "app/ContentConfigResources.h"
 
-#include "game/config/AdConfig.h"
-#include "game/config/GameConfig.h"
-#include "game/config/InteractiveObject.h"
-#include "game/config/LootAnimation.h"
-#include "game/config/LootData.h"
-#include "game/config/UiSettings.h"
+#include "game/config/collectables/InteractiveObject.h"
+#include "game/config/currencies/LootAnimation.h"
+#include "game/config/currencies/LootData.h"
+#include "game/config/tables/AdConfig.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/UiSettings.h"
 #include "game/core/composition/AppScopeTypes.h"
 #include "game/core/composition/LevelScopeTypes.h"
 #include "game/core/scenes/SceneTypes.h"

@@ -1,11 +1,11 @@
 #include "app/ContentConfigResources.h"
 
-#include "game/config/BuildingData.h"
-#include "game/config/CurrencyData.h"
-#include "game/config/GameConfig.h"
-#include "game/config/GameConfigHelper.h"
-#include "game/config/LootData.h"
-#include "game/config/SettingsJson.h"
+#include "game/config/currencies/CurrencyData.h"
+#include "game/config/currencies/LootData.h"
+#include "game/config/tables/BuildingData.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/GameConfigHelper.h"
+#include "game/config/tables/SettingsJson.h"
 #include "game/core/services/MusicTrackData.h"
 #include "game/core/services/SoundFxData.h"
 

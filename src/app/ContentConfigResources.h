@@ -6,8 +6,8 @@
 // beyond that (character templates, icons) is not wired yet and answers
 // empty.
 
-#include "game/config/CurrencyAmount.h"
-#include "game/config/IConfigResources.h"
+#include "game/config/currencies/CurrencyAmount.h"
+#include "game/config/tables/IConfigResources.h"
 
 #include <map>
 #include <memory>

@@ -30,6 +30,10 @@ std::string ResolveDataFolder(const std::string &overrideDir) {
 
 bool EnsureFolder(const std::string &path, std::string &error) {
     std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec) && !std::filesystem::exists(path, ec)) {
+        error = "cannot use data folder '" + path + "': it is a symbolic link to nothing";
+        return false;
+    }
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path)) {
         error = "cannot use data folder '" + path + "': " + (ec ? ec.message() : "not a folder");

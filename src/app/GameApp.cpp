@@ -43,8 +43,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace app {
 namespace {
@@ -139,6 +142,278 @@ void DrawFrameCounter(const engine::Kernel &kernel) {
     ImGui::End();
 }
 
+// One run of the program, from the data folder to the last frame. Members are
+// declared in the order they are made, so they go in reverse: the painter and
+// renderer before the window's GL context, the scene runtime before the kernel.
+class Session {
+public:
+    Session(const AppOptions &options, const FrameObserver &afterFrame) : _options(options), _afterFrame(afterFrame) {}
+
+    int Run();
+
+private:
+    // Start-up steps, in order; each says why it failed in `error`.
+    bool Start(std::string &error);
+    bool PrepareDataFolder(std::string &error);
+    void StartKernel();
+    bool BuildApplicationScope(std::string &error);
+    bool OpenWindow(std::string &error);
+    void AddFramePhases();
+    void AddScenePhases();
+    void LoadFirstScene();
+
+    // The frame loop; returns the frames run.
+    long long RunFrames();
+    bool ShouldQuit(long long frames);
+    bool IsLastFrame(long long frames) const { return _options.frames && frames >= *_options.frames; }
+    void ApplyScriptedInput();
+    void DrawFrame(bool isLast);
+
+    void Stop();
+
+    const AppOptions &_options;
+    const FrameObserver &_afterFrame;
+    std::string _dataDir;
+    std::unique_ptr<engine::InputScriptPlayer> _inputScript;
+    // The kernel outlives the scope: the application scope runs on its root scheduler.
+    std::unique_ptr<engine::Kernel> _kernel;
+    PlatformServices _services;
+    std::optional<DefaultAudioGuard> _audioGuard;
+    std::unique_ptr<engine::Scope> _appScope;
+    std::unique_ptr<platform::SdlWindow> _window;
+    std::unique_ptr<WindowStateEvents> _windowState;
+    std::unique_ptr<platform::SdlInput> _sdlInput;
+    std::unique_ptr<platform::SceneRenderer> _renderer;
+    std::unique_ptr<platform::CanvasPainter> _painter;
+    engine::ScriptedInput _scriptedInput;
+    std::unique_ptr<engine::ScopeTicker> _ticker;
+    std::unique_ptr<engine::UiEventSystem> _uiEvents;
+    std::vector<engine::PhaseHandle> _phases;
+    // The UI development entry replaces the boot scene; its scope is built once the scene is in.
+    std::unique_ptr<engine::Scope> _uiDevelopScope;
+    std::shared_ptr<engine::SceneLoadOperation> _firstLoad;
+    FramePacer _pacer;
+};
+
+int Session::Run() {
+    engine::Log::SetFilter(_options.verbose ? engine::LogFilter::Verbose : engine::LogFilter::Release);
+    engine::Log::SetVerboseOverride(_options.verbose);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    // A closed terminal quits like SIGTERM, so a pending save is still written.
+    std::signal(SIGHUP, OnSignal);
+
+    std::string error;
+    if (!Start(error)) {
+        engine::Log::Error(kOwner, "cannot start: " + error);
+        if (_appScope)
+            _appScope->Dispose();
+        return 1;
+    }
+    const long long frames = RunFrames();
+    Stop();
+    std::printf("castle: quit after %lld frames\n", frames);
+    return 0;
+}
+
+bool Session::Start(std::string &error) {
+    if (!PrepareDataFolder(error))
+        return false;
+    StartSdk(_dataDir);
+    StartKernel();
+    if (!BuildApplicationScope(error))
+        return false;
+    if (!_options.headless && !OpenWindow(error))
+        return false;
+    AddFramePhases();
+    LoadFirstScene();
+    return true;
+}
+
+bool Session::PrepareDataFolder(std::string &error) {
+    _dataDir = ResolveDataFolder(_options.dataDir);
+    if (_dataDir.empty()) {
+        error = "no data folder: set --data-dir, XDG_DATA_HOME or HOME";
+        return false;
+    }
+    return EnsureFolder(_dataDir, error);
+}
+
+void Session::StartKernel() {
+    // A replay runs at the headless step in a window too, so frame N sees the
+    // same input and the same game time however long the frames take to draw.
+    _inputScript = LoadInputScript(_options.inputScript);
+    std::unique_ptr<engine::ITimeSource> timeSource;
+    if (_options.headless || _inputScript)
+        timeSource = std::make_unique<engine::FixedStepTimeSource>(kHeadlessStep);
+    else
+        timeSource = std::make_unique<engine::RealTimeSource>();
+    _kernel = std::make_unique<engine::Kernel>(std::move(timeSource), std::make_unique<engine::SystemUtcClock>());
+}
+
+bool Session::BuildApplicationScope(std::string &error) {
+    _services.dataDir = _dataDir;
+    _services.preferences = std::make_unique<engine::FilePreferences>(_dataDir + "/prefs.json");
+    _services.files = std::make_unique<engine::DiskFileSystem>();
+    _services.network = std::make_unique<SystemNetworkReachability>();
+    _services.audio = OpenAudio(_options.headless, _kernel->GetTime());
+    _audioGuard.emplace(_services.audio.get());
+    CreateSceneRuntime(_services, CASTLE_CONTENT_DIR);
+    LoadSettingsAssets(_services);
+    _appScope = std::make_unique<engine::Scope>("ProjectContext", _kernel->RootScheduler());
+    BindPlatform(*_appScope, *_kernel, _services);
+    if (!InstallProjectContext(*_appScope, _services) || !_appScope->Build()) {
+        error = "the application scope failed to build";
+        return false;
+    }
+    sdk::VexoltUI::Create(*_services.scenes);
+    return true;
+}
+
+// Follows the frame settings the application scope's installer has set.
+bool Session::OpenWindow(std::string &error) {
+    platform::WindowSettings settings;
+    settings.vsync = _kernel->Settings().isVSyncOn;
+    _window = platform::SdlWindow::Open(settings, error);
+    if (!_window)
+        return false;
+    _windowState = std::make_unique<WindowStateEvents>(*_kernel);
+    // During a replay the player's touches and keys stay out of the game.
+    if (!_inputScript) {
+        _sdlInput = std::make_unique<platform::SdlInput>(_window->Handle());
+        _window->SetInput(_sdlInput.get());
+    }
+    _renderer = platform::SceneRenderer::Create(error);
+    if (!_renderer)
+        return false;
+    _painter = std::make_unique<platform::CanvasPainter>(*_services.content, *_renderer);
+    engine::Screen::SetSize(_window->DrawableWidth(), _window->DrawableHeight());
+    return true;
+}
+
+void Session::AddFramePhases() {
+    _ticker = std::make_unique<engine::ScopeTicker>(*_kernel, *_appScope);
+    AddScenePhases();
+
+    // The player's input in a window; the script's, or none, otherwise.
+    const engine::IInput *input = _sdlInput ? static_cast<const engine::IInput *>(_sdlInput.get()) : &_scriptedInput;
+    _uiEvents = std::make_unique<engine::UiEventSystem>(*_services.scenes, input);
+    // Pointer events reach the canvases before the scene's components update.
+    _phases.push_back(
+        _kernel->AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene - 1, "UiEventSystem", [this] {
+            ApplyScriptedInput();
+            _uiEvents->Update();
+        }));
+    _phases.push_back(DriveSdk(*_kernel));
+}
+
+void Session::AddScenePhases() {
+    engine::Kernel &kernel = *_kernel;
+    auto add = [&](engine::FramePhase phase, int order, const char *owner, std::function<void()> callback) {
+        _phases.push_back(kernel.AddPhaseCallback(phase, order, owner, std::move(callback)));
+    };
+    engine::SceneManager &scenes = *_services.scenes;
+    engine::NavSystem &navigation = *_services.navigation;
+    const engine::Time &time = kernel.GetTime();
+    add(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene, "SceneManager",
+        [&scenes, &time] { scenes.FixedUpdate(time.FixedDeltaTime()); });
+    add(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene + 1, "PhysicsSystem",
+        [&physics = *_services.physics] { physics.FixedStep(); });
+    // Finished navigation bakes swap in before anything reads the mesh this frame.
+    add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
+        [&navigation] { navigation.PumpCompletions(); });
+    add(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
+        [&scenes, &time] { scenes.Update(time.DeltaTime()); });
+    // After the scene's update, so transforms moved by code this frame are seen.
+    add(engine::FramePhase::Update, engine::PhaseOrder::kScene + 1, "NavSystem",
+        [&navigation, &time] { navigation.Update(time.DeltaTime()); });
+    add(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
+        [&scenes, &time] { scenes.LateUpdate(time.DeltaTime()); });
+    add(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager", [&scenes] { scenes.EndOfFrame(); });
+}
+
+void Session::LoadFirstScene() {
+    // Scene containers build their scopes under the application scope.
+    engine::SceneContext::SetParentScope(_appScope.get());
+    engine::SceneManager &scenes = *_services.scenes;
+    if (_options.uiDevelop) {
+        _firstLoad = scenes.LoadScene(game::UIDevelopSceneInstaller::SceneName, engine::LoadSceneMode::Additive);
+        _firstLoad->Completed().Subscribe(
+            [this](engine::SceneLoadOperation &) { _uiDevelopScope = BuildUiDevelopScope(*_appScope, _services); });
+    } else {
+        _firstLoad = scenes.LoadScene(kBootScene, engine::LoadSceneMode::Single);
+    }
+
+    _phases.push_back(_kernel->AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
+                                                [&tweens = engine::TweenRunner::Main(), &time = _kernel->GetTime()] {
+                                                    tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
+                                                }));
+}
+
+long long Session::RunFrames() {
+    long long frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (!ShouldQuit(frames)) {
+        _kernel->RunFrame();
+        ++frames;
+        if (_window)
+            DrawFrame(IsLastFrame(frames));
+        if (_afterFrame) {
+            const auto end = std::chrono::steady_clock::now();
+            _afterFrame(frames, std::chrono::duration<double>(end - start).count());
+        }
+        if (_window && !_kernel->Settings().isVSyncOn)
+            _pacer.Wait(_kernel->Settings().targetFrameRate);
+        start = std::chrono::steady_clock::now();
+    }
+    return frames;
+}
+
+bool Session::ShouldQuit(long long frames) {
+    if (gSignalled)
+        _kernel->RequestQuit();
+    if (IsLastFrame(frames))
+        _kernel->RequestQuit();
+    if (_window && !_window->PumpEvents())
+        _kernel->RequestQuit();
+    return _kernel->IsQuitRequested();
+}
+
+void Session::ApplyScriptedInput() {
+    if (!_inputScript)
+        return;
+    _scriptedInput.NextFrame();
+    engine::Joystick *stick = FindJoystick(*_services.scenes);
+    _inputScript->ApplyFrame(static_cast<int>(_kernel->GetTime().FrameCount()), _scriptedInput,
+                             stick ? stick->Geometry() : std::nullopt);
+}
+
+void Session::DrawFrame(bool isLast) {
+    const int width = _window->DrawableWidth();
+    const int height = _window->DrawableHeight();
+    if (engine::Screen::Width() != width || engine::Screen::Height() != height)
+        engine::Screen::SetSize(width, height);
+    auto items = engine::UiDrawList::Build(_uiEvents->Canvases());
+    _painter->PrepareFonts(items); // the font atlas is locked inside the frame
+    _window->BeginFrame();
+    _renderer->Render(*_services.scenes, width, height, _kernel->GetTime().DeltaTime());
+    _painter->Paint(items, *_services.scenes, width, height);
+    if (_options.verbose)
+        DrawFrameCounter(*_kernel);
+    _window->EndFrame();
+    if (isLast && !_options.screenshot.empty())
+        _window->SaveScreenshot(_options.screenshot);
+    _window->Present();
+}
+
+void Session::Stop() {
+    _kernel->RaiseQuit();
+    engine::SceneContext::SetParentScope(nullptr);
+    if (_uiDevelopScope)
+        _uiDevelopScope->Dispose();
+    _appScope->Dispose();
+}
+
 } // namespace
 
 engine::PhaseHandle DriveSdk(engine::Kernel &kernel) {
@@ -146,184 +421,11 @@ engine::PhaseHandle DriveSdk(engine::Kernel &kernel) {
                                    [] { sdk::Vexolt::Offline().OnFrame(); });
 }
 
-GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
+GameApp::GameApp(AppOptions options, FrameObserver afterFrame)
+    : _options(std::move(options)), _afterFrame(std::move(afterFrame)) {}
 
 int GameApp::Run() {
-    engine::Log::SetFilter(_options.verbose ? engine::LogFilter::Verbose : engine::LogFilter::Release);
-    engine::Log::SetVerboseOverride(_options.verbose);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
-    const std::string dataDir = ResolveDataFolder(_options.dataDir);
-    if (dataDir.empty()) {
-        engine::Log::Error(kOwner, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
-        return 1;
-    }
-    std::string error;
-    if (!EnsureFolder(dataDir, error)) {
-        engine::Log::Error(kOwner, error);
-        return 1;
-    }
-
-    StartSdk(dataDir);
-
-    std::unique_ptr<engine::ITimeSource> timeSource;
-    if (_options.headless)
-        timeSource = std::make_unique<engine::FixedStepTimeSource>(kHeadlessStep);
-    else
-        timeSource = std::make_unique<engine::RealTimeSource>();
-    engine::Kernel kernel(std::move(timeSource), std::make_unique<engine::SystemUtcClock>());
-
-    // The kernel outlives the scope: the application scope runs on its root scheduler.
-    PlatformServices services;
-    services.dataDir = dataDir;
-    services.preferences = std::make_unique<engine::FilePreferences>(dataDir + "/prefs.json");
-    services.files = std::make_unique<engine::DiskFileSystem>();
-    services.network = std::make_unique<SystemNetworkReachability>();
-    services.audio = OpenAudio(_options.headless, kernel.GetTime());
-    DefaultAudioGuard audioGuard(services.audio.get());
-    CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
-    LoadSettingsAssets(services);
-    engine::Scope appScope("ProjectContext", kernel.RootScheduler());
-    BindPlatform(appScope, kernel, services);
-    if (!InstallProjectContext(appScope, services) || !appScope.Build()) {
-        engine::Log::Error(kOwner, "cannot start: the application scope failed to build");
-        appScope.Dispose();
-        return 1;
-    }
-    sdk::VexoltUI::Create(*services.scenes);
-
-    // The installer has set the frame settings the window follows.
-    std::unique_ptr<platform::SdlWindow> window;
-    if (!_options.headless) {
-        platform::WindowSettings settings;
-        settings.vsync = kernel.Settings().isVSyncOn;
-        window = platform::SdlWindow::Open(settings, error);
-        if (!window) {
-            engine::Log::Error(kOwner, "cannot start: " + error);
-            appScope.Dispose();
-            return 1;
-        }
-    }
-    std::unique_ptr<WindowStateEvents> windowState;
-    std::unique_ptr<platform::SdlInput> sdlInput;
-    std::unique_ptr<platform::SceneRenderer> renderer;
-    std::unique_ptr<platform::CanvasPainter> painter;
-    if (window) {
-        windowState = std::make_unique<WindowStateEvents>(kernel);
-        sdlInput = std::make_unique<platform::SdlInput>(window->Handle());
-        window->SetInput(sdlInput.get());
-        renderer = platform::SceneRenderer::Create(error);
-        if (!renderer) {
-            engine::Log::Error(kOwner, "cannot start: " + error);
-            appScope.Dispose();
-            return 1;
-        }
-        painter = std::make_unique<platform::CanvasPainter>(*services.content, *renderer);
-        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
-    }
-    // Headless runs read the scripted input; windowed runs the player's.
-    engine::ScriptedInput scriptedInput;
-    std::unique_ptr<engine::InputScriptPlayer> inputScript = LoadInputScript(_options.inputScript);
-    const engine::IInput *input = sdlInput ? static_cast<const engine::IInput *>(sdlInput.get()) : &scriptedInput;
-    engine::ScopeTicker ticker(kernel, appScope);
-
-    engine::SceneManager &scenes = *services.scenes;
-    const engine::Time &time = kernel.GetTime();
-    engine::PhaseHandle scenePhases[] = {
-        kernel.AddPhaseCallback(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene, "SceneManager",
-                                [&] { scenes.FixedUpdate(time.FixedDeltaTime()); }),
-        kernel.AddPhaseCallback(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene + 1, "PhysicsSystem",
-                                [&] { services.physics->FixedStep(); }),
-        // Finished navigation bakes swap in before anything reads the mesh this frame.
-        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
-                                [&] { services.navigation->PumpCompletions(); }),
-        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
-                                [&] { scenes.Update(time.DeltaTime()); }),
-        // After the scene's update, so transforms moved by code this frame are seen.
-        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene + 1, "NavSystem",
-                                [&] { services.navigation->Update(time.DeltaTime()); }),
-        kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
-                                [&] { scenes.LateUpdate(time.DeltaTime()); }),
-        kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
-                                [&] { scenes.EndOfFrame(); }),
-    };
-
-    // Pointer events reach the canvases before the scene's components update.
-    engine::UiEventSystem uiEvents(scenes, input);
-    auto uiPhase =
-        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene - 1, "UiEventSystem", [&] {
-            if (inputScript) {
-                scriptedInput.NextFrame();
-                engine::Joystick *stick = FindJoystick(scenes);
-                inputScript->ApplyFrame(static_cast<int>(time.FrameCount()), scriptedInput,
-                                        stick ? stick->Geometry() : std::nullopt);
-            }
-            uiEvents.Update();
-        });
-
-    engine::PhaseHandle sdkPhase = DriveSdk(kernel);
-
-    // The UI development entry replaces the boot scene; its scope is built once the scene is in.
-    std::unique_ptr<engine::Scope> uiDevelopScope;
-    std::shared_ptr<engine::SceneLoadOperation> uiDevelopLoad;
-    // Scene containers build their scopes under the application scope.
-    engine::SceneContext::SetParentScope(&appScope);
-    std::shared_ptr<engine::SceneLoadOperation> bootLoad;
-    if (!_options.uiDevelop)
-        bootLoad = scenes.LoadScene(kBootScene, engine::LoadSceneMode::Single);
-    if (_options.uiDevelop) {
-        uiDevelopLoad = scenes.LoadScene(game::UIDevelopSceneInstaller::SceneName, engine::LoadSceneMode::Additive);
-        uiDevelopLoad->Completed().Subscribe(
-            [&](engine::SceneLoadOperation &) { uiDevelopScope = BuildUiDevelopScope(appScope, services); });
-    }
-
-    engine::TweenRunner &tweens = engine::TweenRunner::Main();
-    auto tweenPhase = kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
-                                              [&] { tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
-
-    FramePacer pacer;
-    long long frames = 0;
-    while (true) {
-        if (gSignalled)
-            kernel.RequestQuit();
-        if (_options.frames && frames >= *_options.frames)
-            kernel.RequestQuit();
-        if (window && !window->PumpEvents())
-            kernel.RequestQuit();
-        if (kernel.IsQuitRequested())
-            break;
-
-        kernel.RunFrame();
-        ++frames;
-        if (window) {
-            const int width = window->DrawableWidth();
-            const int height = window->DrawableHeight();
-            if (engine::Screen::Width() != width || engine::Screen::Height() != height)
-                engine::Screen::SetSize(width, height);
-            auto items = engine::UiDrawList::Build(uiEvents.Canvases());
-            painter->PrepareFonts(items); // the font atlas is locked inside the frame
-            window->BeginFrame();
-            renderer->Render(scenes, width, height, time.DeltaTime());
-            painter->Paint(items, scenes, width, height);
-            if (_options.verbose)
-                DrawFrameCounter(kernel);
-            window->EndFrame();
-            const bool isLast = _options.frames && frames >= *_options.frames;
-            if (isLast && !_options.screenshot.empty())
-                window->SaveScreenshot(_options.screenshot);
-            window->Present();
-            if (!kernel.Settings().isVSyncOn)
-                pacer.Wait(kernel.Settings().targetFrameRate);
-        }
-    }
-    kernel.RaiseQuit();
-    engine::SceneContext::SetParentScope(nullptr);
-    if (uiDevelopScope)
-        uiDevelopScope->Dispose();
-    appScope.Dispose();
-    std::printf("castle: quit after %lld frames\n", frames);
-    return 0;
+    return Session(_options, _afterFrame).Run();
 }
 
 } // namespace app

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -62,20 +60,16 @@ bool DiskFileSystem::Exists(const std::string &path) const {
     return fs::exists(path, error);
 }
 
+DataFileKind DiskFileSystem::Kind(const std::string &path) const {
+    return InspectDataFile(path);
+}
+
 FileResult DiskFileSystem::ReadAllText(const std::string &path, std::string &contents) const {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return SystemFailure("cannot open", path);
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad())
-        return SystemFailure("cannot read", path);
-    contents = std::move(buffer).str();
-    return FileResult::Success();
+    return ReadRegularFile(path, contents);
 }
 
 FileResult DiskFileSystem::WriteAllTextAtomic(const std::string &path, std::string_view contents) {
-    std::string temporary = path + ".tmp";
+    std::string temporary = TemporaryPathOf(path);
     FileResult written = WriteAndSync(temporary, contents);
     if (!written) {
         ::unlink(temporary.c_str());
@@ -115,6 +109,10 @@ FileResult DiskFileSystem::Move(const std::string &from, const std::string &to) 
     if (::rename(from.c_str(), to.c_str()) != 0)
         return SystemFailure("cannot move " + from + " to", to);
     return FileResult::Success();
+}
+
+void DiskFileSystem::RemoveStaleTemporary(const std::string &path) {
+    RemoveStaleTemporaryOnDisk(path);
 }
 
 } // namespace engine

@@ -117,6 +117,11 @@ void SdlWindow::EndFrame() {
 }
 
 void SdlWindow::Present() {
+    // A window's swap hands the frame to the driver, but an offscreen one's is
+    // a no-op: without the flush a software driver piles every frame's drawing
+    // into one batch, growing memory, and draws hundreds of frames at once
+    // when the batch overflows.
+    glFlush();
     SDL_GL_SwapWindow(_window);
 }
 

@@ -5,11 +5,11 @@
 #include "app/ContentConfigResources.h"
 #include "app/ProjectContext.h"
 
-#include "game/config/AdConfig.h"
-#include "game/config/CurrencyData.h"
-#include "game/config/GameConfig.h"
-#include "game/config/LevelsConfig.h"
-#include "game/config/Placeholders.h"
+#include "game/config/currencies/CurrencyData.h"
+#include "game/config/tables/AdConfig.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/LevelsConfig.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/services/MusicTrackData.h"
 #include "game/core/services/SoundFxData.h"
 

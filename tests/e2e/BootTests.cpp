@@ -97,6 +97,7 @@ TEST(Boot, EmptyDataFolderBootsToTheMainLevelAndWritesANewProfile) {
     EXPECT_TRUE(game.SceneController().IsMainLevel());
     EXPECT_FALSE(game.SceneController().IsTravelLevel());
 
+    game.SaveStore().Flush();
     ASSERT_TRUE(fs::exists(game.SavePath()));
     EXPECT_EQ(PythonField(game.SavePath(), "LaunchCount"), "1");
     EXPECT_EQ(PythonField(game.SavePath(), "LevelPlayerVirtual"), "1");
@@ -116,9 +117,11 @@ TEST(Boot, TheSaveIsWrittenInALatePhaseMoreThanTenFramesAfterTheFirstRequest) {
     ASSERT_TRUE(game.RunUntil([&] { return firstRequest > 0; }));
     const int64_t due = firstRequest + 11;
     game.RunFrames(static_cast<int>(due - game.Frame() - 1));
+    game.SaveStore().Flush();
     EXPECT_FALSE(fs::exists(game.SavePath())) << "nothing before frame " << due;
     game.RunFrames(1);
-    EXPECT_TRUE(fs::exists(game.SavePath())) << "written in the late phase of frame " << due;
+    game.SaveStore().Flush();
+    EXPECT_TRUE(fs::exists(game.SavePath())) << "handed to the writer in the late phase of frame " << due;
 }
 
 TEST(Boot, EachRunRaisesTheLaunchCountByOne) {
@@ -194,6 +197,7 @@ TEST(Boot, TravelToTheIslandAndBack) {
     EXPECT_EQ(data->LevelVo, data->LevelMainVo);
     game.bus.Fire(game::SignalLevelPrepareComplete{});
     EXPECT_EQ(game.currency.added.size(), 3u) << "the main level's record already got them";
+    game.SaveStore().Flush();
     EXPECT_EQ(PythonField(game.SavePath(), "LaunchCount"), "1");
 }
 

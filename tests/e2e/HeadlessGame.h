@@ -176,6 +176,9 @@ public:
 
     game::SceneController &SceneController() { return appScope.Resolve<game::SceneController>(); }
     game::GameDataLoadController &Loader() { return appScope.Resolve<game::GameDataLoadController>(); }
+    game::ILocalStorageDao<game::GameDataVo> &SaveStore() {
+        return appScope.Resolve<game::ILocalStorageDao<game::GameDataVo>>();
+    }
 
     engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
                           std::make_unique<engine::ManualUtcClock>()};

@@ -6,7 +6,7 @@
 
 #include "engine/ecs/EcsError.h"
 #include "engine/ecs/IComponent.h"
-#include "engine/ecs/ListenerList.h"
+#include "engine/kernel/ListenerList.h"
 
 #include <cstdint>
 #include <memory>
@@ -125,7 +125,7 @@ public:
     // Destruction: the listeners hear it first, then every component is
     // removed and the entity leaves the context. Raises when already destroyed.
     void Destroy();
-    void SubscribeDestroy(IEntityDestroyListener &listener) { _destroyListeners.Add(listener); }
+    void SubscribeDestroy(IEntityDestroyListener &listener) { _destroyListeners.Add(&listener); }
     void UnsubscribeDestroy(IEntityDestroyListener &listener) { _destroyListeners.Remove(listener); }
     bool IsSubscribedToDestroy(const IEntityDestroyListener &listener) const {
         return _destroyListeners.Contains(listener);
@@ -160,7 +160,7 @@ private:
     uint32_t _generation = 0;
     uint32_t _slot = 0;
     bool _isEnabled = false;
-    detail::ListenerList<IEntityDestroyListener> _destroyListeners;
+    ListenerList<IEntityDestroyListener *> _destroyListeners;
 };
 
 template <class T> T *Entity::CreateComponent(int index) {

@@ -3,8 +3,8 @@
 // context on every add, replace and remove instead of being searched for.
 
 #include "engine/ecs/Entity.h"
-#include "engine/ecs/ListenerList.h"
 #include "engine/ecs/Matcher.h"
+#include "engine/kernel/ListenerList.h"
 
 #include <cstdint>
 #include <vector>
@@ -60,7 +60,7 @@ public:
         return _members.front();
     }
 
-    void AddObserver(IGroupObserver<TEntity> &observer) { _observers.Add(observer); }
+    void AddObserver(IGroupObserver<TEntity> &observer) { _observers.Add(&observer); }
     void RemoveObserver(IGroupObserver<TEntity> &observer) { _observers.Remove(observer); }
 
     // Context side: brings the entity's membership in line with the matcher.
@@ -121,7 +121,7 @@ private:
     std::vector<int32_t> _positions; // by entity slot; -1 when absent
     std::vector<TEntity *> _cache;
     bool _isCacheValid = false;
-    detail::ListenerList<IGroupObserver<TEntity>> _observers;
+    ListenerList<IGroupObserver<TEntity> *> _observers;
 };
 
 } // namespace engine

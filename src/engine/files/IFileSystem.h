@@ -8,6 +8,8 @@
 
 namespace engine {
 
+enum class DataFileKind;
+
 // The outcome of a file operation, with the reason when it failed.
 struct FileResult {
     bool ok = true;
@@ -23,6 +25,9 @@ public:
     virtual ~IFileSystem() = default;
 
     virtual bool Exists(const std::string &path) const = 0;
+    // What stands at `path`, found without opening it.
+    virtual DataFileKind Kind(const std::string &path) const = 0;
+    // Reads a regular file whole; anything else fails, without blocking.
     virtual FileResult ReadAllText(const std::string &path, std::string &contents) const = 0;
     // Writes a temporary file beside `path`, flushes it to disk and renames it
     // over `path`; on failure the previous file stays whole.
@@ -32,6 +37,8 @@ public:
     virtual FileResult Delete(const std::string &path) = 0;
     // Renames `from` to `to`; fails rather than replace an existing `to`.
     virtual FileResult Move(const std::string &from, const std::string &to) = 0;
+    // Deletes what an interrupted WriteAllTextAtomic of `path` left behind.
+    virtual void RemoveStaleTemporary(const std::string &path) = 0;
 };
 
 } // namespace engine

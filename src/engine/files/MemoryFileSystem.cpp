@@ -11,12 +11,32 @@ std::string ParentOf(const std::string &path) {
 } // namespace
 
 bool MemoryFileSystem::Exists(const std::string &path) const {
+    std::lock_guard lock(_mutex);
+    return IsPresent(path);
+}
+
+DataFileKind MemoryFileSystem::Kind(const std::string &path) const {
+    std::lock_guard lock(_mutex);
+    if (_files.count(path) > 0)
+        return DataFileKind::Regular;
+    return _folders.count(path) > 0 ? DataFileKind::NotRegular : DataFileKind::Missing;
+}
+
+void MemoryFileSystem::RemoveStaleTemporary(const std::string &) {}
+
+bool MemoryFileSystem::IsPresent(const std::string &path) const {
     return _files.count(path) > 0 || _folders.count(path) > 0;
+}
+
+void MemoryFileSystem::AddFolder(const std::string &path) {
+    for (std::string folder = path; !folder.empty(); folder = ParentOf(folder))
+        _folders.insert(folder);
 }
 
 FileResult MemoryFileSystem::ReadAllText(const std::string &path, std::string &contents) const {
     if (_failReads)
         return FileResult::Failure("cannot read " + path + ": reads are failing");
+    std::lock_guard lock(_mutex);
     auto found = _files.find(path);
     if (found == _files.end())
         return FileResult::Failure("cannot open " + path + ": no such file");
@@ -28,6 +48,7 @@ FileResult MemoryFileSystem::WriteAllTextAtomic(const std::string &path, std::st
     if (_failWrites)
         return FileResult::Failure("cannot write " + path + ": writes are failing");
     std::string parent = ParentOf(path);
+    std::lock_guard lock(_mutex);
     if (!parent.empty() && _folders.count(parent) == 0) {
         return FileResult::Failure("cannot create " + path + ".tmp: no such folder");
     }
@@ -36,14 +57,15 @@ FileResult MemoryFileSystem::WriteAllTextAtomic(const std::string &path, std::st
 }
 
 FileResult MemoryFileSystem::CreateDirectory(const std::string &path) {
+    std::lock_guard lock(_mutex);
     if (_files.count(path) > 0)
         return FileResult::Failure("not a folder: " + path);
-    for (std::string folder = path; !folder.empty(); folder = ParentOf(folder))
-        _folders.insert(folder);
+    AddFolder(path);
     return FileResult::Success();
 }
 
 FileResult MemoryFileSystem::Delete(const std::string &path) {
+    std::lock_guard lock(_mutex);
     _files.erase(path);
     return FileResult::Success();
 }
@@ -51,10 +73,11 @@ FileResult MemoryFileSystem::Delete(const std::string &path) {
 FileResult MemoryFileSystem::Move(const std::string &from, const std::string &to) {
     if (_failMoves)
         return FileResult::Failure("cannot move " + from + " to " + to + ": moves are failing");
+    std::lock_guard lock(_mutex);
     auto found = _files.find(from);
     if (found == _files.end())
         return FileResult::Failure("cannot move " + from + ": no such file");
-    if (Exists(to))
+    if (IsPresent(to))
         return FileResult::Failure("cannot move " + from + " to " + to + ": target exists");
     _files[to] = std::move(found->second);
     _files.erase(found);
@@ -63,8 +86,9 @@ FileResult MemoryFileSystem::Move(const std::string &from, const std::string &to
 
 void MemoryFileSystem::PutFile(const std::string &path, std::string contents) {
     std::string parent = ParentOf(path);
+    std::lock_guard lock(_mutex);
     if (!parent.empty())
-        CreateDirectory(parent);
+        AddFolder(parent);
     _files[path] = std::move(contents);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A recorded session for headless runs (`--input FILE`): per-frame joystick
-// vectors and taps, as JSON:
+// A recorded session for scripted runs (`--input FILE`, headless or in a
+// window): per-frame joystick vectors and taps, as JSON:
 //
 //     {"frames": [
 //         {"frame": 0, "joystick": [0, 1]},

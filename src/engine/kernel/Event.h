@@ -1,13 +1,13 @@
 #pragma once
 // A minimal observable for kernel notifications (pause, focus, quit): a list
-// of callbacks raised synchronously. A callback added during delivery misses
-// that delivery; one removed during delivery is not called.
+// of callbacks raised synchronously, with ListenerList's rules for changes
+// made during delivery.
 
 #include "engine/kernel/Disposable.h"
+#include "engine/kernel/ListenerList.h"
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace engine {
 
@@ -42,41 +42,37 @@ public:
     EventSubscription Subscribe(std::function<void(Args...)> callback) {
         auto slot = std::make_shared<Slot>();
         slot->callback = std::move(callback);
-        _slots.push_back(slot);
+        _slots.Add(slot);
         return EventSubscription(slot);
     }
 
     // Calls the current subscribers in subscription order.
     void Raise(Args... args) {
         Prune();
-        std::vector<std::shared_ptr<Slot>> snapshot = _slots;
-        for (auto &slot : snapshot) {
-            if (slot->isActive)
-                slot->callback(args...);
-        }
+        _slots.ForEach([&](Slot &slot) {
+            if (slot.isActive)
+                slot.callback(args...);
+        });
     }
 
     size_t SubscriberCount() const {
-        size_t count = 0;
-        for (auto &slot : _slots)
-            count += slot->isActive ? 1 : 0;
-        return count;
+        return _slots.CountIf([](const Slot &slot) { return slot.isActive; });
     }
 
     void Clear() {
-        for (auto &slot : _slots)
-            slot->isActive = false;
-        _slots.clear();
+        _slots.ForEach([](Slot &slot) { slot.isActive = false; });
+        _slots.Clear();
     }
 
 private:
     struct Slot : detail::EventSlotBase {
         std::function<void(Args...)> callback;
     };
+    // Subscriptions end through their own handle, which cannot reach the list.
     void Prune() {
-        std::erase_if(_slots, [](const std::shared_ptr<Slot> &s) { return !s->isActive; });
+        _slots.RemoveIf([](const Slot &slot) { return !slot.isActive; });
     }
-    std::vector<std::shared_ptr<Slot>> _slots;
+    ListenerList<std::shared_ptr<Slot>> _slots;
 };
 
 } // namespace engine

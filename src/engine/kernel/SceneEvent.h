@@ -1,13 +1,14 @@
 #pragma once
-// A list of callbacks fired in subscription order. Subscribing or
-// unsubscribing from inside a callback is safe: a callback added during a
-// call waits for the next one, a removed one is not called again.
+// A list of callbacks fired in subscription order, each known by the id its
+// subscription returned. Subscribing or unsubscribing from inside a callback
+// follows ListenerList's rules: a callback added during a call waits for the
+// next one, a removed one is not called again.
 
-#include <algorithm>
+#include "engine/kernel/ListenerList.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace engine {
 
@@ -18,41 +19,28 @@ public:
 
     Id Subscribe(Callback callback) {
         Id id = ++_lastId;
-        _entries.push_back(std::make_shared<Entry>(Entry{id, std::move(callback), true}));
+        _entries.Add(std::make_shared<Entry>(Entry{id, std::move(callback)}));
         return id;
     }
 
     void Unsubscribe(Id id) {
-        auto it = std::find_if(_entries.begin(), _entries.end(), [id](const auto &e) { return e->id == id; });
-        if (it == _entries.end())
-            return;
-        (*it)->live = false;
-        _entries.erase(it);
+        _entries.RemoveIf([id](const Entry &entry) { return entry.id == id; });
     }
 
     void Invoke(Args... args) {
-        auto snapshot = _entries;
-        for (const auto &entry : snapshot) {
-            if (entry->live)
-                entry->callback(args...);
-        }
+        _entries.ForEach([&](Entry &entry) { entry.callback(args...); });
     }
 
-    void Clear() {
-        for (auto &e : _entries)
-            e->live = false;
-        _entries.clear();
-    }
+    void Clear() { _entries.Clear(); }
 
-    size_t Count() const { return _entries.size(); }
+    size_t Count() const { return _entries.Count(); }
 
 private:
     struct Entry {
         Id id;
         Callback callback;
-        bool live;
     };
-    std::vector<std::shared_ptr<Entry>> _entries;
+    ListenerList<std::shared_ptr<Entry>> _entries;
     Id _lastId = 0;
 };
 

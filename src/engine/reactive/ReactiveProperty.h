@@ -60,7 +60,7 @@ private:
             Subscription handle = detail::ObserverList<T>::MakeHandle(list, entry);
             const T current = state->value;
             try {
-                entry->observer.onNext(current);
+                entry->onNext(current);
             } catch (...) {
                 handle.Dispose();
                 throw;

@@ -3,7 +3,7 @@
 // owner replaces it.
 
 #include "game/buildings/LevelView.h"
-#include "game/config/CurrencyAmount.h"
+#include "game/config/currencies/CurrencyAmount.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectRef.h"

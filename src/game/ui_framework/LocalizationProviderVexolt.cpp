@@ -1,6 +1,6 @@
 #include "game/ui_framework/LocalizationProviderVexolt.h"
 
-#include "game/config/GameConfig.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/services/IRemoteConfigController.h"
 #include "game/ui_framework/CompositeFormat.h"
 #include "game/ui_framework/SystemLanguage.h"

@@ -1,6 +1,6 @@
 #include "game/ui_framework/LocalizationSetter.h"
 
-#include "game/config/GameConfig.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 #include "game/ui_framework/UiView.h"
 

@@ -1,6 +1,7 @@
 #include "game/ui_framework/SystemLanguage.h"
 
-#include <cctype>
+#include "engine/kernel/InvariantText.h"
+
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -30,15 +31,8 @@ constexpr std::pair<std::string_view, VexoltLanguage> kCodes[] = {
     {"vi", VexoltLanguage::Vietnamese},
 };
 
-std::string Lower(std::string_view text) {
-    std::string lowered;
-    for (char c : text)
-        lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
-
 VexoltLanguage ChineseFor(std::string_view territoryAndScript) {
-    const std::string rest = Lower(territoryAndScript);
+    const std::string rest = engine::ToLowerAscii(territoryAndScript);
     if (rest.find("hant") != std::string::npos || rest.starts_with("tw") || rest.starts_with("hk") ||
         rest.starts_with("mo"))
         return VexoltLanguage::ChineseTraditional;
@@ -52,7 +46,7 @@ VexoltLanguage ChineseFor(std::string_view territoryAndScript) {
 sdk::VexoltLanguage SystemLanguageFromLocale(std::string_view locale) {
     // language[_territory][.codeset][@modifier]
     const size_t end = locale.find_first_of("_-.@");
-    const std::string code = Lower(locale.substr(0, end));
+    const std::string code = engine::ToLowerAscii(locale.substr(0, end));
     if (code == "zh") {
         const bool hasTerritory = end != std::string_view::npos && (locale[end] == '_' || locale[end] == '-');
         std::string_view rest = hasTerritory ? locale.substr(end + 1) : std::string_view{};

@@ -1,12 +1,12 @@
 #include "sdk/vexolt/OfflineVexolt.h"
 
+#include "engine/files/DataFile.h"
 #include "engine/kernel/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace sdk {
@@ -16,32 +16,33 @@ constexpr const char *kOwner = "Vexolt";
 
 namespace fs = std::filesystem;
 
+// Never blocks: anything but a regular file reads as nothing.
 std::optional<std::string> ReadText(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (!engine::ReadRegularFile(path, text))
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return text;
 }
 
-// Through a temporary file and a rename, so a crash leaves the old file whole.
+// Through a temporary file and a rename, so a crash leaves the old file whole;
+// a failed write leaves no temporary file behind.
 bool WriteTextAtomic(const std::string &path, const std::string &text) {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = engine::TemporaryPathOf(path);
+    bool isWritten = false;
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file << text;
-        file.flush();
-        if (!file)
-            return false;
+        if (file) {
+            file << text;
+            file.flush();
+            isWritten = static_cast<bool>(file);
+        }
     }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
+    if (isWritten)
+        fs::rename(temporary, path, error);
+    if (!isWritten || error) {
+        engine::RemoveStaleTemporaryOnDisk(path);
         return false;
     }
     return true;
@@ -149,7 +150,7 @@ void OfflineVexolt::LoadGameConfig() {
     std::string path = DataPath(kGameConfigFile);
     std::optional<std::string> text;
     if (!path.empty())
-        text = ReadText(path);
+        text = ReadOverride(path);
     if (!text) {
         path = _settings.contentFolder + "/" + kGameConfigFile;
         text = ReadText(path);
@@ -165,6 +166,22 @@ void OfflineVexolt::LoadGameConfig() {
         engine::Log::Error(kOwner, error);
     if (isRead)
         _gameConfig = std::move(read);
+}
+
+// The data folder's override of the remote configuration. Anything there
+// that is not a regular file is moved aside, and the shipped file is used.
+std::optional<std::string> OfflineVexolt::ReadOverride(const std::string &path) {
+    const engine::DataFileKind kind = engine::InspectDataFile(path);
+    if (kind == engine::DataFileKind::Missing)
+        return std::nullopt;
+    if (kind == engine::DataFileKind::Regular)
+        return ReadText(path);
+    std::string error;
+    std::optional<std::string> aside = engine::MoveAsideOnDisk(path, "bad", error);
+    engine::Log::Error(kOwner, path + ": " + std::string(engine::UnreadableReason(kind)) +
+                                   (aside ? "; moved aside to " + *aside : "; cannot move it aside (" + error + ")") +
+                                   "; the shipped configuration is used");
+    return std::nullopt;
 }
 
 // --- Texts and language ---
@@ -325,39 +342,59 @@ void OfflineVexolt::LoadState() {
     const std::string path = DataPath(kStateFile);
     if (path.empty())
         return;
-    std::optional<std::string> text = ReadText(path);
-    if (!text)
+    engine::RemoveStaleTemporaryOnDisk(path);
+    const engine::DataFileKind kind = engine::InspectDataFile(path);
+    if (kind == engine::DataFileKind::Missing)
         return;
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    std::optional<VexoltLanguage> language;
-    bool isValid = !root.is_discarded() && root.is_object();
-    if (isValid && root.contains("language")) {
+    std::optional<std::string> text;
+    if (kind == engine::DataFileKind::Regular)
+        text = ReadText(path);
+    nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text || root.is_discarded() || !root.is_object()) {
+        const std::string reason =
+            kind == engine::DataFileKind::Regular ? "not a JSON object" : std::string(engine::UnreadableReason(kind));
+        SetStateAside(path, reason);
+        return;
+    }
+    // Field by field: one unusable value costs only that value.
+    auto wrong = [&](const char *field, const char *expected) {
+        engine::Log::Warning(kOwner, path + " " + field + ": expected " + expected + "; it takes its default");
+    };
+    if (root.contains("language")) {
         const auto &value = root["language"];
-        language = value.is_string() ? ParseLanguage(value.get<std::string>()) : std::nullopt;
-        isValid = language.has_value();
-    }
-    for (const char *flag : {"premium", "gdprConsentRevoked"}) {
-        if (isValid && root.contains(flag) && !root[flag].is_boolean())
-            isValid = false;
-    }
-    if (!isValid) {
-        // Never overwrite what could not be read: move it aside first.
-        std::error_code error;
-        fs::rename(path, path + ".bad", error);
-        if (error) {
-            _isStateWritable = false;
-            engine::Log::Error(kOwner, path + ": unreadable and cannot be moved aside; the SDK state is not saved");
+        std::optional<VexoltLanguage> language =
+            value.is_string() ? ParseLanguage(value.get<std::string>()) : std::nullopt;
+        if (language) {
+            _language = *language;
+            _hasLanguageOverride = true;
         } else {
-            engine::Log::Error(kOwner, path + ": unreadable, moved aside to " + path + ".bad; the SDK starts afresh");
+            wrong("language", "a language name");
         }
+    }
+    for (auto [flag, target] :
+         {std::pair{"premium", &_isPremium}, std::pair{"gdprConsentRevoked", &_isConsentRevoked}}) {
+        if (!root.contains(flag))
+            continue;
+        if (root[flag].is_boolean())
+            *target = root[flag].get<bool>();
+        else
+            wrong(flag, "true or false");
+    }
+}
+
+// Never overwrite what could not be read: move it aside first, under a name
+// no earlier copy has.
+void OfflineVexolt::SetStateAside(const std::string &path, const std::string &reason) {
+    std::string error;
+    std::optional<std::string> aside = engine::MoveAsideOnDisk(path, "bad", error);
+    if (!aside) {
+        _isStateWritable = false;
+        engine::Log::Error(kOwner, path + ": unreadable (" + reason + ") and cannot be moved aside (" + error +
+                                       "); the SDK state is not saved");
         return;
     }
-    if (language) {
-        _language = *language;
-        _hasLanguageOverride = true;
-    }
-    _isPremium = root.value("premium", false);
-    _isConsentRevoked = root.value("gdprConsentRevoked", false);
+    engine::Log::Error(kOwner,
+                       path + ": unreadable (" + reason + "), moved aside to " + *aside + "; the SDK starts afresh");
 }
 
 void OfflineVexolt::SaveState() {

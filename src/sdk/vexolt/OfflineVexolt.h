@@ -111,8 +111,10 @@ private:
     void Record(std::string name, std::vector<std::string> args);
     void CompleteInitialisation();
     void LoadGameConfig();
+    std::optional<std::string> ReadOverride(const std::string &path);
     void LoadTexts();
     void LoadState();
+    void SetStateAside(const std::string &path, const std::string &reason);
     void SaveState();
     std::string DataPath(const char *file) const;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 using namespace anim_test;
 
@@ -121,6 +123,8 @@ struct SpeedRow {
     const char *name;
     float multiplier;
     double expectedAt;
+
+    friend void PrintTo(const SpeedRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class AttackSpeed : public AnimatorFixture, public ::testing::WithParamInterface<SpeedRow> {};

@@ -60,7 +60,8 @@ TEST(AudioClip, ReadsLengthAndLayoutFromHeaders) {
         EXPECT_NEAR(clip->Length(), c.length, 1e-4f) << c.name;
         EXPECT_EQ(clip->Frequency(), c.frequency) << c.name;
         EXPECT_EQ(clip->Channels(), c.channels) << c.name;
-        EXPECT_EQ(clip->Bytes(), c.bytes) << c.name << ": the platform decodes the original bytes";
+        EXPECT_EQ(clip->Bytes(), c.bytes)
+            << c.name << ": the clip keeps the file's bytes for the audio service to decode";
         EXPECT_EQ(clip->Name(), "x") << c.name;
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace engine;
 using namespace camera_test;
@@ -34,6 +35,8 @@ struct DampingRow {
     const char *name;
     float fps;
     float damping;
+
+    friend void PrintTo(const DampingRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class Damping : public FollowFixture, public ::testing::WithParamInterface<DampingRow> {};
@@ -126,6 +129,8 @@ TEST(CameraRig, FollowsTheHighestPriorityThenTheLatestActivated) {
 struct BlendRow {
     const char *name;
     Ease ease;
+
+    friend void PrintTo(const BlendRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class Blend : public ::testing::TestWithParam<BlendRow> {};

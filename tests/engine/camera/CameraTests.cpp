@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 using namespace camera_test;
 
@@ -22,6 +24,8 @@ struct PoseRow {
     glm::vec3 position;
     glm::vec3 euler;
     float fieldOfView;
+
+    friend void PrintTo(const PoseRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class CameraConversions : public ::testing::TestWithParam<PoseRow> {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct StartupRow {
     const char *name;
     std::vector<StartupEntry> registrations;
     std::vector<std::string> expected; // make and init lines
+
+    friend void PrintTo(const StartupRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class ScopeStartup : public ::testing::TestWithParam<StartupRow> {};
@@ -188,6 +191,39 @@ TEST_F(ScopeFrames, DisposedChildStopsItsHooksCallsAndSubscriptionsWhileTheParen
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"call app", "tick app"}));
     EXPECT_EQ(events.onChange.SubscriberCount(), 0u);
 }
+
+// Which scope of a built tree is disposed with calls still scheduled on it.
+struct DisposalRow {
+    const char *name;
+    bool isLevel; // else the application scope, whose scheduler is the kernel's
+
+    friend void PrintTo(const DisposalRow &row, std::ostream *out) { *out << row.name; }
+};
+
+class ScopeDisposal : public ScopeFrames, public ::testing::WithParamInterface<DisposalRow> {};
+
+TEST_P(ScopeDisposal, CallsScheduledOnADisposedScopeNeverRun) {
+    ASSERT_TRUE(app.Build());
+    ScopeTicker ticker(kernel, app);
+    auto level = app.CreateChild("Level");
+    ASSERT_TRUE(level->Build());
+    Scope &scope = GetParam().isLevel ? *level : app;
+    Scheduler &scheduler = scope.Resolve<Scheduler>();
+    scheduler.NextFrame([&] { journal.Add("next frame"); });
+    scheduler.EveryLateUpdate([&] { journal.Add("every late update"); });
+
+    scope.Dispose();
+    kernel.RunFrame();
+
+    EXPECT_EQ(journal.lines, std::vector<std::string>{});
+    EXPECT_EQ(scheduler.ActiveCount(), 0u) << "a disposed scope keeps no call alive";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scopes, ScopeDisposal,
+                         ::testing::Values(DisposalRow{"Application", false}, DisposalRow{"Level", true}),
+                         [](const ::testing::TestParamInfo<DisposalRow> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Schedules on whatever scheduler its scope hands it.
 struct Poller {

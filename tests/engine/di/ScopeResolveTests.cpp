@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct ReachRow {
     bool byFoo;
     bool byBar;
     bool byClassWithId;
+
+    friend void PrintTo(const ReachRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class ScopeReachability : public ::testing::TestWithParam<ReachRow> {};

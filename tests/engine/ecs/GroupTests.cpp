@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace ecs_test;
 using engine::Matcher;
@@ -156,10 +157,22 @@ TEST(Collector, DeactivatedItForgetsAndStopsGathering) {
 
 TEST(Collector, MayOutliveItsContext) {
     std::unique_ptr<engine::Collector<TestEntity>> collector;
+    std::weak_ptr<engine::Group<TestEntity>> group;
     {
         TestContext context;
         collector = context.CreateCollector({Matcher::AllOf({kTag}).Added()});
+        group = context.GetSharedGroup(Matcher::AllOf({kTag}));
+        context.CreateEntity()->AddTag();
+        ASSERT_EQ(collector->Count(), 1u);
     }
-    collector.reset(); // unsubscribes from groups kept alive by it; clean under ASan
-    SUCCEED();
+    ASSERT_FALSE(group.expired()) << "the collector keeps the groups it listens to alive";
+    EXPECT_TRUE(collector->IsActive());
+
+    collector->Deactivate(); // leaves a group whose context is gone; ASan reports a freed one
+
+    EXPECT_FALSE(collector->IsActive());
+    EXPECT_EQ(collector->Count(), 0u);
+    EXPECT_EQ(group.lock()->Count(), 0u) << "the context's teardown emptied the group";
+    collector.reset();
+    EXPECT_TRUE(group.expired()) << "the last collector lets its groups go";
 }

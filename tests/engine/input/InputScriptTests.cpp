@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace engine;
@@ -26,6 +28,8 @@ TEST(InputScript, VectorsHoldUntilChangedAndTapsBelongToTheirFrame) {
 struct BrokenScript {
     const char *name;
     const char *text;
+
+    friend void PrintTo(const BrokenScript &row, std::ostream *out) { *out << row.name; }
 };
 
 class InputScriptRefuses : public ::testing::TestWithParam<BrokenScript> {};

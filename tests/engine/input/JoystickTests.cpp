@@ -6,6 +6,7 @@
 #include "engine/ui/Joystick.h"
 
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 namespace ui_test {
@@ -82,6 +83,8 @@ struct KeyCase {
     const char *name;
     std::vector<Key> held;
     glm::vec2 expected;
+
+    friend void PrintTo(const KeyCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class JoystickKeys : public JoystickTest, public ::testing::WithParamInterface<KeyCase> {};

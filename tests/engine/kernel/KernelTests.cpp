@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct ClockRow {
     double scaledTime;
     double unscaledTime;
     double realTime;
+
+    friend void PrintTo(const ClockRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class KernelClocks : public KernelTest, public ::testing::WithParamInterface<ClockRow> {};

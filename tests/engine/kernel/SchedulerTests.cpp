@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct ClockCase {
     TimeKind clock;
     float timeScale;
     bool fires;
+
+    friend void PrintTo(const ClockCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class SchedulerClocks : public SchedulerTest, public ::testing::WithParamInterface<ClockCase> {};

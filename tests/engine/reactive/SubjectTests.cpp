@@ -103,18 +103,25 @@ TEST(Subject, ObserverExceptionReachesCallerAndLeavesSubjectUsable) {
 }
 
 TEST(Subject, HandleAndStreamCopiesOutliveTheSubject) {
+    std::vector<std::string> calls;
     Subscription handle;
     Observable<int> stream;
     {
         Subject<int> subject;
-        handle = subject.Subscribe([](int) {});
         stream = subject;
+        handle = stream.Subscribe([&](int v) { calls.push_back(fmt::format("value {}", v)); },
+                                  [&] { calls.push_back("completed"); });
+        subject.OnNext(1);
     }
     handle.Dispose();
-    bool called = false;
-    Subscription late = stream.Subscribe([&](int) { called = true; });
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> lateObserver = token;
+    Subscription late = stream.Subscribe([&calls, token = std::move(token)](int) { calls.push_back("late"); });
+
+    EXPECT_EQ(calls, std::vector<std::string>{"value 1"})
+        << "the copy delivers while the subject lives; the subject's end completes nobody";
+    EXPECT_TRUE(lateObserver.expired()) << "a copy whose subject is gone keeps no observer";
     late.Dispose();
-    EXPECT_FALSE(called);
 }
 
 TEST(Subject, ObserverMayDestroyTheSubject) {

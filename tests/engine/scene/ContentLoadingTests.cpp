@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 using namespace scene_test;
 
@@ -149,6 +151,8 @@ struct BrokenFile {
     const char *text;
     const char *pointer;
     const char *messagePart;
+
+    friend void PrintTo(const BrokenFile &row, std::ostream *out) { *out << row.name; }
 };
 
 class BrokenContent : public ContentFixture, public ::testing::WithParamInterface<BrokenFile> {};

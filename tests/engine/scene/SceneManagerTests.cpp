@@ -49,7 +49,7 @@ TEST(SceneNames, LastSegmentUpToFirstDot) {
         const char *name;
     };
     for (Row row : {Row{"scenes/game.json", "game"}, Row{"scenes/islands/island_01.v2.json", "island_01"},
-                    Row{"game_level", "game_level"}, Row{"Assets/Scenes/Island 3.unity", "Island 3"}}) {
+                    Row{"game_level", "game_level"}, Row{"content/scenes/Island 3.json", "Island 3"}}) {
         EXPECT_EQ(SceneManager::SceneNameFromPath(row.path), row.name) << row.path;
     }
 }

@@ -45,6 +45,8 @@ struct LifecycleCase {
     const char *name;
     std::function<void(SceneFixture &)> script;
     std::vector<std::string> expected;
+
+    friend void PrintTo(const LifecycleCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class ComponentLifecycle : public SceneFixture, public ::testing::WithParamInterface<LifecycleCase> {

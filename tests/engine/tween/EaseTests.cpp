@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 namespace engine {
 namespace {
@@ -10,6 +11,8 @@ namespace {
 struct EaseRow {
     Ease ease;
     std::array<float, 3> atQuarters; // t = 0.25, 0.5, 0.75
+
+    friend void PrintTo(const EaseRow &row, std::ostream *out) { *out << EaseName(row.ease); }
 };
 
 // Reference values of the closed forms, computed in double precision.

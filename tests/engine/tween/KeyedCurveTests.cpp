@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 namespace engine {
 namespace {
@@ -12,6 +13,8 @@ struct CurveRow {
     KeyedCurve curve;
     float time;
     float expected;
+
+    friend void PrintTo(const CurveRow &row, std::ostream *out) { *out << row.name; }
 };
 
 const KeyedCurve kFlatEnds({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});

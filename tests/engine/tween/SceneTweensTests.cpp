@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -48,6 +49,8 @@ struct KindRow {
     Tween (*start)(TweenRunner &, Transform &);
     glm::vec3 (*read)(const Transform &);
     glm::vec3 expected;
+
+    friend void PrintTo(const KindRow &row, std::ostream *out) { *out << row.name; }
 };
 
 const KindRow kKindRows[] = {

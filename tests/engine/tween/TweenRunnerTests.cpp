@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct EndingRow {
     void (*end)(Tween &);
     int expectedCompletes;
     bool writesEnd;
+
+    friend void PrintTo(const EndingRow &row, std::ostream *out) { *out << row.name; }
 };
 
 const EndingRow kEndingRows[] = {
@@ -211,6 +214,8 @@ struct LoopRow {
     float at;       // time to read
     float expected; // linear 0 -> 1 over 1 s
     bool active;
+
+    friend void PrintTo(const LoopRow &row, std::ostream *out) { *out << row.name; }
 };
 
 const LoopRow kLoopRows[] = {

@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <ostream>
 #include <vector>
 
 namespace ui_test {
@@ -237,6 +238,8 @@ TEST_F(PointerDeliveryTest, ReleaseAwayFromThePressedButtonIsNoClick) {
 struct ChangeBetweenDownAndUp {
     const char *name;
     void (*change)(SceneManager &, Button &);
+
+    friend void PrintTo(const ChangeBetweenDownAndUp &row, std::ostream *out) { *out << row.name; }
 };
 
 class PointerSafety : public UiTestScene, public ::testing::WithParamInterface<ChangeBetweenDownAndUp> {};

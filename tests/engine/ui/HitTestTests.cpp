@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace ui_test {
@@ -18,6 +19,8 @@ struct HitCase {
     glm::vec2 tap;
     const char *expectedClick; // "" for no click at all
     glm::vec2 screen{720.0f, 1280.0f};
+
+    friend void PrintTo(const HitCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class HitTest : public UiTestScene, public ::testing::WithParamInterface<HitCase> {
@@ -196,6 +199,8 @@ struct WorldHitCase {
     std::function<void(WorldHitTest &)> build;
     glm::vec3 tapAt;           // a world point, tapped where the main camera shows it
     const char *expectedClick; // "" for no click at all
+
+    friend void PrintTo(const WorldHitCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class WorldHitTest : public UiTestScene, public ::testing::WithParamInterface<WorldHitCase> {

@@ -3,6 +3,7 @@
 #include "engine/ui/LayoutGroups.h"
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace ui_test {
@@ -15,6 +16,8 @@ struct LayoutCase {
     // Adds and sets up the layout on the parent.
     std::function<void(SceneObject &)> setUp;
     std::vector<UiRect> expected; // screen rectangles; the parent's lower-left corner is at (0, 0)
+
+    friend void PrintTo(const LayoutCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class LayoutPlacement : public UiTestScene, public ::testing::WithParamInterface<LayoutCase> {};

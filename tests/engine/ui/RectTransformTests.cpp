@@ -1,5 +1,7 @@
 #include "UiTestScene.h"
 
+#include <ostream>
+
 namespace ui_test {
 namespace {
 
@@ -7,6 +9,8 @@ struct RectCase {
     const char *name;
     RectPlacement placement;
     UiRect expected; // on screen, inside a 400x300 parent at (160, 490)
+
+    friend void PrintTo(const RectCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class RectTransformPlacement : public UiTestScene, public ::testing::WithParamInterface<RectCase> {};

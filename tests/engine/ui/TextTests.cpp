@@ -8,6 +8,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 namespace ui_test {
@@ -22,6 +23,8 @@ struct TagCase {
     const char *name;
     const char *text;
     std::vector<ColorRun> expected;
+
+    friend void PrintTo(const TagCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class ColourTags : public ::testing::TestWithParam<TagCase> {};

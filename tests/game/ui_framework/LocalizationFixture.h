@@ -4,7 +4,7 @@
 // in-memory preferences, a remote-config watcher the test makes ready, and
 // a device language the test sets.
 
-#include "game/config/GameConfig.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/services/IRemoteConfigController.h"
 #include "game/ui_framework/LocalizationSetter.h"
 #include "game/ui_framework/SystemLanguage.h"

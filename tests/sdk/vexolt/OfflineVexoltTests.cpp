@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
 namespace {
 
 using sdk::OfflineSettings;
@@ -150,16 +156,87 @@ TEST_F(OfflineVexoltTest, OverridePremiumAndRevokedConsentSurviveASecondRun) {
     EXPECT_TRUE(second.isGdprConsentRevoked());
 }
 
+// The texts of the state files set aside, sorted.
+std::vector<std::string> AsideStates(const sdk_test::TempFolder &folder) {
+    std::vector<std::string> texts;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.Sub("data"))) {
+        if (entry.path().filename().string().rfind("vexolt_state.json.bad-", 0) == 0) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
 TEST_F(OfflineVexoltTest, AnUnreadableStateFileIsMovedAsideNotOverwritten) {
     folder.Write("data/vexolt_state.json", "{\"premium\": tru");
     engine::LogCapture capture;
     OfflineVexolt vexolt(Settings(0));
     EXPECT_FALSE(vexolt.isPremium());
     EXPECT_TRUE(capture.Contains("vexolt_state.json"));
-    EXPECT_TRUE(folder.Exists("data/vexolt_state.json.bad"));
+    EXPECT_EQ(AsideStates(folder), std::vector<std::string>{"{\"premium\": tru"});
     vexolt.enablePremium();
     OfflineVexolt next(Settings(0));
     EXPECT_TRUE(next.isPremium());
+}
+
+TEST_F(OfflineVexoltTest, EveryUnreadableStateFileKeepsItsOwnCopy) {
+    for (const char *text : {"one", "two", "three"}) {
+        folder.Write("data/vexolt_state.json", text);
+        OfflineVexolt vexolt(Settings(0));
+        vexolt.enablePremium();
+    }
+    EXPECT_EQ(AsideStates(folder), (std::vector<std::string>{"one", "three", "two"}));
+}
+
+struct StateFieldRow {
+    const char *name;
+    const char *state;
+    const char *badField;
+    bool isPremium;
+    bool isConsentRevoked;
+    VexoltLanguage language;
+};
+
+void PrintTo(const StateFieldRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class OfflineVexoltStateField : public OfflineVexoltTest, public ::testing::WithParamInterface<StateFieldRow> {};
+
+TEST_P(OfflineVexoltStateField, ABadFieldTakesItsDefaultAndTheOthersKeepTheirValues) {
+    const StateFieldRow &row = GetParam();
+    folder.Write("data/vexolt_state.json", row.state);
+    engine::LogCapture capture;
+    OfflineSettings settings = Settings(0);
+    settings.systemLanguage = VexoltLanguage::French;
+    OfflineVexolt vexolt(settings);
+    EXPECT_EQ(vexolt.isPremium(), row.isPremium);
+    EXPECT_EQ(vexolt.isGdprConsentRevoked(), row.isConsentRevoked);
+    EXPECT_EQ(vexolt.getCurrentLanguage(), row.language);
+    EXPECT_TRUE(capture.Contains(std::string("vexolt_state.json ") + row.badField)) << "the warning names the field";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(AsideStates(folder).empty()) << "a readable file with one bad field is not set aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OfflineVexoltStateField,
+    ::testing::Values(
+        StateFieldRow{"UnknownLanguage", R"({"language": "Klingon", "premium": true, "gdprConsentRevoked": true})",
+                      "language", true, true, VexoltLanguage::French},
+        StateFieldRow{"LanguageNotText", R"({"language": 3, "premium": true})", "language", true, false,
+                      VexoltLanguage::French},
+        StateFieldRow{"PremiumNotBool", R"({"language": "German", "premium": "yes", "gdprConsentRevoked": true})",
+                      "premium", false, true, VexoltLanguage::German},
+        StateFieldRow{"ConsentNotBool", R"({"language": "German", "premium": true, "gdprConsentRevoked": 1})",
+                      "gdprConsentRevoked", true, false, VexoltLanguage::German}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OfflineVexoltTest, AStaleTemporaryStateFileIsRemovedAtStart) {
+    folder.Write("data/vexolt_state.json.tmp", "{\"prem");
+    OfflineVexolt vexolt(Settings(0));
+    EXPECT_FALSE(folder.Exists("data/vexolt_state.json.tmp"));
 }
 
 TEST_F(OfflineVexoltTest, CallsAreRecordedInOrder) {

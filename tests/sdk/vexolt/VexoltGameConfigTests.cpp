@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using sdk::VexoltGameConfig;
@@ -42,6 +44,8 @@ struct WrongType {
     const char *name;
     const char *json;
     const char *field;
+
+    friend void PrintTo(const WrongType &row, std::ostream *out) { *out << row.name; }
 };
 
 class VexoltGameConfigWrongType : public ::testing::TestWithParam<WrongType> {};

@@ -1,26 +1,20 @@
 #pragma once
-// The shared observer list behind subjects, properties and signal channels.
-//
-// Delivery walks the observers present when it started: one added during
-// delivery misses that value, one removed is not called. Removal during a
-// delivery only marks the entry; the list is compacted once no delivery runs.
-// An exception from an observer leaves the list consistent and propagates.
+// The observer list behind subjects, properties and signal channels: the
+// kernel's ListenerList of observers, with the handles that remove them.
+// Delivery follows ListenerList's rules; an exception from an observer leaves
+// the list consistent and propagates.
 
+#include "engine/kernel/ListenerList.h"
 #include "engine/reactive/Observer.h"
 #include "engine/reactive/Subscription.h"
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace engine::detail {
 
 template <class T> class ObserverList {
 public:
-    struct Entry {
-        Observer<T> observer;
-        bool isActive = true;
-    };
+    using Entry = Observer<T>;
 
     // Adds the observer and returns a handle that removes it. The handle only
     // refers weakly to the list, so it may outlive it.
@@ -31,63 +25,31 @@ public:
         return Subscription(std::make_shared<Handle>(list, entry));
     }
 
+    // The list owns the entry: a weak reference to it expires once the
+    // observer has left the list.
     std::shared_ptr<Entry> Add(Observer<T> observer) {
-        auto entry = std::make_shared<Entry>();
-        entry->observer = std::move(observer);
-        _entries.push_back(entry);
+        auto entry = std::make_shared<Entry>(std::move(observer));
+        _entries.Add(entry);
         return entry;
     }
 
-    void Remove(const std::shared_ptr<Entry> &entry) {
-        if (!entry)
-            return;
-        entry->isActive = false;
-        if (_depth > 0) {
-            _hasRemovals = true;
-            return;
-        }
-        _entries.erase(std::remove(_entries.begin(), _entries.end(), entry), _entries.end());
-    }
-
     void Emit(const T &value) {
-        DeliveryGuard guard(*this);
-        const size_t count = _entries.size();
-        for (size_t i = 0; i < count; ++i) {
-            std::shared_ptr<Entry> entry = _entries[i]; // keeps the callback alive if it removes itself
-            if (entry->isActive)
-                entry->observer.onNext(value);
-        }
+        _entries.ForEach([&](Entry &entry) { entry.onNext(value); });
     }
 
     // Tells every current observer the stream ended and drops them all.
     void Complete() {
-        DeliveryGuard guard(*this);
-        const size_t count = _entries.size();
-        for (size_t i = 0; i < count; ++i) {
-            std::shared_ptr<Entry> entry = _entries[i];
-            if (!entry->isActive)
-                continue;
-            entry->isActive = false;
-            _hasRemovals = true;
-            if (entry->observer.onCompleted)
-                entry->observer.onCompleted();
-        }
+        _entries.ForEach([&](Entry &entry) {
+            _entries.Remove(entry);
+            if (entry.onCompleted)
+                entry.onCompleted();
+        });
     }
 
     // Drops every observer without calling it.
-    void Clear() {
-        for (auto &entry : _entries)
-            entry->isActive = false;
-        if (_depth > 0) {
-            _hasRemovals = true;
-            return;
-        }
-        _entries.clear();
-    }
+    void Clear() { _entries.Clear(); }
 
-    bool HasObservers() const {
-        return std::any_of(_entries.begin(), _entries.end(), [](const auto &e) { return e->isActive; });
-    }
+    bool HasObservers() const { return _entries.Count() > 0; }
 
 private:
     class Handle final : public IDisposable {
@@ -100,11 +62,8 @@ private:
             auto list = _list.lock();
             _entry.reset();
             _list.reset();
-            if (!entry)
-                return;
-            entry->isActive = false;
-            if (list)
-                list->Remove(entry);
+            if (entry && list)
+                list->_entries.Remove(*entry);
         }
 
     private:
@@ -112,29 +71,7 @@ private:
         std::weak_ptr<Entry> _entry;
     };
 
-    class DeliveryGuard {
-    public:
-        explicit DeliveryGuard(ObserverList &list) : _list(list) { ++_list._depth; }
-        ~DeliveryGuard() {
-            if (--_list._depth == 0 && _list._hasRemovals)
-                _list.Compact();
-        }
-        DeliveryGuard(const DeliveryGuard &) = delete;
-        DeliveryGuard &operator=(const DeliveryGuard &) = delete;
-
-    private:
-        ObserverList &_list;
-    };
-
-    void Compact() {
-        _hasRemovals = false;
-        _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const auto &e) { return !e->isActive; }),
-                       _entries.end());
-    }
-
-    std::vector<std::shared_ptr<Entry>> _entries;
-    int _depth = 0;
-    bool _hasRemovals = false;
+    ListenerList<std::shared_ptr<Entry>> _entries;
 };
 
 } // namespace engine::detail

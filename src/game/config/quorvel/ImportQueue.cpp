@@ -3,10 +3,10 @@
 #include "game/config/quorvel/FieldTable.h"
 #include "game/config/quorvel/Utilities.h"
 
+#include "engine/kernel/InvariantText.h"
 #include "engine/kernel/Log.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -16,10 +16,7 @@ namespace {
 constexpr const char *kOwner = "ImportQueue";
 
 bool IsIdHeader(const std::string &header) {
-    if (header.size() != 2)
-        return false;
-    return std::tolower(static_cast<unsigned char>(header[0])) == 'i' &&
-           std::tolower(static_cast<unsigned char>(header[1])) == 'd';
+    return engine::EqualsIgnoreCaseAscii(header, "id");
 }
 
 ImportResult Fail(std::string error) {

@@ -1,5 +1,6 @@
 #include "game/config/quorvel/Utilities.h"
 
+#include "engine/kernel/InvariantText.h"
 #include "engine/kernel/Log.h"
 
 #include <algorithm>
@@ -20,17 +21,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Lower(a) == Lower(b);
 }
 
 // A plain decimal 32-bit integer with an optional sign; nothing else.
@@ -127,9 +117,8 @@ float Utilities::ParseFloat(std::optional<std::string_view> text) {
 bool Utilities::ParseBool(std::optional<std::string_view> text) {
     if (!text)
         return false;
-    std::string lowered = Lower(*text);
     for (const char *option : TrueOptions) {
-        if (lowered == option)
+        if (engine::EqualsIgnoreCaseAscii(*text, option))
             return true;
     }
     return false;
@@ -149,8 +138,9 @@ std::optional<int32_t> Utilities::ParseEnum(std::optional<std::string_view> text
             return std::nullopt;
         std::optional<int32_t> value = ReadDecimal(part);
         if (!value) {
-            auto found = std::find_if(type.values.begin(), type.values.end(),
-                                      [&](const auto &entry) { return EqualsIgnoreCase(entry.first, part); });
+            auto found = std::find_if(type.values.begin(), type.values.end(), [&](const auto &entry) {
+                return engine::EqualsIgnoreCaseAscii(entry.first, part);
+            });
             if (found == type.values.end())
                 return std::nullopt;
             value = found->second;

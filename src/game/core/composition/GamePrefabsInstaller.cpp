@@ -2,7 +2,7 @@
 
 #include "game/battle/AttackSquadFormation.h"
 #include "game/battle/PrototypeSquadFormation.h"
-#include "game/config/LootAnimation.h"
+#include "game/config/currencies/LootAnimation.h"
 #include "game/core/composition/SceneScopeKind.h"
 #include "game/guidance/TargetCameraView.h"
 #include "game/guidance/TargetIndicatorUnlockView.h"

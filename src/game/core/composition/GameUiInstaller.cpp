@@ -1,6 +1,6 @@
 #include "game/core/composition/GameUiInstaller.h"
 
-#include "game/config/GameConfig.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/composition/SceneScopeKind.h"
 #include "game/core/scenes/ISceneDataLoad.h"
 #include "game/screens/UiBallistaViewPresenter.h"

@@ -1,9 +1,9 @@
 #include "game/core/composition/ProjectContextInstaller.h"
 
 #include "engine/files/IFileSystem.h"
-#include "game/config/AdConfig.h"
-#include "game/config/GameConfig.h"
-#include "game/config/UiSettings.h"
+#include "game/config/tables/AdConfig.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/UiSettings.h"
 #include "game/core/composition/PersistentDataPath.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/JsonSerializerSettings.h"

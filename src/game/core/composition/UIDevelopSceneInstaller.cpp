@@ -5,7 +5,7 @@
 #include "game/ui_framework/LocalizationSetter.h"
 #include "game/ui_framework/SystemLanguage.h"
 
-#include "game/config/GameConfig.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/services/IRemoteConfigController.h"
 
 #include "engine/prefs/IPreferences.h"

@@ -2,7 +2,7 @@
 
 #include "game/buildings/IBuildingsController.h"
 #include "game/characters/ICharactersController.h"
-#include "game/config/CollectedResource.h"
+#include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"

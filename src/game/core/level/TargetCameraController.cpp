@@ -1,7 +1,7 @@
 #include "game/core/level/TargetCameraController.h"
 
 #include "game/characters/ICharactersController.h"
-#include "game/config/GameConfig.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/guidance/ITargetCameraFactory.h"
 #include "game/guidance/TargetCameraView.h"

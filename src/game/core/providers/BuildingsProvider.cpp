@@ -1,6 +1,6 @@
 #include "game/core/providers/BuildingsProvider.h"
 
-#include "game/config/BuildingData.h"
+#include "game/config/tables/BuildingData.h"
 #include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"

@@ -1,6 +1,6 @@
 #include "game/core/providers/ProviderReads.h"
 
-#include "game/config/Placeholders.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/providers/ProviderShells.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/core/providers/UpgradeProvider.h"
 
-#include "game/config/Placeholders.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/providers/IBuildingsProvider.h"

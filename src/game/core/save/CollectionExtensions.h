@@ -2,7 +2,9 @@
 // Small helpers over arrays, lists and tables of named objects (scene
 // objects, components, assets: anything with Name()), and the Base64 pair of
 // the save file. Case-insensitive compares and lower-casing follow the
-// invariant rules, never the process locale.
+// kernel's invariant rules (InvariantText.h), never the process locale.
+
+#include "engine/kernel/InvariantText.h"
 
 #include <algorithm>
 #include <map>
@@ -17,10 +19,6 @@ namespace game::CollectionExtensions {
 std::string Base64Encode(std::string_view text);
 // None when the text is not Base64.
 std::optional<std::string> Base64Decode(std::string_view base64);
-
-// Invariant lower case of UTF-8 text; bytes that are no valid UTF-8 stay as they are.
-std::string ToLowerInvariant(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Texts: true when an element equals `text` ignoring case.
 bool Contains(const std::vector<std::string> &texts, std::string_view text);
@@ -89,7 +87,8 @@ template <class T> T *GetByName(const std::vector<T *> &objects, std::string_vie
 }
 
 template <class T> T *GetWithName(const std::vector<T *> &objects, std::string_view name) {
-    return detail::FirstNamed(objects, [name](std::string_view own) { return EqualsIgnoreCase(own, name); });
+    return detail::FirstNamed(objects,
+                              [name](std::string_view own) { return engine::EqualsIgnoreCaseInvariant(own, name); });
 }
 
 template <class T> T *GetWithNameContaining(const std::vector<T *> &objects, std::string_view text) {
@@ -106,12 +105,12 @@ template <class T> T *GetFirstInactiveOrNull(const std::vector<T *> &components)
 
 template <class V>
 V GetWithCaseInsensitiveNameOrNull(const std::map<std::string, V, std::less<>> &table, std::string_view name) {
-    auto found = table.find(ToLowerInvariant(name));
+    auto found = table.find(engine::ToLowerInvariant(name));
     return found == table.end() ? V{} : found->second;
 }
 
 template <class V> V GetWithCaseInsensitiveNameOrNull(const std::map<std::string, V> &table, std::string_view name) {
-    auto found = table.find(ToLowerInvariant(name));
+    auto found = table.find(engine::ToLowerInvariant(name));
     return found == table.end() ? V{} : found->second;
 }
 

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -27,34 +28,44 @@ private:
     size_t _position = 0;
 };
 
-class VectorOutput final : public IByteOutput {
-public:
-    explicit VectorOutput(std::vector<uint8_t> &bytes) : _bytes(bytes) {}
-    void Write(std::span<const uint8_t> bytes) override { _bytes.insert(_bytes.end(), bytes.begin(), bytes.end()); }
-
-private:
-    std::vector<uint8_t> &_bytes;
-};
-
-// Deflates what is written into a byte vector; Finish ends the stream.
+// Deflates what is written into a byte vector; Finish ends the stream. A
+// stream that cannot start or fails on the way keeps its reason.
 class DeflateOutput final : public IByteOutput {
 public:
-    DeflateOutput(std::vector<uint8_t> &compressed, size_t expectedInput) : _compressed(compressed) {
-        deflateInit2(&_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawDeflateWindowBits, 8, Z_DEFAULT_STRATEGY);
+    DeflateOutput(std::vector<uint8_t> &compressed, size_t expectedInput, DataCompressor::DeflateStart start)
+        : _compressed(compressed) {
+        int status = start(_stream);
+        if (status != Z_OK) {
+            _error = Reason("zlib cannot start a deflate stream", status);
+            return;
+        }
+        _ready = true;
         _compressed.resize(deflateBound(&_stream, static_cast<uLong>(expectedInput)));
     }
-    ~DeflateOutput() override { deflateEnd(&_stream); }
+    ~DeflateOutput() override {
+        if (_ready)
+            deflateEnd(&_stream);
+    }
     DeflateOutput(const DeflateOutput &) = delete;
     DeflateOutput &operator=(const DeflateOutput &) = delete;
 
     void Write(std::span<const uint8_t> bytes) override { Run(bytes, Z_NO_FLUSH); }
-    void Finish() {
+    // True when the whole stream was written.
+    bool Finish() {
         Run({}, Z_FINISH);
         _compressed.resize(_used);
+        return _error.empty() && _ended;
     }
+    const std::string &Error() const { return _error; }
 
 private:
+    static std::string Reason(std::string_view what, int status) {
+        return std::string(what) + " (zlib status " + std::to_string(status) + ")";
+    }
+
     void Run(std::span<const uint8_t> bytes, int flush) {
+        if (!_error.empty())
+            return;
         _stream.next_in = const_cast<Bytef *>(bytes.data());
         _stream.avail_in = static_cast<uInt>(bytes.size());
         for (;;) {
@@ -64,8 +75,14 @@ private:
             _stream.avail_out = static_cast<uInt>(_compressed.size() - _used);
             int status = deflate(&_stream, flush);
             _used = _compressed.size() - _stream.avail_out;
-            if (status == Z_STREAM_END || status == Z_STREAM_ERROR)
+            if (status == Z_STREAM_END) {
+                _ended = true;
                 return;
+            }
+            if (status == Z_STREAM_ERROR) {
+                _error = Reason("zlib failed in the deflate stream", status);
+                return;
+            }
             if (_stream.avail_out > 0 && (flush != Z_FINISH || status == Z_BUF_ERROR))
                 return;
         }
@@ -74,6 +91,9 @@ private:
     z_stream _stream{};
     std::vector<uint8_t> &_compressed;
     size_t _used = 0; // bytes of _compressed holding output
+    bool _ready = false;
+    bool _ended = false;
+    std::string _error;
 };
 
 // Inflates a raw deflate stream as it is read.
@@ -128,21 +148,39 @@ void DataCompressor::CopyTo(IByteInput &input, IByteOutput &output) {
         output.Write(std::span<const uint8_t>(buffer.data(), count));
 }
 
-std::vector<uint8_t> DataCompressor::ZipByte2Byte(std::span<const uint8_t> bytes) {
+int DataCompressor::StartRawDeflate(z_stream_s &stream) {
+    return deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawDeflateWindowBits, 8, Z_DEFAULT_STRATEGY);
+}
+
+std::optional<std::vector<uint8_t>> DataCompressor::ZipByte2Byte(std::span<const uint8_t> bytes, std::string *error,
+                                                                 DeflateStart start) {
     std::vector<uint8_t> compressed;
-    MemoryInput input(bytes);
-    DeflateOutput deflater(compressed, bytes.size());
-    CopyTo(input, deflater);
-    deflater.Finish();
+    DeflateOutput deflater(compressed, bytes.size(), start);
+    if (deflater.Error().empty()) {
+        MemoryInput input(bytes);
+        CopyTo(input, deflater);
+    }
+    if (!deflater.Finish()) {
+        if (error != nullptr)
+            *error = deflater.Error();
+        return std::nullopt;
+    }
     return compressed;
 }
 
 std::optional<std::vector<uint8_t>> DataCompressor::UnZipByte2Byte(std::span<const uint8_t> bytes, std::string *error) {
     std::vector<uint8_t> inflated;
-    inflated.reserve(bytes.size() * 4);
+    inflated.reserve(std::min(bytes.size() * 4, kMaxInflatedBytes));
     InflateInput inflater(bytes);
-    VectorOutput output(inflated);
-    CopyTo(inflater, output);
+    std::array<uint8_t, kCopyChunk> buffer;
+    while (size_t count = inflater.Read(buffer)) {
+        if (inflated.size() + count > kMaxInflatedBytes) {
+            if (error != nullptr)
+                *error = "the text inflates to more than " + std::to_string(kMaxInflatedBytes >> 20) + " MB";
+            return std::nullopt;
+        }
+        inflated.insert(inflated.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+    }
     if (!inflater.Succeeded()) {
         if (error != nullptr)
             *error = inflater.Error();
@@ -151,9 +189,12 @@ std::optional<std::vector<uint8_t>> DataCompressor::UnZipByte2Byte(std::span<con
     return inflated;
 }
 
-std::string DataCompressor::ZipStr2Str(std::string_view text) {
+std::optional<std::string> DataCompressor::ZipStr2Str(std::string_view text, std::string *error, DeflateStart start) {
     auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(text.data()), text.size());
-    return Base64::Encode(ZipByte2Byte(bytes));
+    auto compressed = ZipByte2Byte(bytes, error, start);
+    if (!compressed)
+        return std::nullopt;
+    return Base64::Encode(*compressed);
 }
 
 std::optional<std::string> DataCompressor::UnzipStr2Str(std::string_view base64, std::string *error) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+struct z_stream_s;
+
 namespace game {
 
 // A source of bytes read in chunks.
@@ -30,14 +32,27 @@ public:
 class DataCompressor {
 public:
     static constexpr size_t kCopyChunk = 4096;
+    // The most text a save may inflate to: far above any real save (a
+    // late-game one is under 100 KB), so that a hostile file cannot take the
+    // memory; beyond it the file is refused.
+    static constexpr size_t kMaxInflatedBytes = 64u << 20;
 
-    // Text -> raw deflate at the library's default level -> Base64.
-    static std::string ZipStr2Str(std::string_view text);
+    // Starts the raw deflate stream; answers a zlib status. The default is
+    // StartRawDeflate; tests pass one that fails.
+    using DeflateStart = int (*)(z_stream_s &stream);
+    static int StartRawDeflate(z_stream_s &stream);
+
+    // Text -> raw deflate at the library's default level -> Base64. None, with
+    // the reason in `error`, when zlib cannot start or run the stream.
+    static std::optional<std::string> ZipStr2Str(std::string_view text, std::string *error = nullptr,
+                                                 DeflateStart start = StartRawDeflate);
     // Base64 -> inflate -> text. None, with the reason in `error`, when the
-    // text is not Base64 or not one complete raw deflate stream.
+    // text is not Base64, not one complete raw deflate stream, or inflates to
+    // more than kMaxInflatedBytes.
     static std::optional<std::string> UnzipStr2Str(std::string_view base64, std::string *error = nullptr);
 
-    static std::vector<uint8_t> ZipByte2Byte(std::span<const uint8_t> bytes);
+    static std::optional<std::vector<uint8_t>>
+    ZipByte2Byte(std::span<const uint8_t> bytes, std::string *error = nullptr, DeflateStart start = StartRawDeflate);
     static std::optional<std::vector<uint8_t>> UnZipByte2Byte(std::span<const uint8_t> bytes,
                                                               std::string *error = nullptr);
 

@@ -139,7 +139,7 @@ DateTime DateTime::UtcNow() {
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc)
         return *this;
-    // Unspecified counts as local, as the platform treats it.
+    // A time of unspecified kind is converted as local time, the zone a bare clock reading belongs to.
     return DateTime(ClampTicks(_ticks - LocalOffsetAtLocal(_ticks) * kTicksPerSecond), DateTimeKind::Utc);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Storage of one record type. Responses are called synchronously, before the
-// call returns.
+// Storage of one record type. Load answers before it returns; a save's answer
+// may come later, on the caller's thread, and at the latest from Flush.
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,10 @@ public:
 
     virtual ~IDao() = default;
 
+    // Takes the record as it is now; the write itself may finish later.
     virtual void Save(const T &vo, SaveResponse response = {}) = 0;
+    // Returns once every save handed over is on disk or has failed, and answered.
+    virtual void Flush() = 0;
     // No file answers success with no record.
     virtual void Load(LoadResponse response = {}) = 0;
     // The record in the file format at a full path; false (logged) on failure.

@@ -3,7 +3,7 @@
 // and LevelMainVo point at the same instance; a travel level's record shares
 // the transferred BuildingVo entries and the BallistasLastUsedTime table.
 
-#include "game/config/CurrencyAmount.h"
+#include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/save/SavedCollections.h"
 #include "game/core/save/SavedRecords.h"
 

@@ -2,15 +2,18 @@
 // Keeps one record as one file in the data folder: compact JSON, raw deflate,
 // Base64. The saved game's store is LocalStorageDao<GameDataVo> with the file
 // name "/gamedata". A file that exists but cannot be read is moved aside,
-// never overwritten, and Load answers failure.
+// never overwritten, and Load answers failure. Save serialises on the caller's
+// thread and leaves the encoding and the write to the store's SaveWriter;
+// every other call first waits for that write.
 
+#include "engine/files/DataFile.h"
 #include "engine/files/IFileSystem.h"
 #include "game/core/save/DataCompressor.h"
-#include "game/core/save/DateTime.h"
 #include "game/core/save/FileHandling.h"
 #include "game/core/save/IDao.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/SaveRecordJson.h"
+#include "game/core/save/SaveWriter.h"
 
 #include "engine/kernel/Log.h"
 
@@ -34,26 +37,40 @@ public:
 
     // The file is `dataFolder` followed directly by `fileName` ("/gamedata").
     LocalStorageDao(engine::IFileSystem &files, std::string dataFolder, std::string fileName,
-                    std::shared_ptr<const game::JsonSerializerSettings> settings)
+                    std::shared_ptr<const game::JsonSerializerSettings> settings, SaveEncoder encode = {})
         : _files(files), _dataFolder(std::move(dataFolder)), _fileName(std::move(fileName)),
-          _jsonSerializerSettings(std::move(settings)) {}
+          _jsonSerializerSettings(std::move(settings)), _writer(files, std::move(encode)) {}
 
     void Save(const T &vo, SaveResponse response = {}) override {
-        bool written = Export(vo, GetPath());
-        if (response)
-            response(written, written ? 0 : static_cast<int>(SaveStoreCode::WriteFailed));
+        SaveWriter::Answer answer;
+        if (response) {
+            answer = [response = std::move(response)](bool written) {
+                response(written, written ? 0 : static_cast<int>(SaveStoreCode::WriteFailed));
+            };
+        }
+        _writer.Submit(GetPath(), GetJson(vo), std::move(answer));
     }
 
+    void Flush() override { _writer.Flush(); }
+
     void Load(LoadResponse response = {}) override {
+        _writer.Flush();
         std::string path = GetPath();
-        if (!_files.Exists(path)) {
+        // With no write in flight, a temporary file is what a killed write left.
+        _files.RemoveStaleTemporary(path);
+        const engine::DataFileKind kind = _files.Kind(path);
+        if (kind == engine::DataFileKind::Missing) {
             if (response)
                 response(true, nullptr, 0);
             return;
         }
         std::string reason;
-        bool isDamaged = false;
-        std::shared_ptr<T> record = Read(path, reason, isDamaged);
+        bool isDamaged = kind != engine::DataFileKind::Regular;
+        std::shared_ptr<T> record;
+        if (isDamaged)
+            reason = std::string(engine::UnreadableReason(kind));
+        else
+            record = Read(path, reason, isDamaged);
         if (record) {
             if (response)
                 response(true, std::move(record), 0);
@@ -65,12 +82,14 @@ public:
             response(false, nullptr, static_cast<int>(code));
     }
 
+    // On the caller's thread, after the writer: one write in flight at most.
     bool Export(const T &vo, const std::string &path) override {
-        return FileHandling::CreateDirectoryIfDoesntExistAndWriteAllText(_files, path,
-                                                                         DataCompressor::ZipStr2Str(GetJson(vo)));
+        _writer.Flush();
+        return _writer.WriteNow(path, GetJson(vo));
     }
 
     std::shared_ptr<T> Import(const std::string &path) override {
+        _writer.Flush();
         std::string reason;
         bool isDamaged = false;
         std::shared_ptr<T> record = Read(path, reason, isDamaged);
@@ -79,7 +98,10 @@ public:
         return record;
     }
 
-    void Remove() override { FileHandling::DeleteIfExists(_files, GetPath()); }
+    void Remove() override {
+        _writer.Flush();
+        FileHandling::DeleteIfExists(_files, GetPath());
+    }
 
     std::string GetJson(const T &vo) override { return SaveRecordJson<T>::ToJson(vo, *_jsonSerializerSettings); }
 
@@ -117,13 +139,9 @@ private:
     // Keeps an unreadable file under a new name beside it, so that nothing
     // writes over it; the name carries the UTC time of the move.
     SaveStoreCode MoveAside(const std::string &path, const std::string &reason) {
-        std::string stamp = DateTime::UtcNow().ToRoundTripString().substr(0, 19);
-        std::erase(stamp, '-');
-        std::erase(stamp, ':');
-        std::string aside = path + ".damaged-" + stamp + "Z";
-        for (int copy = 2; _files.Exists(aside); ++copy) {
-            aside = path + ".damaged-" + stamp + "Z-" + std::to_string(copy);
-        }
+        const std::string aside = engine::SetAsideName(path, "damaged", [this](const std::string &name) {
+            return _files.Kind(name) != engine::DataFileKind::Missing;
+        });
         engine::FileResult moved = _files.Move(path, aside);
         if (!moved) {
             engine::Log::ErrorF(kOwner,
@@ -140,6 +158,7 @@ private:
     std::string _dataFolder;
     std::string _fileName;
     std::shared_ptr<const game::JsonSerializerSettings> _jsonSerializerSettings;
+    SaveWriter _writer; // last: its thread ends before the rest goes
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/core/save/SaveJson.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/kernel/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,55 +14,8 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 // Length of the well-formed UTF-8 sequence at `p`, or 0 when it is not one.
 size_t Utf8SequenceLength(const unsigned char *p, size_t available) {
-    unsigned char lead = p[0];
-    if (lead < 0x80)
-        return 1;
-    size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (available < length)
-        return 0;
-    if (p[1] < low || p[1] > high)
-        return 0;
-    for (size_t i = 2; i < length; ++i) {
-        if (p[i] < 0x80 || p[i] > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-void AppendCodePoint(std::string &out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char32_t code = 0;
+    return engine::DecodeUtf8(std::string_view(reinterpret_cast<const char *>(p), available), 0, code);
 }
 
 int HexValue(char c) {
@@ -326,7 +280,7 @@ std::string_view JsonReader::ParseString() {
         if (c >= 0x80) {
             size_t length = Utf8SequenceLength(bytes + _position, _text.size() - _position);
             if (length == 0) {
-                _scratch += kReplacement; // as the platform decodes malformed UTF-8
+                _scratch += kReplacement; // malformed UTF-8: one per bad byte, and the rest still reads
                 ++_position;
             } else {
                 _scratch.append(_text.substr(_position, length));
@@ -387,7 +341,7 @@ std::string_view JsonReader::ParseString() {
                 _position += 2;
                 uint32_t low = readUnit();
                 if (low >= 0xDC00 && low <= 0xDFFF) {
-                    AppendCodePoint(_scratch, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                    engine::AppendUtf8(_scratch, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                     break;
                 }
                 _position = back;
@@ -396,7 +350,7 @@ std::string_view JsonReader::ParseString() {
             if (unit >= 0xD800 && unit <= 0xDFFF) {
                 _scratch += kReplacement;
             } else {
-                AppendCodePoint(_scratch, unit);
+                engine::AppendUtf8(_scratch, unit);
             }
             break;
         }

@@ -5,7 +5,7 @@
 // leaves missing ones at the constructor's value and fills sub-records that
 // already exist in place. Include only where records are written or read.
 
-#include "game/config/CurrencyAmount.h"
+#include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/save/DateTime.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/JsonSerializerSettings.h"
@@ -13,6 +13,8 @@
 #include "game/core/save/OrderedDictionary.h"
 #include "game/core/save/SaveJson.h"
 #include "game/core/save/SavedRecords.h"
+
+#include "engine/kernel/InvariantText.h"
 
 #include <array>
 #include <charconv>
@@ -180,21 +182,6 @@ template <> struct EnumNames<EUpgradeSequenceType> {
 
 namespace savejson {
 
-inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 template <class I> I ParseInteger(JsonReader &reader, std::string_view text) {
     I value{};
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -209,7 +196,7 @@ template <class E> E EnumFromText(JsonReader &reader, std::string_view text) {
     if constexpr (requires { EnumNames<E>::kNames; }) {
         const auto &names = EnumNames<E>::kNames;
         for (size_t i = 0; i < names.size(); ++i) {
-            if (EqualsIgnoreCase(names[i], text))
+            if (engine::EqualsIgnoreCaseAscii(names[i], text))
                 return static_cast<E>(i);
         }
     }
@@ -295,7 +282,7 @@ template <> struct JsonValue<float> {
         std::string_view text = reader.ReadNumber();
         auto result = std::from_chars(text.data(), text.data() + text.size(), value);
         if (result.ec == std::errc::result_out_of_range) {
-            // Beyond the float range: as the platform converts, to infinity or zero.
+            // Beyond the float range: signed infinity, or signed zero for a tiny value, instead of refusing the save.
             bool negative = text.front() == '-';
             size_t exponent = text.find_first_of("eE");
             bool tiny = exponent != std::string_view::npos && text[exponent + 1] == '-';
@@ -390,9 +377,9 @@ template <> struct JsonValue<std::shared_ptr<CurrencyAmount>> {
         bool first = true;
         std::string_view name;
         while (reader.NextMember(first, name)) {
-            if (savejson::EqualsIgnoreCase(name, "Id")) {
+            if (engine::EqualsIgnoreCaseAscii(name, "Id")) {
                 JsonValue<SavedText>::Read(reader, id);
-            } else if (savejson::EqualsIgnoreCase(name, "Amount")) {
+            } else if (engine::EqualsIgnoreCaseAscii(name, "Amount")) {
                 JsonValue<int32_t>::Read(reader, units);
             } else {
                 reader.SkipValue();
@@ -515,7 +502,7 @@ template <SavedRecordType R> int FindField(std::string_view name, size_t hint) {
             return static_cast<int>(i);
     }
     for (size_t i = 0; i < kNames.size(); ++i) {
-        if (EqualsIgnoreCase(kNames[i], name))
+        if (engine::EqualsIgnoreCaseAscii(kNames[i], name))
             return static_cast<int>(i);
     }
     return -1;

@@ -1,29 +1,15 @@
 #include "game/core/scenes/AnimationHelperStatic.h"
 
 #include "engine/anim/Animator.h"
-
-#include <algorithm>
-#include <cctype>
-#include <string>
+#include "engine/kernel/InvariantText.h"
 
 namespace game {
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
-}
-
-} // namespace
 
 float AnimationHelperStatic::GetAnimationDuration(const engine::Animator *animator, std::string_view name) {
     if (animator == nullptr)
         return 0.0f;
-    const std::string wanted = Lower(name);
     for (const engine::AnimationClip &clip : animator->Clips()) {
-        if (Lower(clip.name).find(wanted) != std::string::npos)
+        if (engine::ContainsIgnoreCaseAscii(clip.name, name))
             return clip.length;
     }
     return 0.0f;

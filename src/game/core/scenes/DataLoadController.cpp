@@ -1,10 +1,11 @@
 #include "game/core/scenes/DataLoadController.h"
 
 #include "game/buildings/IInputProvider.h"
-#include "game/config/GameConfig.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/ecs/BuildingView.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/PrefsKeys.h"
+#include "game/core/save/SavedCounter.h"
 #include "game/core/scenes/IGameDataController.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
@@ -19,6 +20,8 @@
 #include "engine/kernel/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/signals/SignalBus.h"
+
+#include <exception>
 
 namespace game {
 namespace {
@@ -59,7 +62,21 @@ void DataLoadController::Initialize() {
 // ---- boot ----
 
 void DataLoadController::Boot() {
-    _gameDataController.LoadLocalData([this](bool) { CountLaunchAndLoadLevel(); });
+    RunBootStep("load the saved game", [this] {
+        _gameDataController.LoadLocalData([this](bool) {
+            RunBootStep("count the launch and load the main level", [this] { CountLaunchAndLoadLevel(); });
+        });
+    });
+}
+
+// A step that throws is logged with its name; the boot goes on rather than
+// stay on the loading screen.
+void DataLoadController::RunBootStep(std::string_view step, const std::function<void()> &run) {
+    try {
+        run();
+    } catch (const std::exception &error) {
+        engine::Log::ErrorF(kOwner, "the boot step '{0}' failed: {1}", step, error.what());
+    }
 }
 
 void DataLoadController::CountLaunchAndLoadLevel() {
@@ -70,7 +87,7 @@ void DataLoadController::CountLaunchAndLoadLevel() {
         engine::Log::Error(kOwner, "no saved game after loading; the main level is not loaded");
         return;
     }
-    gameData->LaunchCount += 1;
+    RaiseSavedCounter(gameData->LaunchCount, 1, "LaunchCount");
     SignalAnalyticsCustomSend signal;
     signal.EventName = "game_start";
     signal.EventData = EventData{{"count", gameData->LaunchCount}};

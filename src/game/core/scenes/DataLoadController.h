@@ -10,6 +10,8 @@
 #include "engine/di/Hooks.h"
 #include "engine/reactive/Subject.h"
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -48,6 +50,7 @@ private:
     bool IsBootScene() const;
     void Boot();
     void CountLaunchAndLoadLevel();
+    static void RunBootStep(std::string_view step, const std::function<void()> &run);
     void StartLevel();
     void DeactivateIslands();
     void TakeInventory();

@@ -62,13 +62,17 @@ void GameDataController::Dispose() {
 }
 
 void GameDataController::OnPause(bool isPaused) {
-    if (isPaused)
+    if (isPaused) {
         FlushPending();
+        _localStorage.Flush();
+    }
     _isBlockSave = isPaused || _hasQuit;
 }
 
 void GameDataController::OnQuit() {
     FlushPending();
+    // Quit returns only once the file is on disk.
+    _localStorage.Flush();
     _hasQuit = true;
     _isBlockSave = true;
 }

@@ -5,8 +5,9 @@
 // FrameCountSaveDelta frames after the burst's first request.
 //
 // A save still pending when the application pauses, quits or the scope ends
-// is written at once, since a paused phone app may be killed without a quit;
-// writing then stays blocked until resume, and for good after the quit.
+// is handed to the store at once, since a paused phone app may be killed
+// without a quit; pause and quit also wait until the store has written it.
+// Writing then stays blocked until resume, and for good after the quit.
 
 #include "game/core/scenes/IGameDataController.h"
 

@@ -5,7 +5,8 @@
 #include "game/core/scenes/ISceneController.h"
 
 #include "engine/kernel/Log.h"
-#include "engine/kernel/Time.h"
+
+#include <exception>
 
 namespace game {
 namespace {
@@ -17,26 +18,36 @@ constexpr const char *kLoadOwner = "GameDataController";
 } // namespace
 
 GameDataLoadController::GameDataLoadController(ILocalStorageDao<GameDataVo> &localStorage,
-                                               ISceneController &sceneController, const engine::Time &time)
-    : _localStorage(localStorage), _sceneController(sceneController), _time(time),
+                                               ISceneController &sceneController, const engine::Time &)
+    : _localStorage(localStorage), _sceneController(sceneController),
       _currentGameData(std::make_shared<const LoadedData>(nullptr, false)) {}
 
 void GameDataLoadController::LoadLocalData(std::function<void(bool)> result) {
-    const double startTime = _time.RealTimeSinceStartup();
+    const auto startTime = std::chrono::steady_clock::now();
     bool answered = false;
     bool succeeded = false;
-    _localStorage.Load([&](bool success, std::shared_ptr<GameDataVo> record, int code) {
-        answered = true;
-        succeeded = success;
-        OnLoaded(success, std::move(record), code, startTime);
-    });
+    try {
+        _localStorage.Load([&](bool success, std::shared_ptr<GameDataVo> record, int code) {
+            answered = true;
+            succeeded = success;
+            OnLoaded(success, std::move(record), code, startTime);
+        });
+    } catch (const std::exception &error) {
+        // Whatever is in the file stays there, unread and never overwritten.
+        engine::Log::ErrorF(kOwner, "the boot step 'load the saved game' failed: {0}", error.what());
+        if (!answered) {
+            answered = true;
+            OnLoaded(false, nullptr, static_cast<int>(SaveStoreCode::FileNotMovedAside), startTime);
+        }
+    }
     if (!answered)
         engine::Log::Error(kOwner, "the save store did not answer the load");
     if (result)
         result(succeeded);
 }
 
-void GameDataLoadController::OnLoaded(bool success, std::shared_ptr<GameDataVo> record, int code, double startTime) {
+void GameDataLoadController::OnLoaded(bool success, std::shared_ptr<GameDataVo> record, int code,
+                                      std::chrono::steady_clock::time_point startTime) {
     if (!success) {
         engine::Log::ErrorF(kLoadOwner, "LoadLocalData() error responseCode = {0}", code);
         if (code == static_cast<int>(SaveStoreCode::FileNotMovedAside)) {
@@ -55,10 +66,10 @@ void GameDataLoadController::OnLoaded(bool success, std::shared_ptr<GameDataVo> 
         Upgrade(*record);
         _currentGameData = std::make_shared<const LoadedData>(std::move(record), false);
     }
-    const double duration = _time.RealTimeSinceStartup() - startTime;
+    const std::chrono::duration<double> duration = std::chrono::steady_clock::now() - startTime;
     engine::Log::InfoF(kLoadOwner, "LoadLocalData() complete useDefaultData = {0}; localData = {1}; durationTime = {2}",
                        _currentGameData->IsDefaultData, _currentGameData->GameDataVo->ToString(),
-                       static_cast<float>(duration));
+                       static_cast<float>(duration.count()));
 }
 
 void GameDataLoadController::Upgrade(GameDataVo &gameData) {

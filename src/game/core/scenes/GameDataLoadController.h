@@ -10,6 +10,7 @@
 
 #include "engine/di/Hooks.h"
 
+#include <chrono>
 #include <memory>
 
 namespace engine {
@@ -24,6 +25,8 @@ class GameDataLoadController final : public IGameDataLoadController, public engi
 public:
     static constexpr int CurrentLevelVoVersion = 4;
 
+    // The load is timed on the wall clock: the kernel's clocks (`time`) stand
+    // still within the frame the load runs in.
     GameDataLoadController(ILocalStorageDao<GameDataVo> &localStorage, ISceneController &sceneController,
                            const engine::Time &time);
 
@@ -41,12 +44,12 @@ public:
     static void Upgrade(GameDataVo &gameData);
 
 private:
-    void OnLoaded(bool success, std::shared_ptr<GameDataVo> record, int code, double startTime);
+    void OnLoaded(bool success, std::shared_ptr<GameDataVo> record, int code,
+                  std::chrono::steady_clock::time_point startTime);
     void CreateNewProfile();
 
     ILocalStorageDao<GameDataVo> &_localStorage;
     ISceneController &_sceneController;
-    const engine::Time &_time;
     std::shared_ptr<const LoadedData> _currentGameData;
     bool _isWriteBlocked = false;
 };

@@ -3,9 +3,9 @@
 #include "game/battle/MapGuid.h"
 #include "game/buildings/ProductionZone.h"
 #include "game/characters/ICharactersController.h"
-#include "game/config/BuildingData.h"
-#include "game/config/CollectedResource.h"
-#include "game/config/ICurrencyController.h"
+#include "game/config/collectables/CollectedResource.h"
+#include "game/config/currencies/ICurrencyController.h"
+#include "game/config/tables/BuildingData.h"
 #include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/level/INavMeshController.h"
@@ -18,6 +18,7 @@
 
 #include "engine/di/Injectors.h"
 #include "engine/di/SceneContext.h"
+#include "engine/kernel/InvariantText.h"
 #include "engine/kernel/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/SceneManager.h"
@@ -25,7 +26,6 @@
 #include "engine/signals/SignalBus.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace game {
@@ -36,18 +36,11 @@ constexpr const char *kOwner = "LevelSceneConfig";
 // Names ordered as a culture-aware compare does: letters first without
 // regard to case, then lower case before upper case.
 bool NameLess(const std::string &a, const std::string &b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const int la = std::tolower(static_cast<unsigned char>(a[i]));
-        const int lb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (la != lb)
-            return la < lb;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    for (size_t i = 0; i < common; ++i) {
+    if (const int order = engine::CompareIgnoreCaseAscii(a, b); order != 0)
+        return order < 0;
+    for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i])
-            return std::islower(static_cast<unsigned char>(a[i])) != 0;
+            return engine::IsLowerAscii(a[i]);
     }
     return false;
 }
@@ -243,12 +236,12 @@ void LevelSceneConfig::ShowBuildCount() const {
 
 void LevelSceneConfig::BuildNavMesh() {
     if (_navMeshController != nullptr)
-        _navMeshController->BuildNavMesh();
+        _navMeshController->BuildNavMesh({}, true);
 }
 
 void LevelSceneConfig::ReBuildNavMeshNowReapplyMainCharacter() {
     if (_navMeshController != nullptr)
-        _navMeshController->UpdateNavMeshNow(false);
+        _navMeshController->UpdateNavMeshNow(true);
 }
 
 } // namespace game

@@ -7,7 +7,7 @@
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/core/scenes/SceneObjectInjected.h"
 
-#include "game/config/CurrencyAmount.h"
+#include "game/config/currencies/CurrencyAmount.h"
 
 #include "engine/reactive/CompositeDisposable.h"
 
@@ -65,7 +65,9 @@ public:
     // Logs every building definition used by more than one building.
     void FindDoubleBuildingView() const;
     void ShowBuildCount() const;
+    // Bakes and updates the navigation mesh, starting on the next frame.
     void BuildNavMesh();
+    // Updates the mesh now, puts the leader back on it, then fires SignalReBuildNavMesh.
     void ReBuildNavMeshNowReapplyMainCharacter();
 
     // Configured.

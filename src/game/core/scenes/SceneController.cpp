@@ -1,7 +1,7 @@
 #include "game/core/scenes/SceneController.h"
 
-#include "game/config/GameConfig.h"
-#include "game/config/IslandsData.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/IslandsData.h"
 #include "game/core/save/PrefsKeys.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
 #include "game/screens/UiLoadingClouds.h"
@@ -10,29 +10,18 @@
 #include "sdk/vexolt/VexoltUI.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/kernel/InvariantText.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace game {
 namespace {
 
 constexpr const char *kOwner = "SceneController";
 constexpr float kActivationProgress = 0.9f;
-
-std::string Lower(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
-}
-
-bool Contains(const std::string &text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
 
 } // namespace
 
@@ -54,7 +43,7 @@ void SceneController::Dispose() {
 // activated, before that event, and its services already ask what level this is.
 bool SceneController::IsActiveSceneNamed(std::string_view part) const {
     engine::Scene *active = _scenes.ActiveScene();
-    return active != nullptr && Contains(Lower(active->Name()), part);
+    return active != nullptr && engine::ContainsIgnoreCaseAscii(active->Name(), part);
 }
 
 bool SceneController::IsTravelLevel() const {

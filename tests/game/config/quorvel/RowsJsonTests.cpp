@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 enum class Mode : int32_t { Off = 0, On = 1 };
@@ -63,6 +65,8 @@ struct BadText {
     const char *name;
     const char *text;
     const char *expectedProblem;
+
+    friend void PrintTo(const BadText &row, std::ostream *out) { *out << row.name; }
 };
 
 class RowsJsonRejects : public testing::TestWithParam<BadText> {};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -24,6 +25,8 @@ struct ParseCase {
     FieldKind kind;
     std::optional<CellValue> expected;
     const char *warning; // exact warning line, or nullptr for silence
+
+    friend void PrintTo(const ParseCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class UtilitiesParse : public testing::TestWithParam<ParseCase> {};
@@ -93,6 +96,8 @@ struct SplitCase {
     const char *name;
     const char *line;
     std::vector<std::string> cells;
+
+    friend void PrintTo(const SplitCase &row, std::ostream *out) { *out << row.name; }
 };
 
 class UtilitiesSplit : public testing::TestWithParam<SplitCase> {};

@@ -2,9 +2,9 @@
 // The application scope built from the shipped template over the content
 // folder, with in-memory platform services and an SDK that is not ready.
 
-#include "game/config/AdConfig.h"
-#include "game/config/GameConfig.h"
-#include "game/config/UiSettings.h"
+#include "game/config/tables/AdConfig.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/UiSettings.h"
 #include "game/core/composition/AppScopeTypes.h"
 #include "game/core/composition/PersistentDataPath.h"
 #include "game/core/composition/ProjectContextInstaller.h"

@@ -6,8 +6,8 @@
 
 #include "AppScopeFixture.h"
 
-#include "game/config/IConfigResources.h"
-#include "game/config/RemoteGameConfigSource.h"
+#include "game/config/tables/IConfigResources.h"
+#include "game/config/tables/RemoteGameConfigSource.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"

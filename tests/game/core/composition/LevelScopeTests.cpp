@@ -34,12 +34,12 @@
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/characters/CharactersController.h"
-#include "game/config/CollectedResourceController.h"
-#include "game/config/CurrencyController.h"
-#include "game/config/LootAnimation.h"
-#include "game/config/LootAnimationFactory.h"
-#include "game/config/Player.h"
-#include "game/config/PlayerService.h"
+#include "game/config/collectables/CollectedResourceController.h"
+#include "game/config/currencies/CurrencyController.h"
+#include "game/config/currencies/LootAnimation.h"
+#include "game/config/currencies/LootAnimationFactory.h"
+#include "game/config/currencies/Player.h"
+#include "game/config/currencies/PlayerService.h"
 #include "game/core/ecs/Contexts.h"
 #include "game/core/ecs/DestroyedCleaner.h"
 #include "game/core/ecs/MainBootstrap.h"
@@ -127,6 +127,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <typeinfo>
 
 namespace {
@@ -440,6 +441,8 @@ struct ScreensRow {
     bool hasFx;
     bool hasIndicators;
     bool hasDebugScreens;
+
+    friend void PrintTo(const ScreensRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class LevelScreensTest : public LevelScopeFixture, public ::testing::WithParamInterface<ScreensRow> {};

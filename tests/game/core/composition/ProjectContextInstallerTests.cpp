@@ -1,7 +1,7 @@
 #include "AppScopeFixture.h"
 
-#include "game/config/IConfigResources.h"
-#include "game/config/Placeholders.h"
+#include "game/config/tables/IConfigResources.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/LocalStorageDao.h"
@@ -109,6 +109,7 @@ TEST_F(ApplicationScope, TheStoreAndTheSerializerSettingsAreTheApplicationsOwn) 
     EXPECT_EQ(&store.JsonSerializerSettings(), &settings);
     bool isSaved = false;
     store.Save(game::GameDataVo(), [&](bool success, int) { isSaved = success; });
+    store.Flush();
     EXPECT_TRUE(isSaved);
     EXPECT_TRUE(files.Exists("/data/gamedata"));
 }

@@ -55,20 +55,21 @@ TEST(CollectionExtensions, CaseInsensitiveTableLookupLowerCasesTheName) {
 }
 
 TEST(CollectionExtensions, LowerCaseFollowsInvariantRulesWhateverTheLocale) {
-    // A locale whose rules differ for I must not leak in.
+    // A locale whose rules differ for I must not leak in; the letter rules
+    // themselves are the kernel's (InvariantTextTests).
     std::setlocale(LC_ALL, "tr_TR.UTF-8");
-    struct Row {
-        const char *text;
-        const char *lower;
-    } rows[] = {
-        {"WOOD", "wood"}, {"Iron", "iron"},           {"ÄÖÜ Straße", "äöü straße"},     {"ĀĞŁŽ", "āğłž"},
-        {"ΞΥΛΟ", "ξυλο"}, {"ДЕРЕВО Ёж", "дерево ёж"}, {"ok\xff\xfeOK", "ok\xff\xfeok"}, {"\xc3", "\xc3"},
-        {"×÷", "×÷"},
-    };
-    for (const Row &row : rows)
-        EXPECT_EQ(ce::ToLowerInvariant(row.text), row.lower) << row.text;
-    std::setlocale(LC_ALL, "C");
+    Named iron{"Iron"}, apples{"ÄPFEL"}, wood{"ДЕРЕВО"};
+    std::vector<Named *> named{&iron, &apples, &wood};
+    int lower = 1;
+    const std::map<std::string, int *> table{{"iron", &lower}};
+    EXPECT_EQ(ce::GetWithName(named, "IRON"), &iron);
+    EXPECT_EQ(ce::GetWithName(named, "äpfel"), &apples);
+    EXPECT_EQ(ce::GetWithName(named, "дерево"), &wood);
+    EXPECT_EQ(ce::GetWithName(named, "ıron"), nullptr) << "a dotless i is no I";
+    EXPECT_EQ(ce::GetWithCaseInsensitiveNameOrNull(table, "IRON"), &lower);
     EXPECT_TRUE(ce::Contains(std::vector<std::string>{"Gold", "Iron"}, "IRON"));
+    EXPECT_FALSE(ce::Contains(std::vector<std::string>{"Gold", "Iron"}, "İRON"));
+    std::setlocale(LC_ALL, "C");
     EXPECT_TRUE(ce::ContainsIgnoreCase(std::vector<std::string>{"Gold"}, "gOLD"));
     EXPECT_FALSE(ce::ContainsIgnoreCase(std::vector<std::string>{"Gold"}, "Golden"));
 }

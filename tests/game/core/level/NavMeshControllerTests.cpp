@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace level_test {
 namespace {
@@ -60,6 +61,8 @@ struct CompletionOrderRow {
     const char *name;
     std::function<void(game::NavMeshController &, std::function<void()>)> call;
     Journal expected;
+
+    friend void PrintTo(const CompletionOrderRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class NavMeshCompletionOrder : public NavMeshFixture, public ::testing::WithParamInterface<CompletionOrderRow> {};
@@ -103,6 +106,8 @@ struct SurfaceSetRow {
     std::vector<bool> hasGround;  // one surface each; without ground a bake has no data
     std::vector<size_t> goneOnes; // destroyed before the build
     std::vector<size_t> finishOrder;
+
+    friend void PrintTo(const SurfaceSetRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class NavMeshSurfaceSets : public NavMeshFixture, public ::testing::WithParamInterface<SurfaceSetRow> {};

@@ -1,6 +1,6 @@
 #include "LevelFixture.h"
 
-#include "game/config/PoolItem.h"
+#include "game/config/tables/PoolItem.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/scenes/GameSceneConfig.h"
 

@@ -1,6 +1,6 @@
 #include "LevelFixture.h"
 
-#include "game/config/CollectedResource.h"
+#include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/Contexts.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"

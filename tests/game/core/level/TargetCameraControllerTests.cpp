@@ -1,6 +1,6 @@
 #include "LevelFixture.h"
 
-#include "game/config/RemoteGameConfigSource.h"
+#include "game/config/tables/RemoteGameConfigSource.h"
 #include "game/core/level/TargetCameraController.h"
 #include "sdk/vexolt/VexoltGameConfig.h"
 
@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace level_test {
 namespace {
@@ -65,6 +66,8 @@ struct PresetRow {
     const char *name;
     int preset;
     const char *chosen;
+
+    friend void PrintTo(const PresetRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class CameraPresets : public CameraFixture, public ::testing::WithParamInterface<PresetRow> {};

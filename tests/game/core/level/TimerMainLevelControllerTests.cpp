@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace level_test {
 namespace {
@@ -32,6 +33,8 @@ struct StoredRow {
     std::optional<std::string> stored; // none: the key is missing
     int64_t firstPublished;
     const char *firstStored;
+
+    friend void PrintTo(const StoredRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class TimerStartValues : public TimerFixture, public ::testing::WithParamInterface<StoredRow> {};

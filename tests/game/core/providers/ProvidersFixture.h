@@ -5,7 +5,7 @@
 
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
-#include "game/config/Placeholders.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"

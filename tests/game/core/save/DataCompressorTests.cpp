@@ -35,7 +35,7 @@ TEST(Base64Text, RefusesWhatIsNotBase64) {
     for (const char *text : {"Zg", "Zg=", "Z===", "Zm9v!", "Zg==Zg==", "Zm-v", "Zm_v", "=Zm9", "Zm=v"}) {
         EXPECT_FALSE(Base64::Decode(text).has_value()) << text;
     }
-    // Line breaks and spaces between groups are skipped, as the platform does.
+    // Line breaks and spaces between groups are skipped, so text wrapped into lines still decodes.
     EXPECT_EQ(Base64::Decode("Zm9v\r\nYmFy\n"), Bytes("foobar"));
 }
 
@@ -57,16 +57,16 @@ std::string LongText() {
 TEST(RawDeflate, RoundTripsTextLargerThanOneCopyChunk) {
     std::string text = LongText();
     ASSERT_GT(text.size(), 10 * DataCompressor::kCopyChunk);
-    std::string zipped = DataCompressor::ZipStr2Str(text);
+    std::string zipped = DataCompressor::ZipStr2Str(text).value();
     EXPECT_EQ(zipped.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     EXPECT_EQ(DataCompressor::UnzipStr2Str(zipped), text);
-    EXPECT_EQ(DataCompressor::UnzipStr2Str(DataCompressor::ZipStr2Str("")), "");
+    EXPECT_EQ(DataCompressor::UnzipStr2Str(DataCompressor::ZipStr2Str("").value()), "");
 }
 
 TEST(RawDeflate, WritesNoZlibFramingAndMatchesZlibsOwnRawStream) {
     std::string text = LongText();
-    std::vector<uint8_t> ours = DataCompressor::ZipByte2Byte(Bytes(text));
+    std::vector<uint8_t> ours = DataCompressor::ZipByte2Byte(Bytes(text)).value();
 
     // The reference: zlib's raw stream at its default level in one call.
     z_stream stream{};
@@ -93,7 +93,7 @@ std::vector<uint8_t> ZlibFramed(std::string_view text) {
 
 TEST(RawDeflate, RefusesStreamsThatAreNotOneCompleteRawStream) {
     std::string text = LongText();
-    std::vector<uint8_t> raw = DataCompressor::ZipByte2Byte(Bytes(text));
+    std::vector<uint8_t> raw = DataCompressor::ZipByte2Byte(Bytes(text)).value();
     std::vector<uint8_t> truncated(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(raw.size() / 2));
     std::vector<uint8_t> trailing = raw;
     trailing.push_back(0);
@@ -114,6 +114,14 @@ TEST(RawDeflate, RefusesStreamsThatAreNotOneCompleteRawStream) {
         EXPECT_FALSE(DataCompressor::UnZipByte2Byte(row.bytes, &error).has_value()) << row.name;
         EXPECT_FALSE(error.empty()) << row.name;
     }
+}
+
+TEST(RawDeflate, AStreamZlibCannotStartGivesNoTextAndItsReason) {
+    auto failing = [](z_stream_s &) { return Z_MEM_ERROR; };
+    std::string error;
+    EXPECT_EQ(DataCompressor::ZipStr2Str(LongText(), &error, failing), std::nullopt);
+    EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::to_string(Z_MEM_ERROR)), std::string::npos) << error;
 }
 
 class RecordingOutput final : public IByteOutput {

@@ -15,11 +15,18 @@
 #include "engine/kernel/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <ostream>
+#include <thread>
 
 namespace game {
 namespace {
@@ -53,8 +60,49 @@ LoadAnswer LoadFrom(LocalStorageDao<GameDataVo> &dao) {
 SaveAnswer SaveTo(LocalStorageDao<GameDataVo> &dao, const GameDataVo &data) {
     std::optional<SaveAnswer> answer;
     dao.Save(data, [&](bool success, int code) { answer = SaveAnswer{success, code}; });
-    EXPECT_TRUE(answer.has_value()) << "Save must answer before it returns";
+    dao.Flush();
+    EXPECT_TRUE(answer.has_value()) << "Flush must answer every save handed over";
     return answer.value_or(SaveAnswer{});
+}
+
+// An encoder that holds the writer inside its first encoding until opened,
+// and counts the texts it was given.
+class GatedEncoder {
+public:
+    SaveEncoder Encoder() {
+        return [this](std::string_view json, std::string *error) {
+            std::unique_lock lock(_mutex);
+            _texts.emplace_back(json);
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _isOpen; });
+            return DataCompressor::ZipStr2Str(json, error);
+        };
+    }
+    void WaitForFirst() {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return !_texts.empty(); });
+    }
+    void Open() {
+        std::lock_guard lock(_mutex);
+        _isOpen = true;
+        _changed.notify_all();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard lock(_mutex);
+        return _texts;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _isOpen = false;
+    std::vector<std::string> _texts;
+};
+
+GameDataVo WithLaunchCount(int count) {
+    GameDataVo data;
+    data.LaunchCount = count;
+    return data;
 }
 
 class StoreInMemory : public ::testing::Test {
@@ -99,7 +147,7 @@ TEST_F(StoreInMemory, SaveCreatesTheFolderAndLoadReadsTheRecordBack) {
     ASSERT_TRUE(dao.HasFile(kPath));
 
     const std::string &file = files.Files().at(kPath);
-    EXPECT_EQ(file, DataCompressor::ZipStr2Str(dao.GetJson(*data)));
+    EXPECT_EQ(file, DataCompressor::ZipStr2Str(dao.GetJson(*data)).value());
     EXPECT_EQ(file.find_first_of("\r\n"), std::string::npos);
 
     LoadAnswer loaded = LoadFrom(dao);
@@ -123,6 +171,64 @@ TEST_F(StoreInMemory, FailedWriteAnswersFailureAndKeepsThePreviousFile) {
     EXPECT_EQ(files.Files().at(kPath), before);
 }
 
+TEST_F(StoreInMemory, DeflateThatCannotStartFailsTheSaveAndKeepsThePreviousFile) {
+    ASSERT_TRUE(SaveTo(dao, *testing::FilledProfile()).success);
+    std::string before = files.Files().at(kPath);
+    LocalStorageDao<GameDataVo> failing(
+        files, kFolder, "/gamedata", Settings(), [](std::string_view json, std::string *error) {
+            return DataCompressor::ZipStr2Str(json, error, [](z_stream_s &) { return Z_MEM_ERROR; });
+        });
+    engine::LogCapture log;
+    SaveAnswer answer = SaveTo(failing, GameDataVo());
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::WriteFailed));
+    EXPECT_TRUE(log.Contains("[SaveWriter] cannot encode the save for /data/castle/gamedata")) << "no log line";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(files.Files().at(kPath), before);
+    EXPECT_TRUE(OtherFiles().empty()) << "no temporary or empty file is left";
+}
+
+TEST_F(StoreInMemory, SavesDuringAWriteWaitForNothingAndOnlyTheLastOneIsWrittenNext) {
+    GatedEncoder gate;
+    LocalStorageDao<GameDataVo> gated(files, kFolder, "/gamedata", Settings(), gate.Encoder());
+    std::vector<std::pair<int, bool>> answers;
+    auto answerAs = [&](int which) {
+        return [&answers, which](bool success, int) { answers.emplace_back(which, success); };
+    };
+    const GameDataVo one = WithLaunchCount(1), two = WithLaunchCount(2), three = WithLaunchCount(3);
+    gated.Save(one, answerAs(1));
+    gate.WaitForFirst(); // the first write is in flight and held
+    gated.Save(two, answerAs(2));
+    gated.Save(three, answerAs(3)); // replaces the second while it waits
+    EXPECT_EQ(gate.Texts().size(), 1u) << "one write in flight at a time";
+    gate.Open();
+    gated.Flush();
+
+    std::vector<std::string> texts = gate.Texts();
+    ASSERT_EQ(texts.size(), 2u) << "the replaced save is never written";
+    EXPECT_EQ(texts[0], gated.GetJson(one));
+    EXPECT_EQ(texts[1], gated.GetJson(three));
+    ASSERT_NE(gated.Import(kPath), nullptr);
+    EXPECT_EQ(gated.Import(kPath)->LaunchCount, 3);
+    EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, true}}))
+        << "every save is answered, a replaced one with the write that replaced it";
+}
+
+TEST_F(StoreInMemory, LoadWaitsForTheWriteInFlight) {
+    GatedEncoder gate;
+    LocalStorageDao<GameDataVo> gated(files, kFolder, "/gamedata", Settings(), gate.Encoder());
+    gated.Save(WithLaunchCount(7));
+    gate.WaitForFirst();
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate.Open();
+    });
+    LoadAnswer loaded = LoadFrom(gated);
+    opener.join();
+    ASSERT_NE(loaded.record, nullptr);
+    EXPECT_EQ(loaded.record->LaunchCount, 7);
+}
+
 std::string ZlibFramedBase64(const std::string &json) {
     uLongf size = compressBound(json.size());
     std::vector<uint8_t> out(size);
@@ -134,6 +240,8 @@ std::string ZlibFramedBase64(const std::string &json) {
 struct DamagedRow {
     const char *name;
     std::string contents;
+
+    friend void PrintTo(const DamagedRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class DamagedSaveFile : public StoreInMemory, public ::testing::WithParamInterface<DamagedRow> {};
@@ -167,8 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedRow{"ZlibFramed", ZlibFramedBase64(R"({"LaunchCount":3})")},
                       DamagedRow{"PlainBase64Json", CollectionExtensions::Base64Encode(R"({"LaunchCount":3})")},
                       DamagedRow{"NotBase64", "this is not a save"}, DamagedRow{"Empty", ""},
-                      DamagedRow{"TruncatedJson", DataCompressor::ZipStr2Str(R"({"LaunchCount":3,"LevelVo":{)")},
-                      DamagedRow{"WrongShape", DataCompressor::ZipStr2Str(R"({"LaunchCount":"three"})")}),
+                      DamagedRow{"TruncatedJson",
+                                 DataCompressor::ZipStr2Str(R"({"LaunchCount":3,"LevelVo":{)").value()},
+                      DamagedRow{"WrongShape", DataCompressor::ZipStr2Str(R"({"LaunchCount":"three"})").value()}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(StoreInMemory, SecondDamagedFileGetsItsOwnName) {
@@ -194,7 +303,7 @@ TEST_F(StoreInMemory, DamagedFileThatCannotBeMovedStaysInPlaceWithItsOwnCode) {
 }
 
 TEST_F(StoreInMemory, FileThatCannotBeReadStaysInPlaceWithoutBeingCalledDamaged) {
-    std::string good = DataCompressor::ZipStr2Str("{}");
+    std::string good = DataCompressor::ZipStr2Str("{}").value();
     files.PutFile(kPath, good);
     files.FailReads(true);
     engine::LogCapture log;
@@ -295,6 +404,81 @@ TEST_F(StoreOnDisk, DamagedFileIsMovedAsideOnDisk) {
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "eJyrVgrKz0kt");
     }
     EXPECT_EQ(aside, 1);
+}
+
+TEST_F(StoreOnDisk, TheStoreEndsOnlyOnceTheSaveHandedOverIsOnDisk) {
+    const std::string path = Folder() + "/gamedata";
+    std::string expected;
+    {
+        LocalStorageDao<GameDataVo> dao(files, Folder(), "/gamedata", Settings());
+        auto data = testing::FilledProfile();
+        expected = DataCompressor::ZipStr2Str(dao.GetJson(*data)).value();
+        dao.Save(*data);
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), expected);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// What other programs may leave where the save file goes.
+struct HostileEntryRow {
+    const char *name;
+    std::function<void(const std::string &path)> make;
+    const char *reason;
+};
+
+void PrintTo(const HostileEntryRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class HostileSaveEntry : public StoreOnDisk, public ::testing::WithParamInterface<HostileEntryRow> {};
+
+TEST_P(HostileSaveEntry, IsSetAsideWithItsReasonWithoutBeingOpened) {
+    fs::create_directories(Folder());
+    const std::string path = Folder() + "/gamedata";
+    GetParam().make(path);
+    LocalStorageDao<GameDataVo> dao(files, Folder(), "/gamedata", Settings());
+    engine::LogCapture log;
+    LoadAnswer answer = LoadFrom(dao); // a named pipe opened for reading would block here
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::FileMovedAside));
+    EXPECT_TRUE(log.Contains(GetParam().reason)) << "the log gives the reason";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    int aside = 0;
+    for (const auto &entry : fs::directory_iterator(Folder()))
+        aside += entry.path().filename().string().rfind("gamedata.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(SaveTo(dao, GameDataVo()).success) << "a new profile can be saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostileSaveEntry,
+    ::testing::Values(
+        HostileEntryRow{"NamedPipe", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+                        "not a regular file"},
+        HostileEntryRow{"Folder", [](const std::string &path) { fs::create_directories(path + "/inner"); },
+                        "not a regular file"},
+        HostileEntryRow{"DanglingLink", [](const std::string &path) { fs::create_symlink(path + "-gone", path); },
+                        "a symbolic link to nothing"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StoreOnDisk, AStaleTemporaryFileIsRemovedAtLoadAndTheSaveStillReads) {
+    LocalStorageDao<GameDataVo> dao(files, Folder(), "/gamedata", Settings());
+    ASSERT_TRUE(SaveTo(dao, WithLaunchCount(5)).success);
+    std::ofstream(Folder() + "/gamedata.tmp", std::ios::binary) << "cut short by a kill";
+    LoadAnswer loaded = LoadFrom(dao);
+    ASSERT_NE(loaded.record, nullptr);
+    EXPECT_EQ(loaded.record->LaunchCount, 5);
+    EXPECT_FALSE(fs::exists(Folder() + "/gamedata.tmp"));
+}
+
+TEST_F(StoreInMemory, ASaveThatInflatesBeyondTheLimitIsSetAside) {
+    files.PutFile(kPath, DataCompressor::ZipStr2Str(std::string(DataCompressor::kMaxInflatedBytes + 1, ' ')).value());
+    engine::LogCapture log;
+    LoadAnswer answer = LoadFrom(dao);
+    EXPECT_EQ(answer.code, static_cast<int>(SaveStoreCode::FileMovedAside));
+    EXPECT_TRUE(log.Contains("inflates to more than 64 MB"));
+    EXPECT_EQ(OtherFiles().size(), 1u);
 }
 
 TEST(FileHandlingHelpers, ReportAndLogFailures) {

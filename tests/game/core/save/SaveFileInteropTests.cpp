@@ -64,6 +64,7 @@ TEST_F(SaveFileInterop, FileWrittenByTheGameDecodesWithPythonsStandardLibrary) {
     auto data = testing::FilledProfile();
     bool saved = false;
     dao->Save(*data, [&](bool success, int) { saved = success; });
+    dao->Flush();
     ASSERT_TRUE(saved);
 
     const std::string program = R"PY(

@@ -4,7 +4,7 @@
 
 #include "SaveTestProfiles.h"
 
-#include "game/config/CurrencyData.h"
+#include "game/config/currencies/CurrencyData.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/JsonSerializerSettings.h"
 #include "game/core/save/SaveJsonSchema.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,8 @@ TEST(SavedGameReading, AmountWithADefinitionIsSavedUnderTheDefinitionsId) {
 struct BrokenTextRow {
     const char *name;
     const char *text;
+
+    friend void PrintTo(const BrokenTextRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class SavedGameBrokenText : public ::testing::TestWithParam<BrokenTextRow> {};

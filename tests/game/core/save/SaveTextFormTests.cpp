@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 
 namespace game {
 namespace {
@@ -18,6 +19,8 @@ struct DateTextRow {
     const char *name;
     DateTime value;
     const char *text;
+
+    friend void PrintTo(const DateTextRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class DateTimeText : public ::testing::TestWithParam<DateTextRow> {};

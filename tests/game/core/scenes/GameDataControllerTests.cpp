@@ -10,9 +10,14 @@
 #include "engine/kernel/Log.h"
 #include "engine/signals/SignalBus.h"
 
+#include "game/core/save/DataCompressor.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -209,6 +214,7 @@ TEST_F(GameDataControllerTest, LevelChangeFlushFromATravelLevelKeepsTheMainLevel
 TEST_F(GameDataControllerTest, FailedWriteIsLoggedWithTheStoresCodeAndKeepsThePreviousFile) {
     controller->Save();
     controller->Dispose();
+    store.Flush();
     std::string previous;
     ASSERT_TRUE(store.files.ReadAllText(RecordingStore::kPath, previous));
 
@@ -218,6 +224,7 @@ TEST_F(GameDataControllerTest, FailedWriteIsLoggedWithTheStoresCodeAndKeepsThePr
     Data().LaunchCount += 1;
     controller->Save();
     RunTo(kernel.GetTime().FrameCount() + 12);
+    store.Flush();
     EXPECT_TRUE(log.Contains("[GameDataController] SaveLocalData() error responseCode = 1"));
     std::string after;
     ASSERT_TRUE(store.files.ReadAllText(RecordingStore::kPath, after));
@@ -284,6 +291,40 @@ TEST_F(GameDataControllerTest, StampsBeforeEveryWrite) {
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->LastLevelIndex, 3);
     EXPECT_EQ(written->LevelMainVo->Version, 4);
+}
+
+} // namespace
+
+namespace {
+
+// Pause and quit may be followed by the end of the process: each returns
+// only once the save it flushed is on disk, however long the write takes.
+TEST(GameDataControllerStore, PauseAndQuitReturnOnlyOnceThePendingSaveIsOnDisk) {
+    const std::vector<std::pair<const char *, std::function<void(FakeApplicationState &)>>> rows = {
+        {"quit", [](FakeApplicationState &application) { application.Quit(); }},
+        {"pause", [](FakeApplicationState &application) { application.Pause(true); }},
+    };
+    for (const auto &[name, raise] : rows) {
+        SCOPED_TRACE(name);
+        engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
+                              std::make_unique<engine::ManualUtcClock>()};
+        FakeSceneController scene;
+        FakeApplicationState application;
+        RecordingStore store{kernel.GetTime(), [](std::string_view json, std::string *error) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                 return game::DataCompressor::ZipStr2Str(json, error);
+                             }};
+        game::GameDataLoadController loader{store, scene, kernel.GetTime()};
+        loader.LoadLocalData();
+        engine::SignalBus bus;
+        game::DeclareAppSignals(bus);
+        game::GameDataController saver(bus, loader, {}, {}, store, scene, application, kernel.GetTime());
+        saver.Initialize();
+        saver.Save();
+        raise(application);
+        EXPECT_TRUE(store.files.Exists(RecordingStore::kPath)) << "the write was still in flight";
+        saver.Dispose();
+    }
 }
 
 } // namespace

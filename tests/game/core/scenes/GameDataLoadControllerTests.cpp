@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
+
 namespace {
 
 using scenes_test::FakeSceneController;
@@ -119,6 +122,7 @@ TEST_F(GameDataLoadControllerTest, DamagedFileThatCannotBeMovedIsNeverOverwritte
     }
     saver.Save();
     saver.Dispose();
+    store.Flush();
     std::string text;
     ASSERT_TRUE(store.files.ReadAllText(RecordingStore::kPath, text));
     EXPECT_EQ(text, "not a save at all");
@@ -141,6 +145,42 @@ TEST_F(GameDataLoadControllerTest, CloudSaveReplacesTheRecordWithoutUpgradeAndSe
     EXPECT_FALSE(loader.CurrentGameData().IsDefaultData);
     EXPECT_EQ(record->LevelMainVo->Version, 2);
     EXPECT_EQ(scene.currentLevelIndex, 5);
+}
+
+} // namespace
+
+namespace {
+
+// A store whose load throws, as an allocation failure on a huge file did.
+class ThrowingStore final : public game::ILocalStorageDao<game::GameDataVo> {
+public:
+    void Save(const game::GameDataVo &, SaveResponse) override { ++saves; }
+    void Flush() override {}
+    void Load(LoadResponse) override { throw std::bad_alloc(); }
+    bool Export(const game::GameDataVo &, const std::string &) override { return false; }
+    std::shared_ptr<game::GameDataVo> Import(const std::string &) override { return nullptr; }
+    void Remove() override {}
+    std::string GetJson(const game::GameDataVo &) override { return {}; }
+    const game::JsonSerializerSettings &JsonSerializerSettings() const override { return settings; }
+
+    game::JsonSerializerSettings settings;
+    int saves = 0;
+};
+
+TEST(GameDataLoadControllerBootStep, ALoadThatThrowsIsLoggedAndTheBootGoesOnWithoutOverwritingTheFile) {
+    engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
+                          std::make_unique<engine::ManualUtcClock>()};
+    FakeSceneController scene;
+    ThrowingStore store;
+    game::GameDataLoadController loader{store, scene, kernel.GetTime()};
+    engine::LogCapture log;
+    std::optional<bool> answer;
+    loader.LoadLocalData([&](bool success) { answer = success; });
+    ASSERT_TRUE(answer.has_value()) << "the boot waits for this answer";
+    EXPECT_FALSE(*answer);
+    EXPECT_TRUE(log.Contains("[GameDataLoadController] the boot step 'load the saved game' failed"));
+    ASSERT_NE(loader.CurrentGameData().GameDataVo, nullptr) << "a new profile serves the run";
+    EXPECT_TRUE(loader.IsWriteBlocked()) << "the file that could not be read must not be overwritten";
 }
 
 } // namespace

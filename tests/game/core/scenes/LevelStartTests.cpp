@@ -25,6 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace scenes_test;
@@ -106,6 +111,19 @@ private:
     Journal &_journal;
 };
 
+// Notes each navigation request with the flags it carries.
+class RecordingNavMesh final : public game::INavMeshController {
+public:
+    void BuildNavMesh(std::function<void()>, bool shouldSkipFrame) override {
+        calls.push_back(shouldSkipFrame ? "build after a skipped frame" : "build at once");
+    }
+    void UpdateNavMeshNow(bool fireSignal, std::function<void()>) override {
+        calls.push_back(fireSignal ? "update, then the signal" : "update without the signal");
+    }
+
+    std::vector<std::string> calls;
+};
+
 // A level or boot scope's neighbours around the real load and save services.
 class LevelStartTest : public ::testing::Test {
 protected:
@@ -142,7 +160,7 @@ protected:
                                    store, sceneController, application, world.kernel.GetTime()};
     JournalSound sound{journal};
     RecordingCurrencyController currency;
-    NullNavMesh navMesh;
+    RecordingNavMesh navMesh;
     NullCharacters characters;
     engine::Scope scope{"level", world.kernel.GetTime()};
 };
@@ -250,6 +268,36 @@ TEST_F(LevelStartTest, LevelSceneBringsInTheServicesSceneOnce) {
     EXPECT_EQ(world.scenes.SceneCount(), 2u);
     EXPECT_EQ(world.ActiveName(), "game_level");
 }
+
+// An authoring entry of the configuration object and the one request it makes.
+struct NavEntryRow {
+    const char *name;
+    void (*run)(game::LevelSceneConfig &);
+    const char *request;
+
+    friend void PrintTo(const NavEntryRow &row, std::ostream *out) { *out << row.name; }
+};
+
+class LevelSceneConfigNavEntries : public LevelStartTest, public ::testing::WithParamInterface<NavEntryRow> {};
+
+TEST_P(LevelSceneConfigNavEntries, AskTheNavigationControllerWithTheirFlags) {
+    engine::Scene &level = world.scenes.CreateScene("game_level");
+    auto &config = level.CreateObject("Config").AddComponent<game::LevelSceneConfig>();
+    ASSERT_TRUE(scope.Inject(config));
+
+    GetParam().run(config);
+
+    EXPECT_EQ(navMesh.calls, std::vector<std::string>{GetParam().request});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LevelSceneConfigNavEntries,
+    ::testing::Values(NavEntryRow{"BuildNavMesh", [](game::LevelSceneConfig &c) { c.BuildNavMesh(); },
+                                  "build after a skipped frame"},
+                      NavEntryRow{"ReBuildNavMeshNowReapplyMainCharacter",
+                                  [](game::LevelSceneConfig &c) { c.ReBuildNavMeshNowReapplyMainCharacter(); },
+                                  "update, then the signal"}),
+    [](const ::testing::TestParamInfo<NavEntryRow> &info) { return std::string(info.param.name); });
 
 TEST_F(LevelStartTest, StartingResourcesOncePerLevelRecord) {
     engine::Scene &level = world.scenes.CreateScene("game_level");

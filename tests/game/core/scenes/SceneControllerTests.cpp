@@ -37,7 +37,7 @@ TEST_F(SceneControllerTest, TravelLevelIndexRules) {
         {"in range", {"island_01", "island_02"}, "game_level", 1, "island_02", 1, ""},
         {"equal to the count", {"island_01", "island_02"}, "game_level", 2, "island_01", 0, ""},
         {"negative", {"island_01", "island_02"}, "game_level", -3, "island_01", 0, ""},
-        {"path entry", {"Assets/Scenes/island_02.unity", "island_01"}, "game_level", 0, "island_02", 0, ""},
+        {"path entry", {"content/scenes/island_02.json", "island_01"}, "game_level", 0, "island_02", 0, ""},
         {"bare name", {"island_02", "island_01"}, "game_level", 0, "island_02", 0, ""},
         {"empty order from the last build scene",
          {},

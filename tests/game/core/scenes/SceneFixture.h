@@ -4,11 +4,11 @@
 // the loading views, and recording fakes of the level's neighbours.
 
 #include "game/characters/ICharactersController.h"
-#include "game/config/CurrencyData.h"
-#include "game/config/GameConfig.h"
-#include "game/config/IConfigResources.h"
-#include "game/config/ICurrencyController.h"
-#include "game/config/IslandsData.h"
+#include "game/config/currencies/CurrencyData.h"
+#include "game/config/currencies/ICurrencyController.h"
+#include "game/config/tables/GameConfig.h"
+#include "game/config/tables/IConfigResources.h"
+#include "game/config/tables/IslandsData.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/services/IApplicationState.h"
 #include "game/core/services/ISoundController.h"
@@ -351,12 +351,19 @@ public:
     static constexpr const char *kFolder = "/data";
     static constexpr const char *kPath = "/data/gamedata";
 
-    explicit RecordingStore(const engine::Time &time) : _time(time) {}
+    // `encode` stands in for the file's encoding (a slow or failing one).
+    explicit RecordingStore(const engine::Time &time, game::SaveEncoder encode = {})
+        : store(
+              files, kFolder, "/gamedata",
+              std::make_shared<const game::JsonSerializerSettings>(game::JsonSerializerSettings::WithCustomResolver()),
+              std::move(encode)),
+          _time(time) {}
 
     void Save(const game::GameDataVo &vo, SaveResponse response = {}) override {
         writeFrames.push_back(_time.FrameCount());
         store.Save(vo, std::move(response));
     }
+    void Flush() override { store.Flush(); }
     void Load(LoadResponse response = {}) override { store.Load(std::move(response)); }
     bool Export(const game::GameDataVo &vo, const std::string &path) override { return store.Export(vo, path); }
     std::shared_ptr<game::GameDataVo> Import(const std::string &path) override { return store.Import(path); }
@@ -366,14 +373,12 @@ public:
         return store.JsonSerializerSettings();
     }
 
-    // The record in the file, read back with a fresh store.
+    // The record in the file, read back once the store's writer is idle.
     std::shared_ptr<game::GameDataVo> ReadBack() { return store.Import(kPath); }
 
     std::vector<int64_t> writeFrames;
     engine::MemoryFileSystem files;
-    game::LocalStorageDao<game::GameDataVo> store{
-        files, kFolder, "/gamedata",
-        std::make_shared<const game::JsonSerializerSettings>(game::JsonSerializerSettings::WithCustomResolver())};
+    game::LocalStorageDao<game::GameDataVo> store;
 
 private:
     const engine::Time &_time;

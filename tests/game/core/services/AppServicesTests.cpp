@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 
 namespace {
 
@@ -38,6 +39,8 @@ struct SwitchRow {
     const char *key;
     Getter get;
     Setter set;
+
+    friend void PrintTo(const SwitchRow &row, std::ostream *out) { *out << row.key; }
 };
 
 class GameSettingsSwitch : public ::testing::TestWithParam<SwitchRow> {};
