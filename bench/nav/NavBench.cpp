@@ -206,7 +206,11 @@ std::unique_ptr<RawCrowd> MakeRawCrowd(int agents) {
     raw->query = dtAllocNavMeshQuery();
     raw->query->init(raw->mesh->mesh, 2048);
     raw->crowd = dtAllocCrowd();
-    raw->crowd->init(256, 0.5f, raw->mesh->mesh);
+    int capacity = 64; // grown as the layer grows its crowds
+    while (capacity < agents) {
+        capacity *= 2;
+    }
+    raw->crowd->init(capacity, 0.5f, raw->mesh->mesh);
     dtObstacleAvoidanceParams avoidance = NavSteering::AvoidanceFor(kDefaultBand);
     raw->crowd->setObstacleAvoidanceParams(0, &avoidance);
     const dtQueryFilter *filter = raw->crowd->getFilter(0);
