@@ -124,6 +124,8 @@ engine::HttpResponse CurlHttpClient::Get(const std::string &url) {
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Append);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
 
+        // Errors name the address only once a redirect led elsewhere.
+        const std::string where = first ? std::string() : address + ": ";
         CURLcode code = curl_easy_perform(handle);
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
@@ -131,30 +133,28 @@ engine::HttpResponse CurlHttpClient::Get(const std::string &url) {
             std::string reason = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
             if (body.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
                 return Failure(engine::HttpOutcome::Failed,
-                               address + ": body over " + std::to_string(_options.maxBodyBytes) + " bytes", status);
+                               where + "body over " + std::to_string(_options.maxBodyBytes) + " bytes", status);
             }
             if (code == CURLE_OPERATION_TIMEDOUT) {
                 return Failure(engine::HttpOutcome::Failed,
-                               address + ": no answer within " + std::to_string(_options.timeout.count()) + " ms",
-                               status);
+                               where + "no answer within " + std::to_string(_options.timeout.count()) + " ms", status);
             }
             auto outcome =
                 first && NeverReachedServer(code) ? engine::HttpOutcome::NotStarted : engine::HttpOutcome::Failed;
-            return Failure(outcome, address + ": " + reason, status);
+            return Failure(outcome, where + reason, status);
         }
         if (status >= 300 && status < 400) {
             char *location = nullptr;
             curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location);
             if (location == nullptr)
-                return Failure(engine::HttpOutcome::Failed, address + ": HTTP status " + std::to_string(status),
-                               status);
+                return Failure(engine::HttpOutcome::Failed, where + "HTTP status " + std::to_string(status), status);
             if (redirects >= _options.maxRedirects)
-                return Failure(engine::HttpOutcome::Failed, address + ": too many redirects", status);
+                return Failure(engine::HttpOutcome::Failed, where + "too many redirects", status);
             address = location;
             continue;
         }
         if (status < 200 || status >= 300)
-            return Failure(engine::HttpOutcome::Failed, address + ": HTTP status " + std::to_string(status), status);
+            return Failure(engine::HttpOutcome::Failed, where + "HTTP status " + std::to_string(status), status);
         engine::HttpResponse response;
         response.outcome = engine::HttpOutcome::Ok;
         response.status = status;

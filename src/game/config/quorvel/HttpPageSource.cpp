@@ -75,7 +75,7 @@ PageText HttpPageSource::Fetch(const std::string &documentId, const std::string 
     case engine::HttpOutcome::Failed:
         break;
     }
-    return {PageText::Status::Failed, {}, response.error};
+    return {PageText::Status::Failed, {}, "page '" + pageId + "': " + response.error};
 }
 
 } // namespace quorvel

@@ -160,6 +160,7 @@ TEST_P(HttpPageFailureTest, EndsTheRunWithTheDownloadsError) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    EXPECT_EQ(result.error.rfind("page '101': ", 0), 0u) << result.error;
     EXPECT_FALSE(aborted);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
