@@ -1,6 +1,7 @@
 #include "game/config/tables/ImportTableTool.h"
 
 #include "game/config/currencies/CurrencyData.h"
+#include "game/config/quorvel/HttpPageSource.h"
 #include "game/config/quorvel/ImportQueue.h"
 #include "game/config/quorvel/RowsJson.h"
 #include "game/config/tables/AdConfig.h"
@@ -172,10 +173,15 @@ std::unique_ptr<quorvel::DataContainerBase> ImportTableTool::Make(const std::str
     return kind != nullptr ? kind->make() : nullptr;
 }
 
-bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quorvel::DataContainerBase> &container) {
+bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quorvel::DataContainerBase> &container,
+                          const ImportService *service) {
     const ContainerKind *kind = FindKind(request.container);
     if (kind == nullptr) {
         engine::Log::Error(kOwner, "unknown container " + request.container);
+        return false;
+    }
+    if (service != nullptr && service->http == nullptr) {
+        engine::Log::Error(kOwner, "no HTTP client to download from " + service->host);
         return false;
     }
     fs::path assetFile = fs::path(request.contentDir) / (std::string(kind->assetPath) + ".json");
@@ -217,8 +223,12 @@ bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quo
         completed = true;
     };
     queue.onOutputChanged = [&] { engine::Log::Info(kOwner, queue.Output()); };
-    quorvel::FolderPageSource pages(request.pagesFolder);
-    quorvel::ImportResult result = queue.Run(pages);
+    std::unique_ptr<quorvel::IPageSource> pages;
+    if (service == nullptr)
+        pages = std::make_unique<quorvel::FolderPageSource>(request.pagesFolder);
+    else
+        pages = std::make_unique<quorvel::HttpPageSource>(*service->http, service->host, service->scheme);
+    quorvel::ImportResult result = queue.Run(*pages);
     if (auto *buildings = dynamic_cast<BuildingsTableData *>(container.get()))
         buildings->UnbindConfig();
     if (!result.ok || !completed) {
