@@ -14,9 +14,6 @@
 #include "game/screens/common/UiPalette.h"
 #include "game/screens/common/UiTemplatePaths.h"
 
-#include "engine/camera/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -43,7 +40,7 @@ protected:
         if (!ScreenShot::Available(error))
             GTEST_SKIP() << "no offscreen window: " << error;
         SetTopInset(96.0f);
-        BuildWorld();
+        ScreenShot::BuildLitBox(*scenes);
         BuildTopBar();
         BuildOverlays();
         Seconds(1.2f);
@@ -51,27 +48,6 @@ protected:
 
     const engine::Sprite *SpriteOf(const std::string &name) {
         return services.resources->Load<engine::Sprite>(game::ui_templates::SpriteFolder + name);
-    }
-
-    void BuildWorld() {
-        engine::SceneObject &cameraObject = scenes->CreateObject("Camera");
-        cameraObject.SetTag(engine::Camera::kMainCameraTag);
-        auto &camera = cameraObject.AddComponent<engine::Camera>();
-        camera.SetBackgroundColor({0.56f, 0.8f, 0.96f, 1.0f});
-        camera.SetFieldOfView(50.0f);
-        cameraObject.GetTransform().SetPosition({0.0f, 4.2f, -10.0f});
-        cameraObject.GetTransform().SetEulerAngles({26.0f, 0.0f, 0.0f});
-        engine::SceneObject &sun = scenes->CreateObject("Sun");
-        sun.AddComponent<engine::Light>().color = {1.0f, 0.96f, 0.88f, 1.0f};
-        sun.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-        engine::SceneObject &lawn = scenes->CreateObject("Lawn");
-        lawn.AddComponent<engine::MeshRenderer>().color = {0.45f, 0.72f, 0.35f, 1.0f};
-        lawn.GetTransform().SetLocalScale({30.0f, 0.2f, 30.0f});
-        lawn.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
-        engine::SceneObject &box = scenes->CreateObject("Storehouse");
-        box.AddComponent<engine::MeshRenderer>().color = {0.8f, 0.56f, 0.34f, 1.0f};
-        box.GetTransform().SetLocalScale({2.4f, 1.6f, 2.4f});
-        box.GetTransform().SetPosition({0.0f, 0.8f, 2.0f});
     }
 
     void BuildTopBar() {
