@@ -18,7 +18,6 @@
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiDebugAdIndicationViewPresenter.h"
 #include "game/screens/UiDebugConsoleViewPresenter.h"
-#include "game/screens/UiFxViewPresenter.h"
 #include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMap2DViewPresenter.h"
@@ -33,6 +32,7 @@
 #include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
+#include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
@@ -204,7 +204,8 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
 }
 
 void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiFxView, UiFxViewPresenter>(scope, uiFxView, canvas);
+    if (auto fx = BindPair<UiFxView, UiFxViewPresenter>(scope, uiFxView, canvas))
+        fx->WithDeps<engine::Optional<UiPlayerResourcesView>>();
 }
 
 void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas) {

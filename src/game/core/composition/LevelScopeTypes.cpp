@@ -22,7 +22,6 @@
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiDebugAdIndicationView.h"
 #include "game/screens/UiDebugConsoleView.h"
-#include "game/screens/UiFxView.h"
 #include "game/screens/UiLevelNumberView.h"
 #include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMap2DView.h"
@@ -73,7 +72,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiPurchasedNoAdsView>("UiPurchasedNoAdsView").Base<UiView>();
     registry.Type<UiShopView>("UiShopView").Base<UiView>();
     registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
-    registry.Type<UiFxView>("UiFxView").Base<UiView>();
     registry.Type<UiCharactersIndicatorView>("UiCharactersIndicatorView").Base<UiView>();
     registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
     registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();

@@ -1,6 +1,7 @@
 #include "game/screens/hud/HudTypes.h"
 
 #include "game/screens/hud/UiCastleProgressView.h"
+#include "game/screens/hud/UiFxView.h"
 #include "game/screens/hud/UiHintsView.h"
 #include "game/screens/hud/UiJoystickTutorialView.h"
 #include "game/screens/hud/UiPlayerResourcesView.h"
@@ -17,6 +18,8 @@ void RegisterHudViewTypes(engine::TypeRegistry &registry) {
     UiPurchasedShopItemView::RegisterType(registry);
     UiHintsView::RegisterType(registry);
     UiJoystickTutorialView::RegisterType(registry);
+    UiFxItemView::RegisterType(registry);
+    UiFxView::RegisterType(registry);
 }
 
 } // namespace game
