@@ -55,6 +55,34 @@ std::string ExtensionsUi::FormatNumber(int32_t value) {
     return General15(cut) + std::string(Units[index]);
 }
 
+std::string ExtensionsUi::FormatWhole(float value) {
+    const double whole = std::round(static_cast<double>(value));
+    if (whole == 0.0 || !std::isfinite(whole))
+        return std::isfinite(whole) ? std::string() : FloatText(value);
+    return General15(whole);
+}
+
+std::string ExtensionsUi::FormatOneDecimal(float value) {
+    const double tenths = std::round(static_cast<double>(value) * 10.0);
+    if (tenths == 0.0 || !std::isfinite(tenths))
+        return std::isfinite(tenths) ? std::string() : FloatText(value);
+    const double magnitude = std::fabs(tenths);
+    const double whole = std::floor(magnitude / 10.0);
+    const int decimal = static_cast<int>(magnitude - whole * 10.0);
+    std::string text = tenths < 0.0 ? "-" : "";
+    if (whole > 0.0)
+        text += General15(whole);
+    if (decimal != 0)
+        text += "." + std::to_string(decimal);
+    return text;
+}
+
+std::string ExtensionsUi::FloatText(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
 engine::Canvas *ExtensionsUi::GetCanvas(const engine::SceneManager &scenes, std::string_view tag) {
     engine::SceneObject *object = scenes.FindWithTag(tag);
     if (object == nullptr) {

@@ -41,6 +41,15 @@ public:
     // thousands cut (never rounded) to one decimal with their suffix:
     // 1500 -> "1.5K", 1999 -> "1.9K", 1099999 -> "1M".
     static std::string FormatNumber(int32_t value);
+    // The custom format "#": the nearest whole number, halves away from zero;
+    // a value that rounds to 0 gives an empty text.
+    static std::string FormatWhole(float value);
+    // The custom format "#.#": at most one decimal, no trailing zero and no
+    // leading zero (0.5 -> ".5"); a value that rounds to 0 gives an empty text.
+    static std::string FormatOneDecimal(float value);
+    // The shortest text that reads back to the same float, without ".0"
+    // on whole values: 12 -> "12", 12.5 -> "12.5".
+    static std::string FloatText(float value);
 
     // The canvas of the active object with the tag; none, logged, when no object has it.
     static engine::Canvas *GetCanvas(const engine::SceneManager &scenes, std::string_view tag);

@@ -17,7 +17,7 @@
 #include "game/core/save/SavedRecords.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/screens/UiHintsViewPresenter.h"
+#include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/anim/Animator.h"

@@ -7,7 +7,7 @@
 #include "game/core/ecs/GameContext.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/level/PoolController.h"
-#include "game/screens/UiHintsViewPresenter.h"
+#include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Injectors.h"

@@ -9,8 +9,8 @@
 #include "game/core/level/PoolController.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/screens/UiCastleProgressView.h"
-#include "game/screens/UiPlayerResourcesView.h"
+#include "game/screens/hud/UiCastleProgressView.h"
+#include "game/screens/hud/UiPlayerResourcesView.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/behaviour/Blackboard.h"

@@ -1,7 +1,11 @@
 #include "game/core/composition/GameUiInstaller.h"
 
+#include "game/config/currencies/ICurrencyController.h"
+#include "game/config/currencies/IPlayerService.h"
 #include "game/config/tables/GameConfig.h"
+#include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
+#include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
 #include "game/screens/UiBallistaViewPresenter.h"
 #include "game/screens/UiBannerDebugPresenter.h"
@@ -9,22 +13,17 @@
 #include "game/screens/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
-#include "game/screens/UiCastleProgressViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiDebugAdIndicationViewPresenter.h"
 #include "game/screens/UiDebugConsoleViewPresenter.h"
-#include "game/screens/UiFxViewPresenter.h"
-#include "game/screens/UiHintsViewPresenter.h"
-#include "game/screens/UiJoystickTutorialViewPresenter.h"
 #include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMap2DViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
-#include "game/screens/UiPlayerResourcesViewPresenter.h"
 #include "game/screens/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/UiSchemeMainTop.h"
 #include "game/screens/UiSchemeOfferNoAds.h"
@@ -32,18 +31,26 @@
 #include "game/screens/UiSettingsViewPresenter.h"
 #include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
+#include "game/screens/hud/UiCastleProgressViewPresenter.h"
+#include "game/screens/hud/UiFxViewPresenter.h"
+#include "game/screens/hud/UiHintsViewPresenter.h"
+#include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
+#include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
 #include "game/ui_framework/WindowsController.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/kernel/Scheduler.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,16 +70,19 @@ engine::Canvas *FindCanvas(engine::Scope &scope, std::string_view tag) {
 // One screen: a copy of the view's template under the canvas and its
 // presenter, reachable also as `Also`. A template that is missing or holds
 // no view is an authoring fault: logged, and the screen is left out.
+// The binding is returned for the presenter's own constructor arguments.
 template <class TView, class TPresenter, class... Also>
-void BindPair(engine::Scope &scope, const engine::Template *prefab, engine::Canvas &canvas) {
+std::optional<PresenterBinding<TPresenter>> BindPair(engine::Scope &scope, const engine::Template *prefab,
+                                                     engine::Canvas &canvas) {
     const TView *view = prefab != nullptr ? prefab->Root().GetComponent<TView>() : nullptr;
     if (view == nullptr) {
         engine::Log::Error(kOwner, "no view template for " + engine::ShortTypeName<TView>());
-        return;
+        return std::nullopt;
     }
     auto binding = DiContainerUiExtensions::BindViewPresenter<TView, TPresenter>(scope, *view, canvas);
     if constexpr (sizeof...(Also) > 0)
         binding.template As<Also...>();
+    return binding;
 }
 
 } // namespace
@@ -161,13 +171,20 @@ void GameUiInstaller::BindSchemes(engine::Scope &scope) {
 
 void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     BindPair<UiBattleActivateView, UiBattleActivateViewPresenter>(scope, uiBattleActivateView, canvas);
-    BindPair<UiPlayerResourcesView, UiPlayerResourcesViewPresenter>(scope, uiPlayerResourcesView, canvas);
-    BindPair<UiCastleProgressView, UiCastleProgressViewPresenter>(scope, uiCastleProgressView, canvas);
+    if (auto resources =
+            BindPair<UiPlayerResourcesView, UiPlayerResourcesViewPresenter, IUiPlayerResourcesViewPresenter>(
+                scope, uiPlayerResourcesView, canvas))
+        resources->WithDeps<ICurrencyController, ISceneController>();
+    if (auto progress =
+            BindPair<UiCastleProgressView, UiCastleProgressViewPresenter>(scope, uiCastleProgressView, canvas))
+        progress->WithDeps<GameConfig, ISceneController, IPlayerService>();
     BindPair<UiSettingsOpenView, UiSettingsOpenViewPresenter>(scope, uiSettingsOpenView, canvas);
-    BindPair<UiHintsView, UiHintsViewPresenter>(scope, uiHintsView, canvas);
+    if (auto hints = BindPair<UiHintsView, UiHintsViewPresenter>(scope, uiHintsView, canvas))
+        hints->WithDeps<engine::Optional<UiSettings>, engine::Optional<engine::Scheduler>>();
     BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
-    BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad>(scope, uiJoystickTutorialView,
-                                                                                      canvas);
+    if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
+                                 IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
+        joystick->WithDeps<engine::Optional<engine::Joystick>, engine::Scheduler>();
     BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter>(scope, uiButtonsUpgradeView, canvas);
     BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter>(scope, uiBarracksUpgradeView, canvas);
     BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas);
@@ -187,7 +204,8 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
 }
 
 void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiFxView, UiFxViewPresenter>(scope, uiFxView, canvas);
+    if (auto fx = BindPair<UiFxView, UiFxViewPresenter>(scope, uiFxView, canvas))
+        fx->WithDeps<engine::Optional<UiPlayerResourcesView>>();
 }
 
 void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas) {

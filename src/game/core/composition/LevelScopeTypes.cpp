@@ -17,27 +17,23 @@
 #include "game/screens/UiBattleActivateMapView.h"
 #include "game/screens/UiBattleActivateView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
-#include "game/screens/UiCastleProgressView.h"
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiCharactersIndicatorView.h"
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiDebugAdIndicationView.h"
 #include "game/screens/UiDebugConsoleView.h"
-#include "game/screens/UiFxView.h"
-#include "game/screens/UiHintsView.h"
-#include "game/screens/UiJoystickTutorialView.h"
 #include "game/screens/UiLevelNumberView.h"
 #include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMap2DView.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferNoAdsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
-#include "game/screens/UiPlayerResourcesView.h"
 #include "game/screens/UiPurchasedNoAdsView.h"
 #include "game/screens/UiSettingsOpenView.h"
 #include "game/screens/UiSettingsView.h"
 #include "game/screens/UiShopView.h"
 #include "game/screens/UiVictoryView.h"
+#include "game/screens/hud/HudTypes.h"
 
 #include "engine/di/SceneContext.h"
 #include "engine/scene/TypeRegistry.h"
@@ -50,6 +46,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
+    RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
@@ -58,12 +55,8 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<PrototypeSquadFormation>("PrototypeSquadFormation");
     registry.Type<FrameRateMonitor>("FrameRateMonitor");
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
-    registry.Type<UiPlayerResourcesView>("UiPlayerResourcesView").Base<UiView>();
-    registry.Type<UiCastleProgressView>("UiCastleProgressView").Base<UiView>();
     registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
-    registry.Type<UiHintsView>("UiHintsView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
-    registry.Type<UiJoystickTutorialView>("UiJoystickTutorialView").Base<UiView>();
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
     registry.Type<UiSettingsView>("UiSettingsView").Base<UiView>();
@@ -79,7 +72,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiPurchasedNoAdsView>("UiPurchasedNoAdsView").Base<UiView>();
     registry.Type<UiShopView>("UiShopView").Base<UiView>();
     registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
-    registry.Type<UiFxView>("UiFxView").Base<UiView>();
     registry.Type<UiCharactersIndicatorView>("UiCharactersIndicatorView").Base<UiView>();
     registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
     registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();

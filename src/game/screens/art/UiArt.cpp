@@ -439,6 +439,39 @@ SpriteImage BallistaXpBadge() {
     });
 }
 
+// ---- top bar and overlay shapes ----
+
+SpriteImage ShieldBadge() {
+    // White with a lighter face, tinted by the template; the ink rim keeps it on any backdrop.
+    Canvas c("Shield", 128, 128);
+    const Shape shield = Grow(Polygon({{64, 10}, {112, 28}, {104, 84}, {64, 118}, {24, 84}, {16, 28}}), 4);
+    c.Fill(Grow(shield, 4), kInk);
+    c.Fill(shield, Grey(0.8f));
+    c.Fill(Grow(Polygon({{64, 20}, {102, 34}, {96, 80}, {64, 106}, {32, 80}, {26, 34}}), 2), kWhite);
+    return c.Finish();
+}
+
+SpriteImage JoystickRing() {
+    Canvas c("Ring", 128, 128);
+    c.Fill(Ring({64, 64}, 54, 7), kWhite);
+    c.Fill(Circle({64, 64}, 22), Grey(1.0f, 0.55f));
+    return c.Finish();
+}
+
+SpriteImage Hand() {
+    // A hand pointing up: the index finger raised over a closed fist.
+    Canvas c("Hand", 128, 128);
+    const Shape finger = Capsule({58, 18}, {58, 62}, 10);
+    const Shape fist = RoundBox({66, 84}, {26, 26}, 14);
+    const Shape knuckles = Union(Capsule({76, 62}, {76, 70}, 9), Capsule({92, 68}, {92, 76}, 8));
+    const Shape thumb = Capsule({40, 76}, {30, 62}, 9);
+    const Shape hand = Union(Union(finger, fist), Union(knuckles, thumb));
+    c.Fill(Grow(hand, 5), kInk);
+    c.Fill(hand, kWhite);
+    c.Fill(Capsule({58, 20}, {58, 26}, 5), Grey(0.86f));
+    return c.Finish();
+}
+
 void AppendChunk(std::string &png, size_t at, const std::string &type, const std::string &data) {
     const std::string body = type + data;
     uint32_t crc = 0xffffffffu;
@@ -493,6 +526,9 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(Ticket("CurrencyTicket", 128, 128));
     all.push_back(XpBadge());
     all.push_back(BallistaXpBadge());
+    all.push_back(ShieldBadge());
+    all.push_back(JoystickRing());
+    all.push_back(Hand());
     return all;
 }
 

@@ -16,6 +16,12 @@ inline constexpr const char *StarsView = "Ui/Views/UiStarsView";
 inline constexpr const char *LoadingView = "Ui/Views/UiLoadingView";
 inline constexpr const char *LoadingClouds = "Ui/Views/UiLoadingClouds";
 inline constexpr const char *LoadingFast = "Ui/Views/UiLoadingFast";
+// The top bar, the hints and the joystick overlay.
+inline constexpr const char *PlayerResourcesView = "Ui/Views/UiPlayerResourcesView";
+inline constexpr const char *CastleProgressView = "Ui/Views/UiCastleProgressView";
+inline constexpr const char *HintsView = "Ui/Views/UiHintsView";
+inline constexpr const char *JoystickTutorialView = "Ui/Views/UiJoystickTutorialView";
+inline constexpr const char *FxView = "Ui/Views/UiFxView";
 
 // The views over buildings and bots.
 inline constexpr const char *BuildingMarketCapacityView = "Ui/World/UiBuildingMarketCapacityView";

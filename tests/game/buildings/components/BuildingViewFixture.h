@@ -18,7 +18,7 @@
 #include "game/core/level/INavMeshController.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/scenes/GameSceneConfig.h"
-#include "game/screens/UiHintsViewPresenter.h"
+#include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/anim/AnimTypes.h"

@@ -21,9 +21,9 @@
 #include "game/core/scenes/GameSceneConfig.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/screens/UiCastleProgressView.h"
-#include "game/screens/UiPlayerResourcesView.h"
 #include "game/screens/common/UiCurrencyView.h"
+#include "game/screens/hud/UiCastleProgressView.h"
+#include "game/screens/hud/UiPlayerResourcesView.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/behaviour/Blackboard.h"

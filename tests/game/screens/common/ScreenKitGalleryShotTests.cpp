@@ -97,26 +97,7 @@ protected:
 
     // A camera over a lit box on a lawn, and a world-space canvas above the box.
     void BuildWorld() {
-        engine::SceneObject &cameraObject = Object("Camera", nullptr);
-        cameraObject.SetTag(engine::Camera::kMainCameraTag);
-        auto &camera = cameraObject.AddComponent<engine::Camera>();
-        camera.SetBackgroundColor({0.56f, 0.8f, 0.96f, 1.0f});
-        camera.SetFieldOfView(50.0f);
-        cameraObject.GetTransform().SetPosition({0.0f, 4.2f, -10.0f});
-        cameraObject.GetTransform().SetEulerAngles({26.0f, 0.0f, 0.0f});
-
-        engine::SceneObject &sun = Object("Sun", nullptr);
-        sun.AddComponent<engine::Light>().color = {1.0f, 0.96f, 0.88f, 1.0f};
-        sun.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-
-        engine::SceneObject &lawn = Object("Lawn", nullptr);
-        lawn.AddComponent<engine::MeshRenderer>().color = {0.45f, 0.72f, 0.35f, 1.0f};
-        lawn.GetTransform().SetLocalScale({30.0f, 0.2f, 30.0f});
-        lawn.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
-        engine::SceneObject &box = Object("Storehouse", nullptr);
-        box.AddComponent<engine::MeshRenderer>().color = {0.8f, 0.56f, 0.34f, 1.0f};
-        box.GetTransform().SetLocalScale({2.4f, 1.6f, 2.4f});
-        box.GetTransform().SetPosition({0.0f, 0.8f, 2.0f});
+        engine::SceneObject &cameraObject = ScreenShot::BuildLitBox(*scenes);
 
         engine::SceneObject &worldCanvas = Object("CanvasWorld", nullptr);
         worldCanvas.AddComponent<engine::RectTransform>().SetSizeDelta({500.0f, 160.0f});

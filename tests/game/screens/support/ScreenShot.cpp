@@ -5,6 +5,8 @@
 #include "platform/SdlWindow.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -106,6 +108,30 @@ ShotFrame ScreenShot::Take(const std::string &name, engine::SceneManager &scenes
     stbi_write_png(PathOf(name).c_str(), width, height, 4, frame.pixels.data(), width * 4);
     stbi_flip_vertically_on_write(0);
     return frame;
+}
+
+engine::SceneObject &ScreenShot::BuildLitBox(engine::SceneManager &scenes) {
+    engine::SceneObject &cameraObject = scenes.CreateObject("Camera");
+    cameraObject.SetTag(engine::Camera::kMainCameraTag);
+    auto &camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor({0.56f, 0.8f, 0.96f, 1.0f});
+    camera.SetFieldOfView(50.0f);
+    cameraObject.GetTransform().SetPosition({0.0f, 4.2f, -10.0f});
+    cameraObject.GetTransform().SetEulerAngles({26.0f, 0.0f, 0.0f});
+
+    engine::SceneObject &sun = scenes.CreateObject("Sun");
+    sun.AddComponent<engine::Light>().color = {1.0f, 0.96f, 0.88f, 1.0f};
+    sun.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+
+    engine::SceneObject &lawn = scenes.CreateObject("Lawn");
+    lawn.AddComponent<engine::MeshRenderer>().color = {0.45f, 0.72f, 0.35f, 1.0f};
+    lawn.GetTransform().SetLocalScale({30.0f, 0.2f, 30.0f});
+    lawn.GetTransform().SetPosition({0.0f, -0.1f, 0.0f});
+    engine::SceneObject &box = scenes.CreateObject("Storehouse");
+    box.AddComponent<engine::MeshRenderer>().color = {0.8f, 0.56f, 0.34f, 1.0f};
+    box.GetTransform().SetLocalScale({2.4f, 1.6f, 2.4f});
+    box.GetTransform().SetPosition({0.0f, 0.8f, 2.0f});
+    return cameraObject;
 }
 
 engine::UiRect ScreenShot::ScreenRectOf(engine::RectTransform &node) {

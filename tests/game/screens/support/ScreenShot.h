@@ -18,6 +18,7 @@ namespace engine {
 class IContentFiles;
 class RectTransform;
 class SceneManager;
+class SceneObject;
 class Text;
 class UiEventSystem;
 } // namespace engine
@@ -46,6 +47,9 @@ public:
 
     // Opens the offscreen window (once per run); false when there is none.
     static bool Available(std::string &error);
+
+    // The shots' backdrop: a camera over a lit box on a lawn; returns the camera's object.
+    static engine::SceneObject &BuildLitBox(engine::SceneManager &scenes);
 
     // Renders the scenes' cameras and canvases and saves the frame as NAME.png.
     static ShotFrame Take(const std::string &name, engine::SceneManager &scenes, engine::UiEventSystem &events,

@@ -1,0 +1,25 @@
+#include "game/screens/hud/HudTypes.h"
+
+#include "game/screens/hud/UiCastleProgressView.h"
+#include "game/screens/hud/UiFxView.h"
+#include "game/screens/hud/UiHintsView.h"
+#include "game/screens/hud/UiJoystickTutorialView.h"
+#include "game/screens/hud/UiPlayerResourcesView.h"
+
+namespace game {
+
+void RegisterHudViewTypes(engine::TypeRegistry &registry) {
+    UiResourceItemView::RegisterType(registry);
+    CollectionResourceItem::RegisterType(registry);
+    UiPlayerResourcesView::RegisterType(registry);
+    UiCastleProgressView::RegisterType(registry);
+    UiHintSimpleNotificationView::RegisterType(registry);
+    UiHintUpgradeBuildingView::RegisterType(registry);
+    UiPurchasedShopItemView::RegisterType(registry);
+    UiHintsView::RegisterType(registry);
+    UiJoystickTutorialView::RegisterType(registry);
+    UiFxItemView::RegisterType(registry);
+    UiFxView::RegisterType(registry);
+}
+
+} // namespace game
