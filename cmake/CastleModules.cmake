@@ -43,7 +43,7 @@ endfunction()
 # One GoogleTest executable per module, discovered before each run. The test
 # script sets SDL_AUDIODRIVER and SDL_VIDEODRIVER for every test.
 function(castle_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABEL;SOURCES;LIBS" ${ARGN})
   castle_sources_exist(ok ${ARG_SOURCES})
   if(NOT ok)
     return()
@@ -51,11 +51,21 @@ function(castle_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  list(GET ARG_LABEL 0 firstLabel)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABEL}"
+    PROPERTIES LABELS "${firstLabel}"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  # Discovery passes a label list on as separate properties, so a test with
+  # several labels ("a;b") gets them from a file run after the discovered list.
+  list(LENGTH ARG_LABEL labelCount)
+  if(labelCount GREATER 1)
+    set(labelsFile "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labelsFile}"
+         "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labelsFile}")
+  endif()
 endfunction()
 
 # Adds every listed subfolder that already holds a CMakeLists.txt.
