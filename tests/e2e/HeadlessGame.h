@@ -7,8 +7,8 @@
 
 #include "game/core/scenes/SceneFixture.h"
 
-#include "game/buildings/IInputProvider.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
+#include "game/buildings/zones/NullInputProvider.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
@@ -49,7 +49,7 @@ namespace e2e {
 
 using scenes_test::Journal;
 
-class JournalInput final : public game::IInputProvider {
+class JournalInput final : public game::NullInputProvider {
 public:
     explicit JournalInput(Journal &journal) : _journal(journal) {}
     void ShowInput(bool isShown) override { _journal.push_back(isShown ? "show input" : "hide input"); }
