@@ -38,6 +38,12 @@ public:
     // The owning object's lifetime.
     LifetimeToken Lifetime() const;
 
+    // Whether the update hooks run; a component with nothing to do per
+    // frame turns them off, so many idle ones cost nothing per frame
+    // (`OnStart` then waits for its first update).
+    bool WantsUpdates() const { return _wantsUpdates; }
+    void SetWantsUpdates(bool wantsUpdates) { _wantsUpdates = wantsUpdates; }
+
     // Lookups on the owning object (see SceneObject).
     template <class T> T *GetComponent() const;
     template <class T> T *GetComponentInChildren(bool includeInactive = false) const;
@@ -74,6 +80,7 @@ private:
     bool _isRunning = false; // OnEnable ran without a matching OnDisable
     bool _isStarted = false;
     bool _isDestroyed = false;
+    bool _wantsUpdates = true;
 };
 
 } // namespace engine

@@ -368,7 +368,7 @@ void SceneManager::RunPhase(Component::Phase phase, float dt) {
             return;
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
             const Component &component = object.ComponentAt(i);
-            if (component.IsActiveAndEnabled())
+            if (component.IsActiveAndEnabled() && component.WantsUpdates())
                 _running.push_back(component.Handle());
         }
         for (size_t i = 0; i < object.ChildCount(); ++i)

@@ -17,6 +17,8 @@ public:
     // The relay on the object, added when it has none.
     static TriggerEvents &On(engine::SceneObject &object);
 
+    TriggerEvents() { SetWantsUpdates(false); } // contacts only
+
     engine::Observable<engine::Collider *> OnEnter() const { return _onEnter.AsObservable(); }
     engine::Observable<engine::Collider *> OnExit() const { return _onExit.AsObservable(); }
 

@@ -42,8 +42,13 @@ void TriggerZone::OnDisable() {
 }
 
 void TriggerZone::ResetState() {
-    _lastCollider.Reset();
+    Track(nullptr);
     IsActive = false;
+}
+
+void TriggerZone::Track(engine::Collider *collider) {
+    _lastCollider = collider;
+    SetWantsUpdates(collider != nullptr);
 }
 
 void TriggerZone::Show(bool value) {
@@ -77,13 +82,15 @@ void TriggerZone::Enter(engine::Collider &other) {
     }
     // Only the tag starts tracking, whatever needCheckTag says.
     if (_lastCollider.Get() == nullptr && other.GameObject().CompareTag(activateTag))
-        _lastCollider = &other;
+        Track(&other);
 }
 
 void TriggerZone::OnUpdate(float dt) {
     engine::Collider *tracked = _lastCollider.Get();
-    if (tracked == nullptr)
+    if (tracked == nullptr) {
+        Track(nullptr); // destroyed: nothing to measure until a new entry
         return;
+    }
     const glm::vec3 position = tracked->GetTransform().Position();
     // A frame time of 0 gives an infinite or NaN speed, which counts as moving.
     const float speed = glm::distance(_oldPosition, position) / dt;
@@ -100,7 +107,7 @@ void TriggerZone::Exit(engine::Collider &other) {
     _canActivate = true;
     CheckDeactivate(other);
     if (stopToActivate && _lastCollider.Get() == &other)
-        _lastCollider.Reset();
+        Track(nullptr);
 }
 
 bool TriggerZone::PassesTag(const engine::Collider &other) const {

@@ -24,6 +24,10 @@ public:
     static constexpr const char *kDefaultActivateTag = "PlayerLeader";
 
     static void RegisterType(engine::TypeRegistry &registry);
+
+    // Runs per frame only while it tracks a collider.
+    TriggerZone() { SetWantsUpdates(false); }
+
     template <class T> static void AddFields(T &type) {
         ZoneView::AddFields(type, true);
         type.Field("hideOnStart", &TriggerZone::hideOnStart)
@@ -82,6 +86,7 @@ private:
     void CheckActivate(engine::Collider &other);
     void CheckDeactivate(engine::Collider &other);
     bool PassesTag(const engine::Collider &other) const;
+    void Track(engine::Collider *collider);
 
     engine::Subject<engine::Collider *> _onActivate;
     engine::Subject<engine::Collider *> _onDeactivate;
