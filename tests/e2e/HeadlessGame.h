@@ -22,6 +22,7 @@
 #include "game/core/signals/LevelSignals.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/ui_framework/UiView.h"
 
 #include "engine/camera/CameraTypes.h"
 #include "engine/di/Scope.h"
@@ -118,8 +119,10 @@ public:
         engine::RegisterRenderTypes(types);
         engine::RegisterUiTypes(types);
         game::RegisterSceneTypes(types);
+        game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
         RegisterSceneContainerStandIns(types);
+        engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
         navigation = std::make_unique<engine::NavSystem>(scenes);
         scenes.LoadBuildList();

@@ -3,7 +3,8 @@
 // ("ZoneView", "TriggerZone", "CanvasTriggerZone", "CanvasBuild",
 // "CanvasCollect", "CanvasMachine", "CanvasUpgrade", "CanvasProgressBar",
 // "CanvasRequiredLevel", "StockZone", "SpawnZone", "EnemiesSpawnZone",
-// "PlayersSpawnZone"). The screen parts they hold are registered first.
+// "PlayersSpawnZone"). The screen parts they hold and the UI framework's
+// view base are registered first.
 
 namespace engine {
 class TypeRegistry;
