@@ -7,8 +7,8 @@
 
 #include "game/core/scenes/SceneFixture.h"
 
-#include "game/buildings/IInputProvider.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
+#include "game/buildings/zones/NullInputProvider.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
@@ -22,6 +22,7 @@
 #include "game/core/signals/LevelSignals.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/ui_framework/UiView.h"
 
 #include "engine/camera/CameraTypes.h"
 #include "engine/di/Scope.h"
@@ -49,7 +50,7 @@ namespace e2e {
 
 using scenes_test::Journal;
 
-class JournalInput final : public game::IInputProvider {
+class JournalInput final : public game::NullInputProvider {
 public:
     explicit JournalInput(Journal &journal) : _journal(journal) {}
     void ShowInput(bool isShown) override { _journal.push_back(isShown ? "show input" : "hide input"); }
@@ -118,8 +119,10 @@ public:
         engine::RegisterRenderTypes(types);
         engine::RegisterUiTypes(types);
         game::RegisterSceneTypes(types);
+        game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
         RegisterSceneContainerStandIns(types);
+        engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
         navigation = std::make_unique<engine::NavSystem>(scenes);
         scenes.LoadBuildList();

@@ -44,6 +44,15 @@ public:
     // The owning object's lifetime.
     LifetimeToken Lifetime() const;
 
+    // Whether the update hooks run; a component with nothing to do per
+    // frame turns them off, so many idle ones cost nothing per frame
+    // (`OnStart` then waits for its first update).
+    bool WantsUpdates() const { return _wantsUpdates; }
+    void SetWantsUpdates(bool wantsUpdates) {
+        _wantsUpdates = wantsUpdates;
+        Recount();
+    }
+
     // Lookups on the owning object (see SceneObject).
     template <class T> T *GetComponent() const;
     template <class T> T *GetComponentInChildren(bool includeInactive = false) const;
@@ -83,8 +92,10 @@ private:
     void RunDestroy();
     // Whether the scene still calls it: while it runs, until it has started
     // and shown it has no hook of the phase.
-    bool WantsPhase(Phase phase) const { return _isRunning && (!_isStarted || (_idlePhases & Bit(phase)) == 0); }
-    bool WantsCalls() const { return _isRunning && (!_isStarted || _idlePhases != kAllPhases); }
+    bool WantsPhase(Phase phase) const {
+        return _isRunning && _wantsUpdates && (!_isStarted || (_idlePhases & Bit(phase)) == 0);
+    }
+    bool WantsCalls() const { return _isRunning && _wantsUpdates && (!_isStarted || _idlePhases != kAllPhases); }
     // Brings the owner's count of called components in line with WantsCalls.
     void Recount();
 
@@ -96,6 +107,7 @@ private:
     bool _isDestroyed = false;
     bool _isCounted = false; // in the owner's count of called components
     uint8_t _idlePhases = 0; // phases whose base hook was reached
+    bool _wantsUpdates = true;
 };
 
 } // namespace engine

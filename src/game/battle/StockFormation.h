@@ -2,8 +2,11 @@
 // Placeholder: the slot layout of a stock zone, one slot per anchor, with
 // the operations the currency flights use. The battle subsystem replaces it.
 
+#include "engine/scene/Component.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Transform.h"
+
+#include <cstdint>
 
 namespace game {
 
@@ -16,9 +19,10 @@ public:
     engine::ObjectRef<game::LootAnimation> LootAnimation; // the piece in it, none when free
 };
 
-class StockFormation {
+class StockFormation : public engine::Component {
 public:
-    virtual ~StockFormation() = default;
+    // One slot per child transform: the pile's capacity.
+    virtual int32_t SlotCount() const { return HasGameObject() ? GetTransform().ChildCount() : 0; }
 
     // The first slot holding no piece, or null when all are taken.
     virtual StockData *GetFreeItem() { return nullptr; }

@@ -120,6 +120,16 @@ std::vector<LifecycleCase> LifecycleCases() {
              t.Frame();
          },
          {"A.OnCreate", "--frame", "A.OnEnable", "--frame", "A.OnStart", "A.OnUpdate", "A.OnLateUpdate"}},
+        {"UpdatesTurnedOffAndOnAgain",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &a = t.Make("A");
+             a.GetComponent<Recorder>()->SetWantsUpdates(false);
+             t.Frame();
+             a.GetComponent<Recorder>()->SetWantsUpdates(true);
+             t.Frame();
+         },
+         {"A.OnCreate", "A.OnEnable", "--frame", "--frame", "A.OnStart", "A.OnUpdate", "A.OnLateUpdate"}},
         {"DestroyAtEndOfFrameChildrenFirst",
          [](SceneFixture &f) {
              auto &t = static_cast<ComponentLifecycle &>(f);

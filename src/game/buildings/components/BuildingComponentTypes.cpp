@@ -6,6 +6,7 @@
 #include "game/buildings/components/NeedAddAnimationEventHandler.h"
 #include "game/buildings/components/ProductionZone.h"
 #include "game/buildings/components/SplineHelper.h"
+#include "game/buildings/zones/ZoneTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
 
@@ -18,6 +19,7 @@ void RegisterBuildingComponentTypes(engine::TypeRegistry &registry) {
     registry.Type<NeedAddAnimationEventHandler>("NeedAddAnimationEventHandler");
     BuildingDestroyHelper::RegisterType(registry);
     SplineHelper::RegisterType(registry);
+    RegisterZoneTypes(registry);
 }
 
 } // namespace game

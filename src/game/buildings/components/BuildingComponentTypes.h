@@ -2,7 +2,7 @@
 // Registers the building view, its looks and their companions as content
 // types ("BuildingView", "ProductionZone", "LevelView", "LevelViewVo",
 // "NeedAddAnimationEventHandler", "BuildingDestroyHelper", "SplineHelper"),
-// with the injection of those that take dependencies.
+// with the injection of those that take dependencies, and the zone types.
 
 namespace engine {
 class TypeRegistry;

@@ -1,7 +1,7 @@
 #include "game/config/currencies/CurrencyController.h"
 
-#include "game/buildings/StockZone.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/StockZone.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/Placeholders.h"

@@ -7,8 +7,8 @@
 #include "game/config/currencies/CurrencyController.h"
 
 #include "game/battle/StockFormation.h"
-#include "game/buildings/StockZone.h"
-#include "game/buildings/TriggerZone.h"
+#include "game/buildings/zones/StockZone.h"
+#include "game/buildings/zones/TriggerZone.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ILootAnimationFactory.h"
 #include "game/config/currencies/LootAnimation.h"
@@ -493,7 +493,7 @@ engine::Sequence CurrencyController::AddToDropZone(TriggerZone &zone, StockZone 
                 piece->GetTransform().SetPosition(from->Position());
             piece->SetBlockShowResourceIndicator(true);
             piece->SetBlockDestroy(true);
-            StockFormation *formation = stockZone != nullptr ? stockZone->stockFormation : nullptr;
+            StockFormation *formation = stockZone != nullptr ? stockZone->stockFormation.Get() : nullptr;
             StockData *slot = formation != nullptr ? formation->GetFreeItem() : nullptr;
             if (slot != nullptr) {
                 *flightTarget = slot->Indicator;

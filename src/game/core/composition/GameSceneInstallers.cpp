@@ -23,12 +23,12 @@
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/CameraHighlightController.h"
 #include "game/buildings/CastleLevelUpController.h"
-#include "game/buildings/InputProvider.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/UpgradeBuildingController.h"
 #include "game/buildings/UpgradeSequenceController.h"
 #include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
+#include "game/buildings/zones/InputProvider.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/characters/CharactersController.h"
@@ -37,6 +37,7 @@
 #include "game/config/currencies/LootAnimationFactory.h"
 #include "game/config/currencies/Player.h"
 #include "game/config/currencies/PlayerService.h"
+#include "game/config/tables/AdConfig.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/RemoteConfigOverlay.h"
 #include "game/core/ecs/ContextExtension.h"
@@ -250,7 +251,11 @@ void GameSceneInstallers::BindProviders(Scope &scope) {
     BindConfigured(scope, joystick.Get(), "joystick");
     BindConfigured(scope, indicatorRenderer.Get(), "indicatorRenderer");
     BindConfigured(scope, frameRateMonitor.Get(), "frameRateMonitor");
-    scope.Bind<InputProvider>().As<IInputProvider>().AsSelf();
+    scope.Bind<InputProvider>()
+        .As<IInputProvider>()
+        .AsSelf()
+        .WithDeps<SignalBus, Optional<engine::Joystick>, ICameraProvider, Optional<AdConfig>, engine::TweenRunner>()
+        .WithArgs(&engine::TweenRunner::Main());
     scope.Bind<BuildingsProvider>().As<IBuildingsProvider>().AsSelf().WithDeps<GameContext>();
     scope.Bind<CharacterProvider>().As<ICharacterProvider>().AsSelf().WithDeps<GameContext>();
     scope.Bind<TargetBuildingProvider>().As<ITargetBuildingProvider>().AsSelf().WithDeps<GameContext>();

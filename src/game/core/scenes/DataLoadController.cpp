@@ -1,7 +1,7 @@
 #include "game/core/scenes/DataLoadController.h"
 
-#include "game/buildings/IInputProvider.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/IInputProvider.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/PrefsKeys.h"

@@ -20,6 +20,7 @@
 #include "game/core/scenes/GameSceneConfig.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
+#include "game/ui_framework/UiView.h"
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
@@ -110,7 +111,8 @@ inline std::string Joined(const engine::LogCapture &log) {
 class BuildingViewFixture : public level_test::LevelFixture, public ::testing::Test {
 protected:
     BuildingViewFixture() {
-        engine::RegisterAnimTypes(registry); // copies of templates keep their controllers
+        engine::RegisterAnimTypes(registry);  // copies of templates keep their controllers
+        game::UiView::RegisterType(registry); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(registry);
         config.SetResources(&buildingResources);
         definition.SetIdentity("Game/Buildings/Castle", "Castle");

@@ -1,6 +1,6 @@
 #include "CurrencyFixture.h"
 
-#include "game/buildings/StockZone.h"
+#include "game/buildings/zones/StockZone.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/WorldFixture.h"
 #include "game/core/save/JsonSerializerSettings.h"

@@ -10,8 +10,8 @@
 
 #include "game/battle/IBattleController.h"
 #include "game/battle/StockFormation.h"
-#include "game/buildings/StockZone.h"
-#include "game/buildings/TriggerZone.h"
+#include "game/buildings/zones/StockZone.h"
+#include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/currencies/LootData.h"

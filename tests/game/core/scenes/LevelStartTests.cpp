@@ -9,8 +9,8 @@
 #include "game/core/scenes/SceneTypes.h"
 
 #include "game/battle/MapGuid.h"
-#include "game/buildings/IInputProvider.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/NullInputProvider.h"
 #include "game/core/ecs/IViewObject.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
@@ -80,7 +80,7 @@ public:
     Journal *journal = nullptr;
 };
 
-class JournalInput final : public game::IInputProvider {
+class JournalInput final : public game::NullInputProvider {
 public:
     explicit JournalInput(Journal &journal) : _journal(journal) {}
     void ShowInput(bool isShown) override { _journal.push_back(isShown ? "show input" : "hide input"); }

@@ -1,0 +1,133 @@
+#pragma once
+// The shipped main level under the real application and level scopes, run
+// headless in-process as the program runs it: the kernel's frames with the
+// scene, navigation, tween and SDK phases, the services scene "game" loaded.
+
+#include "app/AppScope.h"
+#include "app/GameApp.h"
+#include "app/ProjectContext.h"
+
+#include "game/core/composition/VexoltApp.h"
+#include "game/core/services/INetworkReachability.h"
+
+#include "sdk/vexolt/Vexolt.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioService.h"
+#include "engine/di/SceneContext.h"
+#include "engine/di/Scope.h"
+#include "engine/di/ScopeTicker.h"
+#include "engine/files/IFileSystem.h"
+#include "engine/kernel/Kernel.h"
+#include "engine/kernel/Log.h"
+#include "engine/kernel/TimeSource.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/MemoryPreferences.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenRunner.h"
+#include "platform/DiskFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace shipped_test {
+
+class NoNetwork final : public game::INetworkReachability {
+public:
+    bool IsReachable() const override { return false; }
+};
+
+class ShippedLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir =
+            std::filesystem::temp_directory_path() / ("castle-buildings-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dataDir);
+        sdk::OfflineSettings settings = sdk::Vexolt::DefaultSettings(dataDir.string());
+        settings.initFrames = 0;
+        sdk::Vexolt::Reset(std::move(settings));
+        game::VexoltApp::init();
+    }
+    void TearDown() override {
+        for (auto &phase : phases)
+            phase.Dispose();
+        if (appScope) {
+            kernel.RaiseQuit();
+            engine::SceneContext::SetParentScope(nullptr);
+            appScope->Dispose();
+        }
+        engine::AudioSource::SetDefaultService(nullptr);
+        sdk::Vexolt::Reset({});
+        std::error_code error;
+        std::filesystem::remove_all(dataDir, error);
+    }
+
+    // Composes the application scope and loads the services scene.
+    void LoadGame() {
+        services.dataDir = dataDir.string();
+        services.preferences = std::make_unique<engine::MemoryPreferences>();
+        services.files = std::make_unique<engine::DiskFileSystem>();
+        services.network = std::make_unique<NoNetwork>();
+        services.audio = std::make_unique<engine::NullAudioService>(kernel.GetTime());
+        engine::AudioSource::SetDefaultService(services.audio.get()); // as the program does
+        app::CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
+        app::LoadSettingsAssets(services);
+        appScope = std::make_unique<engine::Scope>("ProjectContext", kernel.RootScheduler());
+        app::BindPlatform(*appScope, kernel, services);
+        ASSERT_TRUE(app::InstallProjectContext(*appScope, services) && appScope->Build());
+        ticker = std::make_unique<engine::ScopeTicker>(kernel, *appScope);
+        engine::SceneManager &scenes = *services.scenes;
+        const engine::Time &time = kernel.GetTime();
+        auto add = [&](engine::FramePhase phase, int order, const char *name, std::function<void()> call) {
+            phases.push_back(kernel.AddPhaseCallback(phase, order, name, std::move(call)));
+        };
+        add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
+            [this] { services.navigation->PumpCompletions(); });
+        add(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
+            [&scenes, &time] { scenes.Update(time.DeltaTime()); });
+        add(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
+            [&scenes, &time] { scenes.LateUpdate(time.DeltaTime()); });
+        add(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
+            [&scenes] { scenes.EndOfFrame(); });
+        add(engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
+            [&time] { engine::TweenRunner::Main().Update(time.DeltaTime(), time.UnscaledDeltaTime()); });
+        phases.push_back(app::DriveSdk(kernel));
+        engine::SceneContext::SetParentScope(appScope.get());
+        scenes.LoadScene("game", engine::LoadSceneMode::Single);
+    }
+    // Frames until `isReady` holds, at most `limit`; false when it never did.
+    bool RunUntil(const std::function<bool()> &isReady, int limit = 120) {
+        for (int frame = 0; frame < limit; ++frame) {
+            kernel.RunFrame();
+            if (isReady())
+                return true;
+        }
+        return false;
+    }
+    void RunFrames(int count) {
+        for (int frame = 0; frame < count; ++frame)
+            kernel.RunFrame();
+    }
+    void ExpectNoError() const {
+        for (const engine::LogLine &line : log.Lines())
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+
+    std::filesystem::path dataDir;
+    engine::LogCapture log;
+    engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
+                          std::make_unique<engine::ManualUtcClock>()};
+    app::PlatformServices services;
+    std::unique_ptr<engine::Scope> appScope;
+    std::unique_ptr<engine::ScopeTicker> ticker;
+    std::vector<engine::PhaseHandle> phases;
+};
+
+} // namespace shipped_test
