@@ -4,8 +4,8 @@
 
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
+#include "game/buildings/components/BuildingView.h"
 #include "game/config/tables/Placeholders.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"

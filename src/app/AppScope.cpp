@@ -12,6 +12,7 @@
 #include "game/core/composition/LevelScopeTypes.h"
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/services/INetworkReachability.h"
+#include "game/screens/common/ScreensCommonTypes.h"
 #include "game/ui_framework/UiFrameworkTypes.h"
 
 #include "engine/anim/AnimTypes.h"
@@ -63,6 +64,7 @@ void CreateSceneRuntime(PlatformServices &services, const std::string &contentDi
     engine::RegisterRenderTypes(*services.types);
     engine::AudioSource::RegisterType(*services.types);
     game::RegisterUiFrameworkTypes(*services.types);
+    game::RegisterScreensCommonTypes(*services.types);
     game::RegisterAppScopeTypes(*services.types);
     game::RegisterLevelScopeTypes(*services.types);
     game::RegisterSceneTypes(*services.types);

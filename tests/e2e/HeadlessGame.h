@@ -8,6 +8,8 @@
 #include "game/core/scenes/SceneFixture.h"
 
 #include "game/buildings/IInputProvider.h"
+#include "game/buildings/components/BuildingComponentTypes.h"
+#include "game/core/ecs/GameContext.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
 #include "game/core/scenes/GameDataLoadController.h"
@@ -116,6 +118,7 @@ public:
         engine::RegisterRenderTypes(types);
         engine::RegisterUiTypes(types);
         game::RegisterSceneTypes(types);
+        game::RegisterBuildingComponentTypes(types);
         RegisterSceneContainerStandIns(types);
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
         navigation = std::make_unique<engine::NavSystem>(scenes);
@@ -183,6 +186,7 @@ public:
     engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
                           std::make_unique<engine::ManualUtcClock>()};
     engine::TypeRegistry types;
+    game::GameContext gameContext; // the level's buildings make their entities here
     engine::DirectoryContentFiles content{CASTLE_CONTENT_DIR};
     engine::Resources resources{content, types};
     // Made over the scenes and ended after them, as the app shell does.
@@ -279,6 +283,7 @@ private:
             scope.Bind<ICurrencyController>().FromInstance(&currency);
             scope.Bind<INavMeshController>().FromInstance(&navMesh);
             scope.Bind<ICharactersController>().FromInstance(&characters);
+            scope.Bind<GameContext>().FromInstance(&gameContext);
             BindDataLoad(scope, DataLoadController::StartupOrder);
             BindSaveService(scope);
         }

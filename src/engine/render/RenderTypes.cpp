@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/SplineMesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Sprite.h"
@@ -42,6 +43,7 @@ void RegisterRenderTypes(TypeRegistry &registry) {
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size);
+    SplineMesh::RegisterType(registry);
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the render components (and their enums) so scenes and templates
 // can author them: "MeshRenderer", "Light", "ParticleEmitter",
-// "LineRenderer", "SpriteRenderer".
+// "LineRenderer", "SpriteRenderer", "SplineMesh".
 
 namespace engine {
 

@@ -23,6 +23,8 @@ public:
     ~Component() override = default;
 
     SceneObject &GameObject() const { return *_owner; }
+    // False until the component is added to an object.
+    bool HasGameObject() const { return _owner != nullptr; }
     Transform &GetTransform() const;
     // The object's name.
     const std::string &Name() const;

@@ -167,6 +167,7 @@ void ObjectTreeReader::ReadComponents(SceneObject &object, const Json &list) {
             continue;
         }
         Component &component = object.AddComponent(std::move(made));
+        CheckRequiredFields(typeName, node);
         for (auto it = node.begin(); it != node.end(); ++it) {
             auto keyStep = _context.At(it.key());
             if (it.key() == "type")
@@ -182,6 +183,22 @@ void ObjectTreeReader::ReadComponents(SceneObject &object, const Json &list) {
                 _context.Error("unknown key \"" + it.key() + "\"");
             }
         }
+    }
+}
+
+void ObjectTreeReader::CheckRequiredFields(const std::string &typeName, const Json &node) {
+    const TypeInfo *info = _resources.Registry().Find(typeName);
+    if (info == nullptr)
+        return;
+    const Json *fields = content::Member(node, "fields");
+    for (const FieldInfo &field : info->fields) {
+        if (!field.isRequired)
+            continue;
+        const Json *value = fields != nullptr ? content::Member(*fields, field.name) : nullptr;
+        std::string text;
+        const bool isEmptyText = value != nullptr && content::GetString(*value, text) && text.empty();
+        if (value == nullptr || content::IsNull(*value) || isEmptyText)
+            _context.Error(typeName + " needs a value for \"" + field.name + "\"");
     }
 }
 

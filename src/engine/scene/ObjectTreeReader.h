@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,8 @@ private:
     void ReadChildren(SceneObject &object, const Json &list);
     void ApplyOverrides(SceneObject &root, const Json &overrides);
     void ReadComponentFields(Component &component, const Json &fields);
+    // Reports each required field of the type that the component node leaves out.
+    void CheckRequiredFields(const std::string &typeName, const Json &node);
 
     Resources &_resources;
     FieldContext &_context;

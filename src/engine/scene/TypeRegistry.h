@@ -35,6 +35,8 @@ struct FieldInfo {
     std::string name;
     std::function<void(void *object, const Json &json, FieldContext &context)> read;
     std::function<void(const void *from, void *to, CloneContext &context)> copy;
+    // A component node of a scene or template must give it a value.
+    bool isRequired = false;
 };
 
 enum class TypeKind { Component, Asset, Row };
@@ -76,6 +78,14 @@ public:
             FieldCodec<V>::Copy(static_cast<const T *>(from)->*member, static_cast<T *>(to)->*member, context);
         };
         _info.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // Marks the field added last as one every component node must give
+    // (a missing, null or empty value is reported).
+    TypeBuilder &Required() {
+        if (!_info.fields.empty())
+            _info.fields.back().isRequired = true;
         return *this;
     }
 
@@ -176,6 +186,7 @@ template <class T> template <class B> TypeBuilder<T> &TypeBuilder<T>::Base() {
     for (const FieldInfo &field : base->fields) {
         FieldInfo adjusted;
         adjusted.name = field.name;
+        adjusted.isRequired = field.isRequired;
         adjusted.read = [read = field.read](void *object, const Json &json, FieldContext &context) {
             read(static_cast<B *>(static_cast<T *>(object)), json, context);
         };

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -7,7 +8,17 @@
 namespace engine {
 
 void Selectable::RegisterFields(TypeRegistry &registry) {
-    registry.Type<Selectable>("Selectable").Field("interactable", &Selectable::interactable);
+    registry.Type<Selectable>("Selectable")
+        .Field("interactable", &Selectable::interactable)
+        .Field("disabledColor", &Selectable::disabledColor);
+}
+
+Color Selectable::DrawnColor(const SceneObject &object, Color color) {
+    const auto *control = object.GetComponent<Selectable>();
+    if (control == nullptr || control->interactable)
+        return color;
+    const Color &grey = control->disabledColor;
+    return {grey.r, grey.g, grey.b, color.a * grey.a};
 }
 
 bool Selectable::IsInteractable() const {

@@ -2,7 +2,7 @@
 // An image from content (a PNG). Headless runs know only its size, read
 // from the file's header; the renderer decodes and uploads the kept bytes.
 // The border (left, bottom, right, top, in pixels) is what a sliced image
-// keeps unstretched.
+// keeps unstretched; a PNG gives it in a "border" text chunk.
 
 #include "engine/scene/Asset.h"
 

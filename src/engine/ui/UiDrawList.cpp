@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontAsset.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSpace.h"
 
@@ -86,7 +87,7 @@ std::vector<UiDrawItem> UiDrawList::Build(const std::vector<Canvas *> &canvases)
             }
             item.screenRect = UiRect::FromMinMax(min, max);
             float groupAlpha = CanvasGroup::EffectiveAlpha(graphic.GameObject());
-            item.color = WithAlpha(graphic.color, groupAlpha);
+            item.color = WithAlpha(Selectable::DrawnColor(graphic.GameObject(), graphic.color), groupAlpha);
             if (const auto *image = dynamic_cast<const Image *>(&graphic)) {
                 FillImage(item, *image, isWorld ? 1.0f : canvas->ScaleFactor());
             } else if (const auto *raw = dynamic_cast<const RawImage *>(&graphic)) {

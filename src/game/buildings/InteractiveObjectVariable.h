@@ -2,7 +2,7 @@
 // Placeholder: the optional variant look of a collectable. The buildings'
 // owner replaces it.
 
-#include "game/buildings/LevelView.h"
+#include "game/buildings/components/LevelView.h"
 #include "game/config/currencies/CurrencyAmount.h"
 
 #include "engine/scene/Component.h"

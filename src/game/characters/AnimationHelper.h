@@ -17,11 +17,14 @@ class AnimationHelper : public engine::Component {
 public:
     virtual void Initialize(engine::Animator *animator, PoolController *poolController, engine::SignalBus *signalBus,
                             bool isCharacterView) {
+        ++initializeCalls;
         (void)animator;
         (void)poolController;
         (void)signalBus;
         (void)isCharacterView;
     }
+
+    int initializeCalls = 0;
 };
 
 } // namespace game

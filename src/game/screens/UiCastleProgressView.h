@@ -2,7 +2,7 @@
 // Placeholder: the top bar's level and experience bar, with what flying
 // experience uses. The screens subsystem replaces it.
 
-#include "game/screens/UiHelper.h"
+#include "game/screens/common/UiHelper.h"
 
 #include "game/ui_framework/UiView.h"
 

@@ -4,8 +4,14 @@
 #include "game/screens/UiHintsView.h"
 #include "game/ui_framework/UiPresenter.h"
 
+#include <string>
+
 namespace game {
 
-class UiHintsViewPresenter final : public UiPresenter<UiHintsView> {};
+class UiHintsViewPresenter : public UiPresenter<UiHintsView> {
+public:
+    // The building-upgraded hint with the caption.
+    virtual void ShowUpgradeBuilding(const std::string &caption) { (void)caption; }
+};
 
 } // namespace game

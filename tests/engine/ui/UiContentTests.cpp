@@ -27,6 +27,29 @@ std::string TinyPng(int width, int height) {
     return out;
 }
 
+uint32_t Crc32(std::string_view bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string BigEndian(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// The PNG with a text chunk placed right after its header chunk.
+std::string WithTextChunk(const std::string &png, const std::string &keyword, const std::string &text) {
+    const std::string body = "tEXt" + keyword + std::string(1, '\0') + text;
+    const std::string chunk = BigEndian(static_cast<uint32_t>(body.size() - 4)) + body + BigEndian(Crc32(body));
+    const size_t afterHeader = 8 + 25; // signature, then IHDR's length, type, 13 bytes and CRC
+    return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+}
+
 constexpr const char *kShop = R"({"root": {
   "components": [
     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
@@ -123,6 +146,50 @@ TEST_F(UiContentTest, BrokenImageAndMissingSpriteAreReportedByName) {
     ASSERT_NE(lost, nullptr) << "the layout still loads";
     EXPECT_EQ(lost->Root().GetComponent<Image>()->sprite, nullptr) << "drawn as a plain quad";
     EXPECT_NE(resources.Report().ToString().find("Ui/Nowhere"), std::string::npos) << resources.Report().ToString();
+}
+
+TEST_F(UiContentTest, APngBorderChunkSetsTheNineSliceBorder) {
+    struct Case {
+        const char *name;
+        std::string keyword;
+        std::string text;
+        glm::vec4 border;
+    };
+    const std::vector<Case> cases = {
+        {"left bottom right top", "border", "4 3 2 1", {4, 3, 2, 1}},
+        {"another keyword", "comment", "4 3 2 1", {0, 0, 0, 0}},
+        {"too few numbers", "border", "4 3", {0, 0, 0, 0}},
+        {"negative side", "border", "4 -3 2 1", {0, 0, 0, 0}},
+    };
+    for (const Case &row : cases) {
+        std::unique_ptr<Sprite> sprite =
+            Sprite::FromEncoded(row.name, WithTextChunk(TinyPng(12, 8), row.keyword, row.text));
+        ASSERT_NE(sprite, nullptr) << row.name;
+        EXPECT_EQ(sprite->Width(), 12) << row.name;
+        EXPECT_EQ(sprite->Border(), row.border) << row.name;
+    }
+}
+
+TEST_F(UiContentTest, AControlThatIsNotInteractableDrawsItsOwnGraphicInTheDisabledColour) {
+    Canvas &canvas = MakeCanvas("Ui");
+    Button &button = MakeButton(canvas, "Buy");
+    Image &image = *button.GetComponent<Image>();
+    image.color = {0.5f, 1.0f, 0.8f, 1.0f};
+    Image &child = MakeRect(button.GameObject(), "Icon").GameObject().AddComponent<Image>();
+    child.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    button.disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    image.color.a = 0.8f;
+
+    std::vector<UiDrawItem> items = UiDrawList::Build(events->Canvases());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].color, image.color) << "interactable: as authored";
+
+    button.interactable = false;
+    items = UiDrawList::Build(events->Canvases());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].color, (Color{0.5f, 0.5f, 0.5f, 0.4f})) << "the button's own image goes grey";
+    EXPECT_EQ(items[1].color, child.color) << "graphics of other objects are not";
+    EXPECT_EQ(image.color, (Color{0.5f, 1.0f, 0.8f, 0.8f})) << "the model keeps its colour";
 }
 
 TEST_F(UiContentTest, CanvasesAreFoundByTag) {

@@ -1,6 +1,7 @@
 #include "game/config/collectables/InteractiveObject.h"
 
-#include "game/buildings/LevelView.h"
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/LevelView.h"
 #include "game/characters/AnimationHelper.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmountField.h"
@@ -8,7 +9,6 @@
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/tables/BuildingData.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/level/PoolController.h"

@@ -4,7 +4,7 @@
 
 #include "game/core/ecs/GameEntity.h"
 
-#include "game/screens/UiInteractView.h"
+#include "game/screens/common/UiInteractView.h"
 
 namespace game {
 

@@ -1,12 +1,13 @@
 #include "game/config/currencies/CurrencyController.h"
 
 #include "game/buildings/StockZone.h"
+#include "game/buildings/components/BuildingView.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/Placeholders.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/save/GameDataVo.h"
+#include "game/core/save/SavedCounter.h"
 #include "game/core/services/IApplicationState.h"
 #include "game/core/services/ITimeProvider.h"
 #include "game/core/signals/AppSignals.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr const char *kOwner = "CurrencyController";
 
-// Balances wrap as 32-bit on overflow rather than being undefined.
+// Balances wrap as 32-bit on overflow rather than being undefined; a credit
+// stops at the largest balance instead (see AddCurrency).
 int32_t WrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
@@ -95,7 +97,11 @@ void CurrencyController::AddCurrency(const CurrencyAmountPtr &amount, bool playS
     const int32_t units = credit->Amount();
     if (units > 0 && !skipSendAnalytics)
         RecordMovement(currency->Id(), EResourceMovementType::income, units, *balance);
-    *balance = WrapAdd(*balance, units);
+    // A full purse must not wrap round to a debt: a credit stops at the top.
+    if (units > 0)
+        RaiseSavedCounter(*balance, units, currency->Id());
+    else
+        *balance = WrapAdd(*balance, units);
     _onCurrencyChange.OnNext(currency->Id());
     _onCurrencyAdd.OnNext(credit);
     if (playSound)

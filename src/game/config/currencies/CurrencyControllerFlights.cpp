@@ -15,7 +15,7 @@
 #include "game/config/currencies/LootData.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/level/PoolController.h"
-#include "game/screens/UiCurrencyView.h"
+#include "game/screens/common/UiCurrencyView.h"
 
 #include "engine/kernel/Log.h"
 #include "engine/scene/Random.h"

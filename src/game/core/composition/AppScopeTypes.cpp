@@ -8,9 +8,10 @@
 #include "game/core/services/SoundFxData.h"
 #include "game/core/services/UiNotificationOk.h"
 #include "game/screens/UiDebugResourcesView.h"
-#include "game/screens/UiLoadingClouds.h"
-#include "game/screens/UiLoadingFast.h"
-#include "game/screens/UiLoadingView.h"
+#include "game/screens/common/UiIdleMotion.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingFast.h"
+#include "game/screens/common/UiLoadingView.h"
 
 #include "sdk/vexolt/VexoltUI.h"
 
@@ -24,6 +25,7 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     MusicTrackData::RegisterType(registry);
     Rotate::RegisterType(registry);
     UiNotificationOk::RegisterType(registry);
+    UiIdleMotion::RegisterType(registry); // before the loading views, whose art moves
     UiLoadingView::RegisterType(registry);
     UiLoadingClouds::RegisterType(registry);
     UiLoadingFast::RegisterType(registry);

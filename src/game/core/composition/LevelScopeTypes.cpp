@@ -2,6 +2,7 @@
 
 #include "game/battle/AttackSquadFormation.h"
 #include "game/battle/PrototypeSquadFormation.h"
+#include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
@@ -48,6 +49,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GameSceneInstallers::RegisterType(registry);
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
+    RegisterBuildingComponentTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the content types of the services scene "game": its scene
-// container, the three level-scope installers, and the screens and scene
-// objects they bind that have no registration of their own yet. The UI
+// container, the three level-scope installers, the buildings' scene
+// components, and the screens and scene objects they bind that have no
+// registration of their own yet. The UI
 // framework's types are registered first.
 
 namespace engine {

@@ -18,9 +18,9 @@
 #include "game/core/services/TimeProvider.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/monetisation/AnalyticsController.h"
-#include "game/screens/UiLoadingClouds.h"
-#include "game/screens/UiLoadingFast.h"
-#include "game/screens/UiLoadingView.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingFast.h"
+#include "game/screens/common/UiLoadingView.h"
 #include "game/ui_framework/LocalizationProviderVexolt.h"
 #include "game/ui_framework/LocalizationSetter.h"
 #include "game/ui_framework/SystemLanguage.h"
@@ -64,6 +64,27 @@ void BindLoadingView(engine::Scope &scope, const engine::ObjectRef<View> &ref, c
     if (view != nullptr)
         view->GameObject().SetActive(false);
 }
+
+// Injects the loading views once the scope is built, so each registers its
+// texts with the project-wide registry from the start of the run.
+class LoadingViewsInjection final : public engine::IInitializable {
+public:
+    explicit LoadingViewsInjection(engine::Scope &scope) : _scope(scope) {}
+
+    void Initialize() override {
+        Inject<UiLoadingView>();
+        Inject<UiLoadingClouds>();
+        Inject<UiLoadingFast>();
+    }
+
+private:
+    template <class View> void Inject() {
+        if (View *view = _scope.TryResolve<View>())
+            _scope.Inject(*view);
+    }
+
+    engine::Scope &_scope;
+};
 
 } // namespace
 
@@ -188,6 +209,7 @@ void ProjectContextInstaller::BindLoadingViews(engine::Scope &scope) {
     BindLoadingView(scope, uiLoadingView, "uiLoadingView");
     BindLoadingView(scope, uiLoadingClouds, "uiLoadingClouds");
     BindLoadingView(scope, UiLoadingFast, "UiLoadingFast");
+    scope.Bind<LoadingViewsInjection>().WithDeps<engine::Scope>();
 }
 
 void ProjectContextInstaller::SubscribeSupportButton() {

@@ -4,6 +4,7 @@
 
 #include "game/core/ecs/EntityView.h"
 
+#include "engine/scene/Object.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Transform.h"
 
@@ -17,7 +18,7 @@ namespace game {
 
 class LootAnimation;
 
-class CharacterView : public EntityView {
+class CharacterView : public engine::Object, public EntityView {
 public:
     using EntityView::EntityView;
 

@@ -7,7 +7,6 @@
 
 #include "engine/ecs/Entity.h"
 #include "engine/ecs/EntityLink.h"
-#include "engine/scene/Object.h"
 #include "game/core/ecs/IViewObject.h"
 
 #include <memory>
@@ -29,10 +28,14 @@ public:
     virtual GameEntity *Entity() const = 0;
 };
 
-class EntityView : public engine::Object, public IEntityView, private engine::IEntityDestroyListener {
+// Not itself a scene object: a building view is a scene component, a
+// character view a plain object carried by one.
+class EntityView : public IEntityView, private engine::IEntityDestroyListener {
 public:
     explicit EntityView(std::unique_ptr<IViewObject> gameObject);
     ~EntityView() override;
+    EntityView(const EntityView &) = delete;
+    EntityView &operator=(const EntityView &) = delete;
 
     // The view's own scene object.
     IViewObject *GameObject() const override { return _gameObject.get(); }

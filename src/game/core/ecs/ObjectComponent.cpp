@@ -9,4 +9,8 @@ void ObjectComponent::SetEntity(GameEntity &entity) {
     Init();
 }
 
+void ObjectComponent::OnDestroy() {
+    Disposable.Dispose();
+}
+
 } // namespace game

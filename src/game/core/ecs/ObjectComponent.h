@@ -1,10 +1,12 @@
 #pragma once
-// Base of the scene components that belong to an entity. The view that
-// creates the entity injects each of them and then calls `SetEntity`, whose
-// `Init` adds the component's own record to the entity.
+// Base of the scene components that belong to an entity (building components
+// begin with Oc, character components with Cc). The view that creates the
+// entity injects each of them and then calls `SetEntity`, whose `Init` adds
+// the component's own record to the entity.
 
 #include "engine/ecs/Entity.h"
-#include "engine/scene/Object.h"
+#include "engine/reactive/CompositeDisposable.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class Scope;
@@ -20,7 +22,7 @@ public:
     virtual void SetEntity(GameEntity &entity) = 0;
 };
 
-class ObjectComponent : public engine::Object, public IObjectComponent {
+class ObjectComponent : public engine::Component, public IObjectComponent {
 public:
     // Stores the entity, then runs Init.
     void SetEntity(GameEntity &entity) override;
@@ -31,8 +33,13 @@ public:
     // component with dependencies overrides it with `container.Inject(*this)`.
     virtual void Inject(engine::Scope &container) { (void)container; }
 
+    // Subscriptions of the component and of the systems that wire it; released
+    // when the scene object is destroyed.
+    engine::CompositeDisposable Disposable;
+
 protected:
     virtual void Init() {}
+    void OnDestroy() override;
 
 private:
     engine::EntityRef<GameEntity> _entity;

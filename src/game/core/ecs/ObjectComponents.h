@@ -61,6 +61,9 @@ CASTLE_SIMPLE_OWNERS(CASTLE_DECLARE_OWNER)
 #undef CASTLE_DECLARE_OWNER
 
 class OcBuildingAttack : public ObjectComponent {
+public:
+    float attackSpeed = 2.0f; // seconds between shots
+
 protected:
     void Init() override; // timer 0
 };

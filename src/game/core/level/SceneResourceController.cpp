@@ -1,9 +1,9 @@
 #include "game/core/level/SceneResourceController.h"
 
 #include "game/buildings/IBuildingsController.h"
+#include "game/buildings/components/BuildingView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
@@ -155,17 +155,10 @@ bool SceneResourceController::IsDestroyedBuilding(const BuildingView &building) 
 }
 
 void SceneResourceController::InjectBuilding(BuildingView &building) {
-    // The building's own class when it registered one, else the view itself.
-    const engine::InjectResult result = engine::Injectors::Shared().Inject(_diContainer, building);
-    if (result != engine::InjectResult::Unknown)
-        return;
-    if (!_diContainer.Inject(building))
-        return;
-    // The view's own injection knows nothing of a subclass's after-injection hook.
-    if constexpr (!std::is_base_of_v<engine::IInitAfterInject, BuildingView>) {
-        if (auto *hook = dynamic_cast<engine::IInitAfterInject *>(&building))
-            hook->InitAfterInject();
-    }
+    // Through the building's registered class: the view's own code lives in the buildings module.
+    const engine::InjectResult result = engine::Injectors::Shared().Inject<engine::Object>(_diContainer, building);
+    if (result == engine::InjectResult::Unknown)
+        engine::Log::ErrorF(kOwner, "building {0} has no injector", GuidOf(building));
 }
 
 void SceneResourceController::RestoreState(BuildingView &building) {

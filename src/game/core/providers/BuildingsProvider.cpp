@@ -1,7 +1,7 @@
 #include "game/core/providers/BuildingsProvider.h"
 
+#include "game/buildings/components/BuildingView.h"
 #include "game/config/tables/BuildingData.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/GameMatcher.h"

@@ -1,7 +1,7 @@
 #include "game/core/providers/UpgradeProvider.h"
 
+#include "game/buildings/components/BuildingView.h"
 #include "game/config/tables/Placeholders.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ProviderReads.h"

@@ -15,4 +15,8 @@ float AnimationHelperStatic::GetAnimationDuration(const engine::Animator *animat
     return 0.0f;
 }
 
+bool AnimationHelperStatic::HasParameter(const engine::Animator *animator, std::string_view parameter) {
+    return animator != nullptr && animator->HasParameter(parameter);
+}
+
 } // namespace game

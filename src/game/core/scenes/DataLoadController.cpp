@@ -1,8 +1,8 @@
 #include "game/core/scenes/DataLoadController.h"
 
 #include "game/buildings/IInputProvider.h"
+#include "game/buildings/components/BuildingView.h"
 #include "game/config/tables/GameConfig.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/PrefsKeys.h"
 #include "game/core/save/SavedCounter.h"

@@ -1,12 +1,12 @@
 #include "game/core/scenes/LevelSceneConfig.h"
 
 #include "game/battle/MapGuid.h"
-#include "game/buildings/ProductionZone.h"
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/ProductionZone.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/BuildingData.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/save/GameDataVo.h"
@@ -120,7 +120,7 @@ void LevelSceneConfig::MakeInventory() {
     data.Buildings = Refs(SideObjects<BuildingView>(*scene, false));
     data.BuildingsAll = Refs(SideObjects<BuildingView>(*scene, true));
     data.RwChestPlacements = Refs(scene->FindObjectsOfType<RwChestPlacement>());
-    data.ProductionZones = Refs(scene->FindObjectsOfType<ProductionZone>());
+    data.ProductionZones = Refs(SideObjects<ProductionZone>(*scene, false));
 
     std::vector<engine::VirtualCamera *> cameras;
     for (engine::SceneObject *tagged : scene->FindObjectsWithTag(VirtualCameraTag)) {

@@ -4,8 +4,8 @@
 #include "game/config/tables/IslandsData.h"
 #include "game/core/save/PrefsKeys.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
-#include "game/screens/UiLoadingClouds.h"
-#include "game/screens/UiLoadingView.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingView.h"
 
 #include "sdk/vexolt/VexoltUI.h"
 

@@ -7,7 +7,7 @@
 #include "game/core/providers/ProvidersFixture.h"
 
 #include "game/buildings/InteractiveObjectVariable.h"
-#include "game/buildings/LevelView.h"
+#include "game/buildings/components/LevelView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/collectables/InteractiveObject.h"
 #include "game/config/currencies/CurrencyData.h"

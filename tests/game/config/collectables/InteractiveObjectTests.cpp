@@ -1,7 +1,7 @@
 #include "CollectablesFixture.h"
 
 #include "game/core/ecs/ObjectComponents.h"
-#include "game/screens/UiInteractView.h"
+#include "game/screens/common/UiInteractView.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/kernel/Log.h"

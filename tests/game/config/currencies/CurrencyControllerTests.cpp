@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -111,6 +112,19 @@ TEST_F(CurrencyControllerTest, SpendingPastTheBalanceGoesNegativeAndIsSavedSo) {
     auto reread = game::SaveRecordJson<game::GameDataVo>::FromJson(text, error);
     ASSERT_NE(reread, nullptr) << error;
     EXPECT_EQ(*reread->Currencies->Find("Wood"), -2);
+}
+
+TEST_F(CurrencyControllerTest, ACreditToAFullBalanceStopsAtTheTopWithOneWarning) {
+    Load();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    controller->SetCurrency(Amount("Gold", kMax - 1));
+    engine::LogCapture log;
+    controller->AddCurrency(Amount("Gold", 5));
+    EXPECT_EQ(Balance("Gold"), kMax) << "a credit must never wrap a full balance round to a debt";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("Gold"));
+    controller->SpendCurrency(Amount("Gold", 1));
+    EXPECT_EQ(Balance("Gold"), kMax - 1);
 }
 
 // --- What each operation publishes, in order ---

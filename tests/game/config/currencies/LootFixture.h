@@ -22,8 +22,8 @@
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/screens/UiCastleProgressView.h"
-#include "game/screens/UiCurrencyView.h"
 #include "game/screens/UiPlayerResourcesView.h"
+#include "game/screens/common/UiCurrencyView.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/behaviour/Blackboard.h"

@@ -92,6 +92,7 @@ protected:
         game::RegisterUiFrameworkTypes(types);
         game::RegisterAppScopeTypes(types);
         engine::AddAudioLoaders(resources);
+        engine::AddUiLoaders(resources); // the loading views' sprites
         scenes.LoadBuildList();
     }
     void TearDown() override {

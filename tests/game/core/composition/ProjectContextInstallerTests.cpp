@@ -17,9 +17,9 @@
 #include "game/core/services/UiNotificationOk.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/monetisation/AnalyticsController.h"
-#include "game/screens/UiLoadingClouds.h"
-#include "game/screens/UiLoadingFast.h"
-#include "game/screens/UiLoadingView.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingFast.h"
+#include "game/screens/common/UiLoadingView.h"
 #include "game/ui_framework/LocalizationProviderVexolt.h"
 #include "game/ui_framework/LocalizationSetter.h"
 #include "game/ui_framework/ModalWindowController.h"
@@ -215,6 +215,22 @@ TEST_F(ApplicationScope, NoLoadingViewShowsAfterTheBuildThoughTheTemplateShowsTh
     EXPECT_FALSE(scope.Resolve<game::UiLoadingView>().GameObject().ActiveSelf());
     EXPECT_FALSE(scope.Resolve<game::UiLoadingClouds>().GameObject().ActiveSelf());
     EXPECT_FALSE(scope.Resolve<game::UiLoadingFast>().GameObject().ActiveSelf());
+}
+
+TEST_F(ApplicationScope, TheLoadingViewsAreInjectedSoTheirTextsFollowTheLanguage) {
+    ASSERT_NO_FATAL_FAILURE(Compose());
+    std::vector<engine::Text *> texts;
+    for (const char *path :
+         {"CanvasLoading/UiLoadingView/Safe/Panel/TextLoading", "CanvasLoading/UiLoadingView/Safe/ButtonSupport/Label",
+          "CanvasLoading/UiLoadingClouds/Loader/Label"}) {
+        engine::SceneObject *object = Child(path);
+        ASSERT_NE(object, nullptr) << path;
+        texts.push_back(object->GetComponent<engine::Text>());
+        texts.back()->SetText("stale");
+    }
+    ASSERT_TRUE(scope.Build());
+    for (engine::Text *text : texts)
+        EXPECT_NE(text->GetText(), "stale") << text->GameObject().Name() << " was written from its key";
 }
 
 TEST_F(ApplicationScope, TheShippedSupportButtonOpensTheSupportPage) {

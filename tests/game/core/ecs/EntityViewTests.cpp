@@ -140,13 +140,13 @@ TEST_F(EntityViewTest, TheCleanerSurvivesDestructionDuringItsWalk) {
 TEST_F(EntityViewTest, ABuildingTakesItsGuidWhenInjectedOrLogsItsAbsence) {
     FakeBuilding named("Tower");
     named.object->guid = "5d1c0e2a";
-    named.view->Construct(context, scope);
+    named.view->Construct(scope, context, nullptr, scope, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(named.view->guid, "5d1c0e2a");
     EXPECT_NE(named.view->Entity(), nullptr);
 
     engine::LogCapture log;
     FakeBuilding unnamed("Mill");
-    unnamed.view->Construct(context, scope);
+    unnamed.view->Construct(scope, context, nullptr, scope, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(log.Contains("[BuildingView] error not set guid for Mill"));
     EXPECT_NE(unnamed.view->Entity(), nullptr) << "the entity is made all the same";
 }

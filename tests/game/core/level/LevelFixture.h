@@ -5,13 +5,13 @@
 // of the neighbouring services writing into one journal.
 
 #include "game/buildings/IBuildingsController.h"
+#include "game/buildings/components/BuildingView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ILootAnimationFactory.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/IConfigResources.h"
-#include "game/core/ecs/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/IViewObject.h"
 #include "game/core/save/GameDataVo.h"

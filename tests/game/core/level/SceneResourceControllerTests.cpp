@@ -1,5 +1,7 @@
 #include "LevelFixture.h"
 
+#include "game/buildings/components/BuildingViewInjection.h"
+
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/Contexts.h"
 #include "game/core/ecs/GameContext.h"
@@ -109,6 +111,9 @@ protected:
     LateRegistrationFixture() {
         scope.Bind<game::GameContext>().FromInstance(&contexts.game());
         scope.Build();
+        // The buildings module registers the view's injection with its content types.
+        game::RegisterBuildingInjection<game::BuildingView>();
+        game::RegisterBuildingInjection<HookedBuilding>();
         gameData.gameData->LevelVo = std::make_shared<game::LevelVo>();
         controller.Initialize();
         lateTicks.push_back(&controller);

@@ -10,7 +10,7 @@
 
 #include "game/battle/MapGuid.h"
 #include "game/buildings/IInputProvider.h"
-#include "game/core/ecs/BuildingView.h"
+#include "game/buildings/components/BuildingView.h"
 #include "game/core/ecs/IViewObject.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"

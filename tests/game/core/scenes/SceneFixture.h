@@ -6,14 +6,16 @@
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
+#include "game/config/tables/BuildingData.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/IConfigResources.h"
 #include "game/config/tables/IslandsData.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/services/IApplicationState.h"
 #include "game/core/services/ISoundController.h"
-#include "game/screens/UiLoadingClouds.h"
-#include "game/screens/UiLoadingView.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingView.h"
 
 #include "sdk/vexolt/VexoltUI.h"
 
@@ -41,12 +43,32 @@ using Journal = std::vector<std::string>;
 // The settings hub's resources: only the islands table.
 class IslandsResources final : public game::IConfigResources {
 public:
+    IslandsResources() {
+        // The definitions the shipped main level's buildings name.
+        for (const char *id : {"Castle", "Sawmill"}) {
+            auto building = std::make_unique<game::BuildingData>();
+            building->SetIdentity(std::string("Game/Buildings/") + id, id);
+            buildings.push_back(std::move(building));
+            auto upgrade = std::make_unique<game::UpgradeBuildingData>();
+            upgrade->SetIdentity(std::string("Game/Buildings/") + id + "UpgradeData", std::string(id) + "UpgradeData");
+            buildings.push_back(std::move(upgrade));
+        }
+    }
+
     game::IslandsData islands;
+    std::vector<std::unique_ptr<engine::Asset>> buildings;
 
     engine::Asset *Load(const std::string &path) override {
         return path == game::GameConfig::PathIslandsData ? &islands : nullptr;
     }
-    std::vector<engine::Asset *> LoadAll(const std::string &) override { return {}; }
+    std::vector<engine::Asset *> LoadAll(const std::string &folder) override {
+        std::vector<engine::Asset *> found;
+        if (folder == game::GameConfig::FolderBuildings) {
+            for (const auto &asset : buildings)
+                found.push_back(asset.get());
+        }
+        return found;
+    }
     bool IsAlive(const engine::Asset *) const override { return true; }
     std::optional<std::string> LoadText(const std::string &) override { return std::nullopt; }
     std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override { return {}; }

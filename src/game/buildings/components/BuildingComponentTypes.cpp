@@ -1,0 +1,23 @@
+#include "game/buildings/components/BuildingComponentTypes.h"
+
+#include "game/buildings/components/BuildingDestroyHelper.h"
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/LevelView.h"
+#include "game/buildings/components/NeedAddAnimationEventHandler.h"
+#include "game/buildings/components/ProductionZone.h"
+#include "game/buildings/components/SplineHelper.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace game {
+
+void RegisterBuildingComponentTypes(engine::TypeRegistry &registry) {
+    LevelView::RegisterType(registry);
+    BuildingView::RegisterType(registry);
+    ProductionZone::RegisterType(registry);
+    registry.Type<NeedAddAnimationEventHandler>("NeedAddAnimationEventHandler");
+    BuildingDestroyHelper::RegisterType(registry);
+    SplineHelper::RegisterType(registry);
+}
+
+} // namespace game

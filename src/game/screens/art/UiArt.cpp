@@ -1,0 +1,538 @@
+#include "game/screens/art/UiArt.h"
+
+#include "game/screens/common/UiPalette.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+
+namespace game::ui_art {
+namespace {
+
+struct Vec {
+    float x = 0;
+    float y = 0;
+};
+
+Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(Vec a, float s) {
+    return {a.x * s, a.y * s};
+}
+float Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Length(Vec a) {
+    return std::sqrt(Dot(a, a));
+}
+
+// Straight-alpha colour, channels 0..1.
+struct Paint {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+Paint Rgb(UiRgb c, float alpha = 1.0f) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha};
+}
+Paint Grey(float level, float alpha = 1.0f) {
+    return {level, level, level, alpha};
+}
+Paint Shade(Paint p, float factor) {
+    return {p.r * factor, p.g * factor, p.b * factor, p.a};
+}
+
+// A shape: the signed distance in pixels from a point (negative inside).
+using Shape = std::function<float(Vec)>;
+
+Shape Circle(Vec centre, float radius) {
+    return [=](Vec p) { return Length(p - centre) - radius; };
+}
+
+Shape RoundBox(Vec centre, Vec half, float radius) {
+    return [=](Vec p) {
+        const Vec d{std::abs(p.x - centre.x) - half.x + radius, std::abs(p.y - centre.y) - half.y + radius};
+        const Vec outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+        return Length(outside) + std::min(std::max(d.x, d.y), 0.0f) - radius;
+    };
+}
+
+// A stroke of round ends from a to b.
+Shape Capsule(Vec a, Vec b, float radius) {
+    return [=](Vec p) {
+        const Vec ab = b - a;
+        const float t = std::clamp(Dot(p - a, ab) / Dot(ab, ab), 0.0f, 1.0f);
+        return Length(p - (a + ab * t)) - radius;
+    };
+}
+
+Shape Ring(Vec centre, float radius, float halfWidth) {
+    return [=](Vec p) { return std::abs(Length(p - centre) - radius) - halfWidth; };
+}
+
+// Any simple polygon: distance to the nearest edge, inside by crossings.
+Shape Polygon(std::vector<Vec> points) {
+    return [points = std::move(points)](Vec p) {
+        float nearest = 1e9f;
+        bool inside = false;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const Vec a = points[j];
+            const Vec b = points[i];
+            const Vec ab = b - a;
+            const float t = std::clamp(Dot(p - a, ab) / Dot(ab, ab), 0.0f, 1.0f);
+            nearest = std::min(nearest, Length(p - (a + ab * t)));
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+                inside = !inside;
+        }
+        return inside ? -nearest : nearest;
+    };
+}
+
+Shape Grow(Shape shape, float by) {
+    return [=](Vec p) { return shape(p) - by; };
+}
+Shape Union(Shape a, Shape b) {
+    return [=](Vec p) { return std::min(a(p), b(p)); };
+}
+Shape Subtract(Shape a, Shape b) {
+    return [=](Vec p) { return std::max(a(p), -b(p)); };
+}
+Shape Intersect(Shape a, Shape b) {
+    return [=](Vec p) { return std::max(a(p), b(p)); };
+}
+
+// A star of `points` tips around `centre`, tip radius `outer`, valley radius `inner`; the first tip points up.
+std::vector<Vec> StarPoints(Vec centre, float outer, float inner, int points) {
+    std::vector<Vec> out;
+    for (int i = 0; i < points * 2; ++i) {
+        const float radius = i % 2 == 0 ? outer : inner;
+        const float angle = std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(points);
+        out.push_back({centre.x + radius * std::sin(angle), centre.y - radius * std::cos(angle)});
+    }
+    return out;
+}
+
+class Canvas {
+public:
+    Canvas(std::string name, int width, int height)
+        : _image{std::move(name), width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 0)},
+          _pixels(static_cast<size_t>(width * height), Paint{0, 0, 0, 0}) {}
+
+    // Paints the shape over what is there, with a one-pixel anti-aliased edge.
+    void Fill(const Shape &shape, Paint paint) {
+        Cover(shape, paint, [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); });
+    }
+    // A soft edge `blur` pixels wide on each side of the outline.
+    void FillSoft(const Shape &shape, Paint paint, float blur) {
+        Cover(shape, paint, [blur](float d) {
+            const float t = std::clamp((blur - d) / (2.0f * blur), 0.0f, 1.0f);
+            return t * t * (3.0f - 2.0f * t);
+        });
+    }
+    // Paints with an alpha that the point itself decides (gradients).
+    void FillWith(const Shape &shape, const std::function<Paint(Vec)> &paintAt) {
+        for (int y = 0; y < _image.height; ++y) {
+            for (int x = 0; x < _image.width; ++x) {
+                const Vec p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
+                if (coverage > 0.0f)
+                    Blend(x, y, paintAt(p), coverage);
+            }
+        }
+    }
+
+    SpriteImage Finish(float left = 0, float bottom = 0, float right = 0, float top = 0) {
+        for (size_t i = 0; i < _pixels.size(); ++i) {
+            const Paint &p = _pixels[i];
+            const float channels[4] = {p.r, p.g, p.b, p.a};
+            for (size_t c = 0; c < 4; ++c) {
+                const float value = std::clamp(channels[c], 0.0f, 1.0f) * 255.0f + 0.5f;
+                _image.rgba[i * 4 + c] = static_cast<uint8_t>(value);
+            }
+        }
+        _image.border[0] = left;
+        _image.border[1] = bottom;
+        _image.border[2] = right;
+        _image.border[3] = top;
+        return std::move(_image);
+    }
+
+    int Width() const { return _image.width; }
+    int Height() const { return _image.height; }
+
+private:
+    void Cover(const Shape &shape, Paint paint, const std::function<float(float)> &coverageOf) {
+        for (int y = 0; y < _image.height; ++y) {
+            for (int x = 0; x < _image.width; ++x) {
+                const float coverage = coverageOf(shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
+                if (coverage > 0.0f)
+                    Blend(x, y, paint, coverage);
+            }
+        }
+    }
+
+    // Source over, straight alpha.
+    void Blend(int x, int y, Paint paint, float coverage) {
+        Paint &dst = _pixels[static_cast<size_t>(y * _image.width + x)];
+        const float a = paint.a * coverage;
+        const float outA = a + dst.a * (1.0f - a);
+        if (outA <= 0.0f)
+            return;
+        dst.r = (paint.r * a + dst.r * dst.a * (1.0f - a)) / outA;
+        dst.g = (paint.g * a + dst.g * dst.a * (1.0f - a)) / outA;
+        dst.b = (paint.b * a + dst.b * dst.a * (1.0f - a)) / outA;
+        dst.a = outA;
+    }
+
+    SpriteImage _image;
+    std::vector<Paint> _pixels;
+};
+
+const Paint kWhite = Grey(1.0f);
+// The dark rim every full-colour icon sits in, so it reads on any panel.
+const Paint kInk = Rgb(palette::ShadowInk, 0.85f);
+
+// ---- tinted nine-slices and bars ----
+
+SpriteImage Panel() {
+    Canvas c("Panel", 128, 128);
+    c.Fill(RoundBox({64, 64}, {64, 64}, 32), kWhite);
+    return c.Finish(40, 40, 40, 40);
+}
+
+SpriteImage Button() {
+    // A lower lip a shade darker gives the button its thickness.
+    Canvas c("Button", 128, 128);
+    c.Fill(RoundBox({64, 64}, {64, 64}, 30), Grey(0.72f));
+    c.Fill(RoundBox({64, 59}, {64, 59}, 30), kWhite);
+    return c.Finish(44, 44, 44, 44);
+}
+
+SpriteImage Pill() {
+    Canvas c("Pill", 128, 64);
+    c.Fill(RoundBox({64, 32}, {64, 32}, 32), kWhite);
+    return c.Finish(32, 31, 32, 31);
+}
+
+SpriteImage Shadow() {
+    Canvas c("Shadow", 128, 128);
+    c.FillSoft(RoundBox({64, 64}, {40, 40}, 28), Grey(0.0f, 0.45f), 20);
+    return c.Finish(56, 56, 56, 56);
+}
+
+SpriteImage Circle128() {
+    Canvas c("Circle", 128, 128);
+    c.Fill(Circle({64, 64}, 63), kWhite);
+    return c.Finish();
+}
+
+SpriteImage BarTrack() {
+    Canvas c("BarTrack", 96, 40);
+    c.Fill(RoundBox({48, 20}, {48, 20}, 20), kWhite);
+    return c.Finish(20, 19, 20, 19);
+}
+
+SpriteImage BarFill() {
+    // A light band along the top reads as gloss once tinted.
+    Canvas c("BarFill", 96, 40);
+    const Shape bar = RoundBox({48, 20}, {48, 20}, 20);
+    c.Fill(bar, Grey(0.86f));
+    c.Fill(Intersect(bar, RoundBox({48, 10}, {38, 5}, 5)), kWhite);
+    return c.Finish(20, 19, 20, 19);
+}
+
+// ---- stars, loader and glyphs (white, tinted by templates) ----
+
+SpriteImage Star(const char *name, float rimShade) {
+    Canvas c(name, 128, 128);
+    const Shape star = Grow(Polygon(StarPoints({64, 68}, 54, 24, 5)), 5);
+    c.Fill(star, Grey(rimShade));
+    c.Fill(Grow(Polygon(StarPoints({64, 68}, 54, 24, 5)), -1), kWhite);
+    return c.Finish();
+}
+
+SpriteImage LoaderRing() {
+    // Bright at the head, fading along the tail, clockwise from the top.
+    Canvas c("LoaderRing", 128, 128);
+    const Shape ring = Ring({64, 64}, 46, 9);
+    c.FillWith(ring, [](Vec p) {
+        float turn = std::atan2(p.x - 64.0f, 64.0f - p.y) / (2.0f * std::numbers::pi_v<float>);
+        if (turn < 0.0f)
+            turn += 1.0f;
+        return Grey(1.0f, 0.6f + 0.4f * turn);
+    });
+    c.Fill(Circle({64, 18}, 9), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Cross() {
+    Canvas c("Cross", 96, 96);
+    c.Fill(Union(Capsule({26, 26}, {70, 70}, 10), Capsule({70, 26}, {26, 70}, 10)), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Check() {
+    Canvas c("Check", 96, 96);
+    c.Fill(Union(Capsule({20, 50}, {40, 70}, 10), Capsule({40, 70}, {78, 28}, 10)), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Plus() {
+    Canvas c("Plus", 96, 96);
+    c.Fill(Union(Capsule({48, 20}, {48, 76}, 11), Capsule({20, 48}, {76, 48}, 11)), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Lock() {
+    Canvas c("Lock", 96, 96);
+    const Shape shackle = Intersect(Ring({48, 40}, 20, 6), RoundBox({48, 30}, {30, 22}, 0));
+    const Shape legs = Union(Capsule({28, 40}, {28, 52}, 6), Capsule({68, 40}, {68, 52}, 6));
+    const Shape body = RoundBox({48, 64}, {30, 22}, 8);
+    const Shape keyhole = Union(Circle({48, 60}, 6), Capsule({48, 62}, {48, 74}, 3));
+    c.Fill(Union(Union(shackle, legs), Subtract(body, keyhole)), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Gear() {
+    Canvas c("Gear", 128, 128);
+    Shape gear = Circle({64, 64}, 40);
+    for (int i = 0; i < 8; ++i) {
+        const float angle = std::numbers::pi_v<float> * static_cast<float>(i) / 4.0f;
+        const Vec dir{std::sin(angle), -std::cos(angle)};
+        gear = Union(gear, Capsule(Vec{64, 64} + dir * 40.0f, Vec{64, 64} + dir * 52.0f, 9));
+    }
+    c.Fill(Subtract(gear, Circle({64, 64}, 16)), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Cloud() {
+    // Puffs on a flat base, a shade darker underneath.
+    Canvas c("Cloud", 256, 128);
+    const Shape puffs = Union(Union(Circle({78, 76}, 40), Circle({136, 58}, 52)),
+                              Union(Circle({190, 78}, 38), RoundBox({132, 96}, {100, 22}, 22)));
+    c.Fill(puffs, Grey(0.86f));
+    c.Fill(Intersect(Grow(puffs, -4), RoundBox({128, 52}, {128, 52}, 0)), kWhite);
+    c.Fill(Intersect(Grow(puffs, -6), RoundBox({128, 80}, {128, 40}, 0)), Grey(0.95f));
+    return c.Finish();
+}
+
+// ---- full-colour badges and icons ----
+
+SpriteImage AdBadge() {
+    // A film camera on an orange tile: the rewarded-video mark.
+    Canvas c("AdBadge", 96, 96);
+    const Shape tile = RoundBox({48, 48}, {44, 44}, 22);
+    c.Fill(Grow(tile, 2), kInk);
+    c.Fill(tile, Rgb(palette::OfferOrange));
+    const Shape body = RoundBox({42, 50}, {20, 15}, 5);
+    const Shape lens = Polygon({{64, 50}, {78, 40}, {78, 60}});
+    c.Fill(Union(body, lens), kWhite);
+    c.Fill(Polygon({{37, 42}, {37, 58}, {50, 50}}), Rgb(palette::OfferOrange));
+    return c.Finish();
+}
+
+Shape TicketShape(Vec centre, Vec half) {
+    const Shape body = RoundBox(centre, half, 10);
+    const Shape notches = Union(Circle({centre.x - half.x, centre.y}, 12), Circle({centre.x + half.x, centre.y}, 12));
+    return Subtract(body, notches);
+}
+
+SpriteImage Ticket(const char *name, int width, int height) {
+    Canvas c(name, width, height);
+    const Vec centre{static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f};
+    const Vec half{centre.x - 8.0f, centre.y - 16.0f};
+    c.Fill(Grow(TicketShape(centre, half), 3), kInk);
+    const Paint pink{0.96f, 0.36f, 0.55f, 1.0f};
+    c.Fill(TicketShape(centre, half), pink);
+    c.Fill(TicketShape(centre, {half.x - 8, half.y - 8}), Shade(pink, 1.12f));
+    for (float y = centre.y - half.y + 12; y < centre.y + half.y - 10; y += 12)
+        c.Fill(Capsule({centre.x + half.x * 0.45f, y}, {centre.x + half.x * 0.45f, y + 4}, 2), Shade(pink, 0.75f));
+    c.Fill(Polygon(StarPoints({centre.x - half.x * 0.2f, centre.y}, 16, 7, 5)), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Coin() {
+    Canvas c("CurrencyGold", 128, 128);
+    const Paint gold = Rgb(palette::StarGold);
+    c.Fill(Circle({64, 64}, 58), kInk);
+    c.Fill(Circle({64, 64}, 54), Shade(gold, 0.78f));
+    c.Fill(Circle({64, 60}, 50), gold);
+    c.Fill(Ring({64, 60}, 38, 3), Shade(gold, 0.8f));
+    c.Fill(Polygon(StarPoints({64, 62}, 22, 10, 5)), Shade(gold, 0.8f));
+    c.FillSoft(Circle({44, 38}, 10), Grey(1.0f, 0.55f), 6);
+    return c.Finish();
+}
+
+SpriteImage Wood() {
+    // A log lying across, its cut end showing rings.
+    Canvas c("CurrencyWood", 128, 128);
+    const Paint bark{0.55f, 0.33f, 0.17f, 1.0f};
+    const Paint cut{0.93f, 0.74f, 0.48f, 1.0f};
+    const Shape log = Capsule({26, 70}, {92, 54}, 26);
+    c.Fill(Grow(log, 4), kInk);
+    c.Fill(log, bark);
+    c.Fill(Capsule({30, 62}, {80, 50}, 3), Shade(bark, 0.75f));
+    c.Fill(Capsule({36, 80}, {84, 68}, 3), Shade(bark, 0.75f));
+    c.Fill(Circle({94, 54}, 26), Shade(bark, 0.8f));
+    c.Fill(Circle({94, 54}, 21), cut);
+    c.Fill(Ring({94, 54}, 13, 2), Shade(cut, 0.75f));
+    c.Fill(Ring({94, 54}, 6, 2), Shade(cut, 0.75f));
+    return c.Finish();
+}
+
+SpriteImage Stone() {
+    Canvas c("CurrencyStone", 128, 128);
+    const Paint grey{0.62f, 0.65f, 0.69f, 1.0f};
+    const Shape rock = Grow(Polygon({{20, 86}, {30, 46}, {58, 24}, {94, 30}, {110, 66}, {96, 100}, {46, 106}}), 4);
+    c.Fill(Grow(rock, 4), kInk);
+    c.Fill(rock, Shade(grey, 0.82f));
+    c.Fill(Grow(Polygon({{32, 50}, {58, 30}, {90, 36}, {78, 62}, {44, 70}}), 2), Shade(grey, 1.2f));
+    c.Fill(Grow(Polygon({{78, 62}, {90, 36}, {104, 66}, {92, 92}}), 1), grey);
+    return c.Finish();
+}
+
+SpriteImage Meat() {
+    // A drumstick: the meat round at the top left, the bone to the lower right.
+    Canvas c("CurrencyMeat", 128, 128);
+    const Paint meat{0.78f, 0.3f, 0.22f, 1.0f};
+    const Paint bone{0.98f, 0.94f, 0.86f, 1.0f};
+    const Shape knob = Union(Circle({98, 92}, 10), Circle({88, 104}, 10));
+    const Shape stick = Capsule({62, 64}, {94, 96}, 8);
+    const Shape flesh = Union(Circle({50, 50}, 34), Capsule({50, 50}, {70, 72}, 22));
+    c.Fill(Grow(Union(Union(knob, stick), flesh), 4), kInk);
+    c.Fill(Union(knob, stick), bone);
+    c.Fill(flesh, meat);
+    c.FillSoft(Circle({40, 38}, 12), Rgb({0xf2, 0x8a, 0x6a}, 0.8f), 8);
+    return c.Finish();
+}
+
+SpriteImage Badge(const char *name, Paint colour, const std::function<void(Canvas &)> &glyph) {
+    Canvas c(name, 128, 128);
+    const Shape shield = Grow(Polygon({{64, 10}, {112, 28}, {104, 84}, {64, 118}, {24, 84}, {16, 28}}), 4);
+    c.Fill(Grow(shield, 4), kInk);
+    c.Fill(shield, Shade(colour, 0.8f));
+    c.Fill(Grow(Polygon({{64, 20}, {102, 34}, {96, 80}, {64, 106}, {32, 80}, {26, 34}}), 2), colour);
+    glyph(c);
+    return c.Finish();
+}
+
+SpriteImage XpBadge() {
+    return Badge("CurrencyXp", Rgb(palette::HeaderBlue), [](Canvas &c) {
+        c.Fill(Grow(Polygon(StarPoints({64, 62}, 30, 13, 5)), 2), kWhite);
+    });
+}
+
+SpriteImage BallistaXpBadge() {
+    // A bolt flying up to the right.
+    return Badge("CurrencyBallistaXp", Paint{0.62f, 0.3f, 0.78f, 1.0f}, [](Canvas &c) {
+        c.Fill(Capsule({40, 88}, {80, 48}, 6), kWhite);
+        c.Fill(Polygon({{92, 36}, {70, 44}, {84, 58}}), kWhite);
+        c.Fill(Union(Capsule({40, 88}, {30, 82}, 4), Capsule({40, 88}, {46, 98}, 4)), kWhite);
+    });
+}
+
+void AppendChunk(std::string &png, size_t at, const std::string &type, const std::string &data) {
+    const std::string body = type + data;
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char byte : body) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    auto bigEndian = [](uint32_t value) {
+        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    png.insert(at, bigEndian(static_cast<uint32_t>(data.size())) + body + bigEndian(crc));
+}
+
+std::string FormatBorder(const float border[4]) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        text += (i == 0 ? "" : " ");
+        text += std::to_string(static_cast<int>(border[i]));
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<SpriteImage> DrawAll() {
+    std::vector<SpriteImage> all;
+    all.push_back(Panel());
+    all.push_back(Button());
+    all.push_back(Pill());
+    all.push_back(Shadow());
+    all.push_back(Circle128());
+    all.push_back(BarTrack());
+    all.push_back(BarFill());
+    all.push_back(Star("StarFilled", 0.78f));
+    all.push_back(Star("StarEmpty", 0.62f));
+    all.push_back(LoaderRing());
+    all.push_back(AdBadge());
+    all.push_back(Ticket("Ticket", 128, 96));
+    all.push_back(Cross());
+    all.push_back(Lock());
+    all.push_back(Check());
+    all.push_back(Plus());
+    all.push_back(Gear());
+    all.push_back(Cloud());
+    all.push_back(Coin());
+    all.push_back(Wood());
+    all.push_back(Stone());
+    all.push_back(Meat());
+    all.push_back(Ticket("CurrencyTicket", 128, 128));
+    all.push_back(XpBadge());
+    all.push_back(BallistaXpBadge());
+    return all;
+}
+
+std::string EncodePng(const SpriteImage &image) {
+    std::string png;
+    stbi_write_png_to_func(
+        [](void *context, void *data, int size) {
+            static_cast<std::string *>(context)->append(static_cast<const char *>(data), static_cast<size_t>(size));
+        },
+        &png, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    const bool isSliced = image.border[0] > 0 || image.border[1] > 0 || image.border[2] > 0 || image.border[3] > 0;
+    if (isSliced && png.size() > 33) {
+        // Right after the header chunk: signature (8) and IHDR (4 + 4 + 13 + 4).
+        AppendChunk(png, 33, "tEXt", std::string("border") + '\0' + FormatBorder(image.border));
+    }
+    return png;
+}
+
+bool WriteAll(const std::string &folder, std::string &error) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    for (const SpriteImage &image : DrawAll()) {
+        const std::filesystem::path path = std::filesystem::path(folder) / (image.name + ".png");
+        const std::filesystem::path temporary = path.string() + ".tmp";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            const std::string png = EncodePng(image);
+            out.write(png.data(), static_cast<std::streamsize>(png.size()));
+            if (!out) {
+                error = "cannot write " + temporary.string();
+                return false;
+            }
+        }
+        std::filesystem::rename(temporary, path, code);
+        if (code) {
+            error = "cannot replace " + path.string() + ": " + code.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace game::ui_art

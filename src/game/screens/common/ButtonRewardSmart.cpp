@@ -1,0 +1,39 @@
+#include "game/screens/common/ButtonRewardSmart.h"
+
+#include "engine/kernel/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TypeRegistry.h"
+
+#include "sdk/vexolt/Vexolt.h"
+
+namespace game {
+
+void ButtonRewardSmart::RegisterType(engine::TypeRegistry &registry) {
+    registry.Type<ButtonRewardSmart>("ButtonRewardSmart").Base<ButtonSmartBase>();
+}
+
+bool ButtonRewardSmart::CanActivate() {
+    return sdk::Vexolt::isRewardedAvailable(_adPlacement);
+}
+
+bool ButtonRewardSmart::CheckAdditionalCondition() {
+    if (!_adPlacement.empty())
+        return true;
+    engine::Log::Error("ButtonRewardSmart", "ButtonRewardSmart error : AdPlacement is not set path in hierarchy = " +
+                                                GetPathInHierarchy(GetTransform()));
+    return false;
+}
+
+std::string ButtonRewardSmart::GetPathInHierarchy(const engine::Transform &currentTransform) {
+    std::string path;
+    for (const engine::Transform *at = currentTransform.Parent(); at != nullptr; at = at->Parent())
+        path += " : " + at->GameObject().Name();
+    return path;
+}
+
+bool ButtonRewardSmart::IsRewardedAvailable(const std::string &place) {
+    return sdk::Vexolt::isRewardedAvailable(place);
+}
+
+} // namespace game
