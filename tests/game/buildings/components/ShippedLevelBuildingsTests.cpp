@@ -25,18 +25,24 @@
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
 #include "engine/kernel/TimeSource.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/reactive/CompositeDisposable.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenRunner.h"
+#include "game/core/signals/LevelSignals.h"
 #include "platform/DiskFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -64,44 +70,64 @@ protected:
     }
 
     std::filesystem::path dataDir;
+
+    // The program's scopes over the shipped content, with the boot scene loading.
+    void Boot() {
+        services.dataDir = dataDir.string();
+        services.preferences = std::make_unique<engine::MemoryPreferences>();
+        services.files = std::make_unique<engine::DiskFileSystem>();
+        services.network = std::make_unique<NoNetwork>();
+        services.audio = std::make_unique<engine::NullAudioService>(kernel.GetTime());
+        engine::AudioSource::SetDefaultService(services.audio.get()); // as the program does
+        app::CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
+        app::LoadSettingsAssets(services);
+        app::BindPlatform(appScope, kernel, services);
+        ASSERT_TRUE(app::InstallProjectContext(appScope, services) && appScope.Build());
+        ticker = std::make_unique<engine::ScopeTicker>(kernel, appScope);
+        engine::SceneManager &scenes = *services.scenes;
+        const engine::Time &time = kernel.GetTime();
+        phases = {
+            kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
+                                    [this] { services.navigation->PumpCompletions(); }),
+            kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
+                                    [&scenes, &time] { scenes.Update(time.DeltaTime()); }),
+            kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
+                                    [&scenes, &time] { scenes.LateUpdate(time.DeltaTime()); }),
+            kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
+                                    [&scenes] { scenes.EndOfFrame(); }),
+            kernel.AddPhaseCallback(
+                engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
+                [&time] { engine::TweenRunner::Main().Update(time.DeltaTime(), time.UnscaledDeltaTime()); }),
+            app::DriveSdk(kernel),
+        };
+        engine::SceneContext::SetParentScope(&appScope);
+        scenes.LoadScene("game", engine::LoadSceneMode::Single);
+    }
+    void Shutdown() {
+        for (auto &phase : phases)
+            phase.Dispose();
+        kernel.RaiseQuit();
+        engine::SceneContext::SetParentScope(nullptr);
+        appScope.Dispose();
+        engine::AudioSource::SetDefaultService(nullptr);
+    }
+    void ExpectNoError() const {
+        for (const engine::LogLine &line : log.Lines())
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+
+    engine::LogCapture log;
+    engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
+                          std::make_unique<engine::ManualUtcClock>()};
+    app::PlatformServices services;
+    engine::Scope appScope{"ProjectContext", kernel.RootScheduler()};
+    std::unique_ptr<engine::ScopeTicker> ticker;
+    std::vector<engine::PhaseHandle> phases;
 };
 
 TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
-    engine::LogCapture log;
-    engine::Kernel kernel(std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
-                          std::make_unique<engine::ManualUtcClock>());
-    app::PlatformServices services;
-    services.dataDir = dataDir.string();
-    services.preferences = std::make_unique<engine::MemoryPreferences>();
-    services.files = std::make_unique<engine::DiskFileSystem>();
-    services.network = std::make_unique<NoNetwork>();
-    services.audio = std::make_unique<engine::NullAudioService>(kernel.GetTime());
-    engine::AudioSource::SetDefaultService(services.audio.get()); // as the program does
-    app::CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
-    app::LoadSettingsAssets(services);
-    engine::Scope appScope("ProjectContext", kernel.RootScheduler());
-    app::BindPlatform(appScope, kernel, services);
-    ASSERT_TRUE(app::InstallProjectContext(appScope, services) && appScope.Build());
-    engine::ScopeTicker ticker(kernel, appScope);
+    Boot();
     engine::SceneManager &scenes = *services.scenes;
-    const engine::Time &time = kernel.GetTime();
-    engine::PhaseHandle phases[] = {
-        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
-                                [&] { services.navigation->PumpCompletions(); }),
-        kernel.AddPhaseCallback(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
-                                [&] { scenes.Update(time.DeltaTime()); }),
-        kernel.AddPhaseCallback(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
-                                [&] { scenes.LateUpdate(time.DeltaTime()); }),
-        kernel.AddPhaseCallback(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
-                                [&] { scenes.EndOfFrame(); }),
-        kernel.AddPhaseCallback(
-            engine::FramePhase::Update, engine::PhaseOrder::kTweens, "TweenRunner",
-            [&] { engine::TweenRunner::Main().Update(time.DeltaTime(), time.UnscaledDeltaTime()); }),
-        app::DriveSdk(kernel),
-    };
-    engine::SceneContext::SetParentScope(&appScope);
-    scenes.LoadScene("game", engine::LoadSceneMode::Single);
-
     std::vector<game::BuildingView *> buildings;
     for (int frame = 0; frame < 120; ++frame) {
         kernel.RunFrame();
@@ -130,15 +156,50 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
-    for (const engine::LogLine &line : log.Lines())
-        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    ExpectNoError();
+    Shutdown();
+}
 
-    for (auto &phase : phases)
-        phase.Dispose();
-    kernel.RaiseQuit();
-    engine::SceneContext::SetParentScope(nullptr);
-    appScope.Dispose();
-    engine::AudioSource::SetDefaultService(nullptr);
+// A new profile: the castle is built at level 1 and the sawmill, which needs
+// it, unlocked; the level starts once its mesh is built.
+TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
+    Boot();
+    engine::SceneManager &scenes = *services.scenes;
+    engine::CompositeDisposable taps;
+    std::vector<std::string> journal;
+    std::set<engine::SignalBus *> tapped; // each scene scope's bus, once
+    for (int frame = 0; frame < 600 && std::count(journal.begin(), journal.end(), "start") == 0; ++frame) {
+        kernel.RunFrame();
+        for (engine::SceneContext *context : scenes.FindObjectsOfType<engine::SceneContext>(true)) {
+            engine::Scope *level = context->Container();
+            auto *bus = level != nullptr ? level->TryResolve<engine::SignalBus>() : nullptr;
+            if (bus == nullptr || !bus->IsDeclared<game::SignalLevelStart>() || !tapped.insert(bus).second)
+                continue;
+            bus->GetStream<game::SignalLevelStart>()
+                .Subscribe([&] {
+                    journal.push_back("start");
+                    for (engine::NavSurface *surface : scenes.FindObjectsOfType<engine::NavSurface>(true))
+                        journal.push_back(surface->HasData() ? "mesh built" : "mesh missing");
+                })
+                .AddTo(taps);
+        }
+    }
+    ASSERT_FALSE(tapped.empty()) << "no level scope";
+    ASSERT_EQ(std::count(journal.begin(), journal.end(), "start"), 1) << "SignalLevelStart within 10 s";
+    EXPECT_GE(journal.size(), 2u) << "the level has a navigation surface";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "mesh missing"), 0) << "the mesh is built before the start";
+
+    std::map<std::string, game::BuildingView *> byDefinition;
+    for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
+        byDefinition[building->BuildingData()->Id()] = building;
+    ASSERT_EQ(byDefinition.size(), 2u);
+    EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
+    EXPECT_TRUE(byDefinition["Castle"]->IsActive());
+    EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
+    EXPECT_EQ(byDefinition["Sawmill"]->Level(), 0);
+    ExpectNoError();
+    taps.Dispose();
+    Shutdown();
 }
 
 } // namespace
