@@ -2,6 +2,10 @@
 
 #include "game/core/signals/AppSignals.h"
 
+#include "sdk/vexolt/Vexolt.h"
+
+#include <algorithm>
+
 using buildings_test::BuildingsControllerFixture;
 using level_test::Journal;
 
@@ -86,6 +90,49 @@ TEST_F(BuildingsControllerTest, SavedDestructionSpawnsTheRemainsAndFlagsTheEntit
     Start();
     EXPECT_EQ(Lines("remains"), Journal{"remains of Tower"});
     EXPECT_TRUE(tower.view->Entity()->isDestroyed());
+}
+
+// Asked at every qualifying start: remote configuration on, the flag at 1,
+// the building set and built.
+TEST_F(BuildingsControllerTest, RateTheAppIsAskedOnlyWhenItsBuildingStands) {
+    Settings(R"({"useRemoteConfig": true})");
+    config.SetBuildingBuildIdRateUs(&Data("Farm"));
+    Scene("Castle", "Castle", true);
+    Scene("Farm", "Farm");
+    const auto asked = [] {
+        const auto &calls = sdk::Vexolt::Offline().Calls();
+        return std::count_if(calls.begin(), calls.end(),
+                             [](const sdk::VexoltCall &call) { return call.name == "showRateUsPopup"; });
+    };
+    sdk::Vexolt::Offline().ClearCalls();
+    Start();
+    EXPECT_EQ(asked(), 0) << "the farm is not built";
+
+    Saved("guid-Farm", 1);
+    controller->SetLoadedData(gameData, false);
+    EXPECT_EQ(asked(), 1);
+}
+
+TEST_F(BuildingsControllerTest, BallistaUseTimesAndZoneProgressAreRestoredPerGuid) {
+    Building farm = Scene("Farm", "Farm", true);
+    farm.object->AddComponent<game::OcBallista>();
+    farm.object->AddComponent<game::OcTradeTent>();
+    farm.object->AddComponent<game::OcCollectionZone>();
+    const game::DateTime used = game::DateTime::FromParts(2026, 3, 4, 5, 6, 7, game::DateTimeKind::Utc);
+    game::LevelVo &level = *gameData->LevelVo;
+    level.BallistasLastUsedTime = game::NewTable<std::string, game::DateTime>();
+    level.BallistasLastUsedTime->Set("guid-Farm", used);
+    level.TradeTentCollectedZoneAccumulated = game::NewTable<std::string, game::CurrencyAmountsTable>();
+    auto &filled = (*level.TradeTentCollectedZoneAccumulated)["guid-Farm"] = game::NewTable<std::string, int32_t>();
+    filled->Set("Wood", 3);
+    level.CollectionStockZone = game::NewTable<std::string, game::SavedList<game::CurrencyAmountPtr>>();
+    auto &stock = (*level.CollectionStockZone)["guid-Farm"] = game::NewList<game::CurrencyAmountPtr>();
+    stock->push_back(std::make_shared<game::CurrencyAmount>(nullptr, 1));
+    stock->push_back(std::make_shared<game::CurrencyAmount>(nullptr, 1));
+    Start();
+    EXPECT_EQ(farm.object->GetComponent<game::OcBallista>()->lastUseTime, used);
+    EXPECT_EQ(Lines("tent progress"), Journal{"tent progress Farm 1"});
+    EXPECT_EQ(Lines("stock"), Journal{"stock Farm 2"});
 }
 
 // --- Unlocks ---
