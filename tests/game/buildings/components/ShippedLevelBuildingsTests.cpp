@@ -39,11 +39,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -168,8 +170,11 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     engine::CompositeDisposable taps;
     std::vector<std::string> journal;
     std::set<engine::SignalBus *> tapped; // each scene scope's bus, once
-    for (int frame = 0; frame < 600 && std::count(journal.begin(), journal.end(), "start") == 0; ++frame) {
+    // The mesh bakes on a worker thread: wait on the wall clock, not a frame count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::count(journal.begin(), journal.end(), "start") == 0 && std::chrono::steady_clock::now() < deadline) {
         kernel.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (engine::SceneContext *context : scenes.FindObjectsOfType<engine::SceneContext>(true)) {
             engine::Scope *level = context->Container();
             auto *bus = level != nullptr ? level->TryResolve<engine::SignalBus>() : nullptr;
@@ -185,7 +190,7 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
         }
     }
     ASSERT_FALSE(tapped.empty()) << "no level scope";
-    ASSERT_EQ(std::count(journal.begin(), journal.end(), "start"), 1) << "SignalLevelStart within 10 s";
+    ASSERT_EQ(std::count(journal.begin(), journal.end(), "start"), 1) << "SignalLevelStart within a minute";
     EXPECT_GE(journal.size(), 2u) << "the level has a navigation surface";
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "mesh missing"), 0) << "the mesh is built before the start";
 
