@@ -22,9 +22,13 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Only src/platform/net and the tools that download may link libcurl.
+find_package(CURL REQUIRED)
 
 if(CASTLE_TESTS)
   find_package(GTest CONFIG REQUIRED)
+  # The loopback server of the download tests; Debian builds it as a library.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(CASTLE_BENCH)
   find_package(benchmark CONFIG REQUIRED)

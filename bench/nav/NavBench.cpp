@@ -1,6 +1,8 @@
 // Raw Recast/Detour beside our navigation layer on the same levels: bakes,
-// crowd ticks and path queries. Our figures should stay within 10 % of raw.
+// crowd ticks and path queries. Our figures should stay within 10 % of raw,
+// crowd ticks within 5 %.
 
+#include "engine/nav/NavSteering.h"
 #include "engine/nav/NavWorld.h"
 
 #include <DetourCrowd.h>
@@ -158,6 +160,8 @@ glm::vec3 Spawn(int i) {
 }
 
 const glm::vec3 kGoal{15.0f, 0.0f, 10.0f};
+// How far the layer looks for the mesh around a new agent.
+constexpr float kPlacementExtents[3] = {2, 4, 2};
 
 void BM_RawBake(benchmark::State &state, NavGeometry (*level)()) {
     NavGeometry geometry = level();
@@ -192,23 +196,27 @@ struct RawCrowd {
     }
 };
 
+// The raw crowd steers as the layer steers an agent of the default priority,
+// or the two crowds would walk different paths and the figures would not compare.
+const int kDefaultBand = NavSteering::BandOf(NavAgentParams{}.priority);
+
 std::unique_ptr<RawCrowd> MakeRawCrowd(int agents) {
     auto raw = std::make_unique<RawCrowd>();
     raw->mesh = RawBakeLevel(SmallLevel());
     raw->query = dtAllocNavMeshQuery();
     raw->query->init(raw->mesh->mesh, 2048);
     raw->crowd = dtAllocCrowd();
-    raw->crowd->init(256, 0.5f, raw->mesh->mesh);
-    dtObstacleAvoidanceParams high = *raw->crowd->getObstacleAvoidanceParams(0);
-    high.velBias = 0.5f;
-    high.adaptiveDivs = 7;
-    high.adaptiveRings = 3;
-    high.adaptiveDepth = 3;
-    raw->crowd->setObstacleAvoidanceParams(0, &high);
-    const float extents[3] = {2, 4, 2};
+    int capacity = 64; // grown as the layer grows its crowds
+    while (capacity < agents) {
+        capacity *= 2;
+    }
+    raw->crowd->init(capacity, 0.5f, raw->mesh->mesh);
+    dtObstacleAvoidanceParams avoidance = NavSteering::AvoidanceFor(kDefaultBand);
+    raw->crowd->setObstacleAvoidanceParams(0, &avoidance);
+    const dtQueryFilter *filter = raw->crowd->getFilter(0);
     dtPolyRef goalRef = 0;
     float goal[3];
-    raw->query->findNearestPoly(&kGoal.x, extents, raw->crowd->getFilter(0), &goalRef, goal);
+    raw->query->findNearestPoly(&kGoal.x, kPlacementExtents, filter, &goalRef, goal);
     for (int i = 0; i < agents; ++i) {
         dtCrowdAgentParams ap{};
         ap.radius = 0.4f;
@@ -219,9 +227,13 @@ std::unique_ptr<RawCrowd> MakeRawCrowd(int agents) {
         ap.pathOptimizationRange = ap.radius * 30.0f;
         ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        ap.separationWeight = 2.0f;
+        ap.separationWeight = NavSteering::SeparationFor(kDefaultBand);
+        // Snapped as the layer places agents: the crowd's own search is narrower.
         glm::vec3 p = Spawn(i);
-        int idx = raw->crowd->addAgent(&p.x, &ap);
+        dtPolyRef ref = 0;
+        float nearest[3];
+        raw->query->findNearestPoly(&p.x, kPlacementExtents, filter, &ref, nearest);
+        int idx = raw->crowd->addAgent(nearest, &ap);
         raw->crowd->requestMoveTarget(idx, goalRef, goal);
     }
     return raw;
@@ -296,7 +308,6 @@ void BM_RawPath(benchmark::State &state) {
     dtNavMeshQuery *query = dtAllocNavMeshQuery();
     query->init(mesh->mesh, 2048);
     dtQueryFilter filter;
-    const float extents[3] = {2, 4, 2};
     const glm::vec3 from = Spawn(0);
     dtPolyRef polys[256];
     float straight[256 * 3];
@@ -305,8 +316,8 @@ void BM_RawPath(benchmark::State &state) {
         dtPolyRef endRef = 0;
         float start[3];
         float end[3];
-        query->findNearestPoly(&from.x, extents, &filter, &startRef, start);
-        query->findNearestPoly(&kGoal.x, extents, &filter, &endRef, end);
+        query->findNearestPoly(&from.x, kPlacementExtents, &filter, &startRef, start);
+        query->findNearestPoly(&kGoal.x, kPlacementExtents, &filter, &endRef, end);
         int npolys = 0;
         query->findPath(startRef, endRef, start, end, &filter, polys, &npolys, 256);
         int ncorners = 0;

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/RunningSet.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Sprite.h"
 #include "platform/GlTexture.h"
@@ -276,7 +277,7 @@ void SceneRenderer::DrawMeshes(const engine::SceneManager &scenes, const Frame &
     glm::vec3 toLight(0.0f, 1.0f, 0.0f);
     glm::vec3 lightColor(0.0f);
     glm::vec3 ambient(0.4f);
-    for (const engine::Light *light : scenes.FindObjectsOfType<engine::Light>()) {
+    for (const engine::Light *light : engine::RunningSet<engine::Light>::Of(scenes).InSceneOrder()) {
         if (!light->IsActiveAndEnabled())
             continue;
         toLight = -glm::normalize(light->GetTransform().Forward());
@@ -293,7 +294,7 @@ void SceneRenderer::DrawMeshes(const engine::SceneManager &scenes, const Frame &
     const GLint modelAt = glGetUniformLocation(_litProgram, "uModel");
     const GLint normalAt = glGetUniformLocation(_litProgram, "uNormalMatrix");
     const GLint colorAt = glGetUniformLocation(_litProgram, "uColor");
-    for (const engine::MeshRenderer *mesh : scenes.FindObjectsOfType<engine::MeshRenderer>()) {
+    for (const engine::MeshRenderer *mesh : engine::RunningSet<engine::MeshRenderer>::Of(scenes).InSceneOrder()) {
         if (!IsDrawn(*mesh, frame.camera))
             continue;
         const int type = static_cast<int>(mesh->primitive);
@@ -311,7 +312,7 @@ void SceneRenderer::DrawMeshes(const engine::SceneManager &scenes, const Frame &
 
 void SceneRenderer::DrawSprites(const engine::SceneManager &scenes, const Frame &frame) {
     std::vector<QuadVertex> vertices;
-    for (const engine::SpriteRenderer *sprite : scenes.FindObjectsOfType<engine::SpriteRenderer>()) {
+    for (const engine::SpriteRenderer *sprite : engine::RunningSet<engine::SpriteRenderer>::Of(scenes).InSceneOrder()) {
         if (!IsDrawn(*sprite, frame.camera))
             continue;
         const engine::Transform &t = sprite->GetTransform();
@@ -336,7 +337,7 @@ void SceneRenderer::DrawSprites(const engine::SceneManager &scenes, const Frame 
 
 void SceneRenderer::DrawLines(const engine::SceneManager &scenes, const Frame &frame) {
     std::vector<QuadVertex> vertices;
-    for (const engine::LineRenderer *line : scenes.FindObjectsOfType<engine::LineRenderer>()) {
+    for (const engine::LineRenderer *line : engine::RunningSet<engine::LineRenderer>::Of(scenes).InSceneOrder()) {
         if (!IsDrawn(*line, frame.camera) || line->points.size() < 2)
             continue;
         const engine::Transform &t = line->GetTransform();

@@ -1,5 +1,5 @@
-# Fails when a file under src/engine or src/game includes a platform header.
-set(pattern "#[ \t]*include[ \t]*[<\"](SDL|SDL2/|GL/|GLES|epoxy/|imgui|backends/imgui)")
+# Fails when a file under src/engine or src/game includes a platform or libcurl header.
+set(pattern "#[ \t]*include[ \t]*[<\"](SDL|SDL2/|GL/|GLES|epoxy/|imgui|backends/imgui|curl/)")
 set(offenders "")
 foreach(area engine game)
   file(GLOB_RECURSE files ${SOURCE_ROOT}/${area}/*.h ${SOURCE_ROOT}/${area}/*.hpp ${SOURCE_ROOT}/${area}/*.cpp)

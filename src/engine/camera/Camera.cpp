@@ -1,6 +1,7 @@
 #include "engine/camera/Camera.h"
 
 #include "engine/camera/RenderTexture.h"
+#include "engine/scene/RunningSet.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Screen.h"
@@ -127,8 +128,16 @@ bool Camera::IsMainCamera() const {
     return Enabled() && GameObject().CompareTag(kMainCameraTag);
 }
 
+void Camera::OnEnable() {
+    RunningSet<Camera>::Join(*this);
+}
+
+void Camera::OnDisable() {
+    RunningSet<Camera>::Leave(*this);
+}
+
 Camera *Camera::Main(const SceneManager &scenes) {
-    for (Camera *camera : scenes.FindObjectsOfType<Camera>()) {
+    for (Camera *camera : RunningSet<Camera>::Of(scenes).InSceneOrder()) {
         if (camera->IsMainCamera())
             return camera;
     }
@@ -136,11 +145,7 @@ Camera *Camera::Main(const SceneManager &scenes) {
 }
 
 std::vector<Camera *> Camera::InDrawOrder(const SceneManager &scenes) {
-    std::vector<Camera *> cameras;
-    for (Camera *camera : scenes.FindObjectsOfType<Camera>()) {
-        if (camera->Enabled())
-            cameras.push_back(camera);
-    }
+    std::vector<Camera *> cameras = RunningSet<Camera>::Of(scenes).InSceneOrder();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera *a, const Camera *b) { return a->_depth < b->_depth; });
     return cameras;

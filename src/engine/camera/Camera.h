@@ -94,6 +94,9 @@ public:
     static void Register(TypeRegistry &registry);
 
 private:
+    // Running cameras keep a set of themselves, so the queries above walk no scene.
+    void OnEnable() override;
+    void OnDisable() override;
     // Camera space: +Z forward, +Y up, +X right, with the pose's scale ignored.
     glm::vec3 ToCameraSpace(const glm::vec3 &world) const;
     glm::vec3 FromCameraSpace(const glm::vec3 &local) const;

@@ -1,5 +1,6 @@
 #include "engine/files/MemoryContentFiles.h"
 
+#include "engine/files/ContentListing.h"
 #include "engine/kernel/Log.h"
 
 namespace engine {
@@ -23,18 +24,9 @@ std::optional<std::string> MemoryContentFiles::Read(std::string_view path) {
 
 std::vector<std::string> MemoryContentFiles::List(std::string_view folder, bool recursive) {
     ++_accessCount;
-    std::vector<std::string> found;
     if (!IsSafeContentPath(folder, true))
-        return found;
-    std::string prefix = folder.empty() ? std::string() : std::string(folder) + "/";
-    for (const auto &[path, text] : _files) {
-        if (path.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        if (!recursive && path.find('/', prefix.size()) != std::string::npos)
-            continue;
-        found.push_back(path);
-    }
-    return found;
+        return {};
+    return ListContentFolder(_files, folder, recursive);
 }
 
 } // namespace engine

@@ -18,7 +18,7 @@ void NavAgent::OnEnable() {
         return;
     }
     _system = system;
-    _id = system->World().AddAgent(system->Surfaces().front()->Id(), Params(), *this);
+    _id = system->World().AddAgent(system->Surfaces().front()->Id(), params, *this);
     system->Register(*this);
 }
 
@@ -43,49 +43,35 @@ NavWorld *NavAgent::World() const {
     return _system != nullptr ? &_system->World() : nullptr;
 }
 
-NavAgentParams NavAgent::Params() const {
-    NavAgentParams params;
-    params.speed = speed;
-    params.angularSpeed = angularSpeed;
-    params.acceleration = acceleration;
-    params.stoppingDistance = stoppingDistance;
-    params.radius = radius;
-    params.height = height;
-    params.avoidance = avoidance;
-    params.priority = avoidancePriority;
-    params.areaMask = areaMask;
-    return params;
-}
-
 void NavAgent::ApplySettings() {
     if (NavWorld *world = World()) {
-        world->SetParams(_id, Params());
+        world->SetParams(_id, params);
     }
 }
 
 void NavAgent::SetSpeed(float value) {
-    speed = value;
+    params.speed = value;
     ApplySettings();
 }
 
 void NavAgent::SetStoppingDistance(float value) {
-    stoppingDistance = value;
+    params.stoppingDistance = value;
     ApplySettings();
 }
 
 void NavAgent::SetRadius(float value) {
-    radius = value;
+    params.radius = value;
     ApplySettings();
 }
 
 void NavAgent::SetAvoidance(NavAvoidance quality, int priority) {
-    avoidance = quality;
-    avoidancePriority = priority;
+    params.avoidance = quality;
+    params.priority = priority;
     ApplySettings();
 }
 
 void NavAgent::SetAreaMask(int mask) {
-    areaMask = mask;
+    params.areaMask = mask;
     ApplySettings();
 }
 

@@ -16,23 +16,15 @@ class NavAgent final : public Component, private INavAgentBody {
 public:
     ~NavAgent() override;
 
-    float speed = 3.5f;
-    float angularSpeed = 120.0f; // degrees per second
-    float acceleration = 8.0f;
-    float stoppingDistance = 0.0f;
-    float radius = 0.5f;
-    float height = 2.0f;
-    NavAvoidance avoidance = NavAvoidance::High;
-    int avoidancePriority = 50; // 0-99, lower matters more
-    int areaMask = NavAreas::kAllAreas;
-
-    // Settings: the setters push the change to the crowd at once.
+    // Settings, read from content under the names of NavAgentParams' fields
+    // ("avoidancePriority" is `priority`). The setters push a change to the
+    // crowd at once; after writing `params` directly, call ApplySettings.
+    NavAgentParams params;
     void SetSpeed(float value);
     void SetStoppingDistance(float value);
     void SetRadius(float value);
     void SetAvoidance(NavAvoidance quality, int priority);
     void SetAreaMask(int mask);
-    // After writing the fields directly.
     void ApplySettings();
 
     // Movement
@@ -65,7 +57,6 @@ private:
     void SetPosition(glm::vec3 position) override;
     glm::quat GetRotation() const override;
     void SetRotation(glm::quat rotation) override;
-    NavAgentParams Params() const;
     NavWorld *World() const;
     void Leave();
 

@@ -154,15 +154,15 @@ void NavSurface::RegisterTypes(TypeRegistry &registry) {
         .Field("area", &NavModifierVolume::area);
     registry.Type<NavObstacle>("NavObstacle").Field("size", &NavObstacle::size).Field("center", &NavObstacle::center);
     registry.Type<NavAgent>("NavAgent")
-        .Field("speed", &NavAgent::speed)
-        .Field("angularSpeed", &NavAgent::angularSpeed)
-        .Field("acceleration", &NavAgent::acceleration)
-        .Field("stoppingDistance", &NavAgent::stoppingDistance)
-        .Field("radius", &NavAgent::radius)
-        .Field("height", &NavAgent::height)
-        .Field("avoidance", &NavAgent::avoidance)
-        .Field("avoidancePriority", &NavAgent::avoidancePriority)
-        .Field("areaMask", &NavAgent::areaMask);
+        .Field("speed", &NavAgent::params, &NavAgentParams::speed)
+        .Field("angularSpeed", &NavAgent::params, &NavAgentParams::angularSpeed)
+        .Field("acceleration", &NavAgent::params, &NavAgentParams::acceleration)
+        .Field("stoppingDistance", &NavAgent::params, &NavAgentParams::stoppingDistance)
+        .Field("radius", &NavAgent::params, &NavAgentParams::radius)
+        .Field("height", &NavAgent::params, &NavAgentParams::height)
+        .Field("avoidance", &NavAgent::params, &NavAgentParams::avoidance)
+        .Field("avoidancePriority", &NavAgent::params, &NavAgentParams::priority)
+        .Field("areaMask", &NavAgent::params, &NavAgentParams::areaMask);
 }
 
 } // namespace engine

@@ -92,6 +92,7 @@ struct NavHit {
 
 enum class NavAvoidance { None, High };
 
+// The settings of one agent; NavAgent holds them as its content fields.
 struct NavAgentParams {
     float speed = 3.5f;
     float angularSpeed = 120.0f; // degrees per second
@@ -102,6 +103,8 @@ struct NavAgentParams {
     NavAvoidance avoidance = NavAvoidance::High;
     int priority = 50; // 0-99, lower matters more
     int areaMask = NavAreas::kAllAreas;
+
+    friend bool operator==(const NavAgentParams &, const NavAgentParams &) = default;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/nav/NavWorld.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/nav/NavSteering.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -21,9 +22,10 @@ constexpr int kMaxCorners = 64;
 constexpr float kPolyExtents[3] = {2.0f, 4.0f, 2.0f};
 // A transform further than this from where we last put it was moved by code.
 constexpr float kOutsideMoveDistance = 0.001f;
+// A body facing its way within this many radians is not turned.
+constexpr float kFacingTolerance = 1e-5f;
 // Within this of the end an agent with no stopping distance has arrived.
 constexpr float kArriveDistance = 0.05f;
-constexpr int kPriorityBands = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
 
 bool IsFinite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -31,32 +33,6 @@ bool IsFinite(glm::vec3 v) {
 
 glm::vec3 FromDt(const float *v) {
     return {v[0], v[1], v[2]};
-}
-
-int PriorityBand(int priority) {
-    return std::clamp(priority, 0, 99) * kPriorityBands / 100;
-}
-
-// The less important band weighs its own course less and the time to impact more,
-// so of two agents it is the one that swerves.
-dtObstacleAvoidanceParams AvoidanceFor(int band) {
-    float t = static_cast<float>(band) / static_cast<float>(kPriorityBands - 1);
-    dtObstacleAvoidanceParams p{};
-    p.velBias = 0.5f;
-    p.weightDesVel = 6.0f - 5.5f * t;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f + 1.5f * t;
-    p.weightToi = 0.5f + 4.0f * t;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
-    p.adaptiveDivs = 7;
-    p.adaptiveRings = 3;
-    p.adaptiveDepth = 3;
-    return p;
-}
-
-float SeparationFor(int band) {
-    return 3.0f * static_cast<float>(band) / static_cast<float>(kPriorityBands - 1);
 }
 
 void FilterFor(int areaMask, dtQueryFilter &filter) {
@@ -72,6 +48,14 @@ bool IsRequesting(unsigned char targetState) {
 float Yaw(glm::quat rotation) {
     glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
     return std::atan2(forward.x, forward.z);
+}
+
+// An angle in [-2 pi, 2 pi] brought into [-pi, pi].
+float WrapAngle(float angle) {
+    constexpr float kPi = glm::pi<float>();
+    if (angle > kPi)
+        return angle - 2.0f * kPi;
+    return angle < -kPi ? angle + 2.0f * kPi : angle;
 }
 
 } // namespace
@@ -304,6 +288,7 @@ std::vector<NavWorld::SavedAgent> NavWorld::SaveAgents(Surface &surface) {
         saved.push_back({id, FromDt(ag->npos), FromDt(ag->vel)});
         agent.crowdIndex = -1;
     }
+    surface.members.clear();
     return saved;
 }
 
@@ -319,14 +304,15 @@ void NavWorld::CreateCrowd(Surface &surface) {
     while (surface.capacity < agentCount) {
         surface.capacity *= 2;
     }
+    surface.members.assign(static_cast<size_t>(surface.capacity), nullptr);
     dtCrowd *crowd = dtAllocCrowd();
     if (crowd == nullptr || !crowd->init(surface.capacity, surface.maxRadius, surface.data->Mesh())) {
         dtFreeCrowd(crowd);
         Log::Error("NavWorld", "could not create a crowd");
         return;
     }
-    for (int band = 0; band < kPriorityBands; ++band) {
-        dtObstacleAvoidanceParams params = AvoidanceFor(band);
+    for (int band = 0; band < NavSteering::kPriorityBands; ++band) {
+        dtObstacleAvoidanceParams params = NavSteering::AvoidanceFor(band);
         crowd->setObstacleAvoidanceParams(band, &params);
     }
     surface.crowd.reset(crowd);
@@ -345,7 +331,7 @@ void NavWorld::RestoreAgents(Surface &surface, const std::vector<SavedAgent> &sa
         if (agent.surface == surface.id && agent.enabled && agent.crowdIndex < 0 && agent.body != nullptr) {
             bool wasSaved = std::any_of(saved.begin(), saved.end(), [&](const SavedAgent &s) { return s.id == id; });
             if (!wasSaved) {
-                Place(surface, agent, agent.body->GetPosition(), nullptr);
+                PlaceAtBody(surface, agent);
             }
         }
     }
@@ -490,7 +476,7 @@ NavAgentId NavWorld::AddAgent(NavSurfaceId surfaceId, const NavAgentParams &para
     agent.lastWritten = body.GetPosition();
     auto [it, inserted] = _agents.emplace(agent.id, agent);
     if (Surface *surface = FindSurface(surfaceId.value); surface != nullptr && surface->crowd) {
-        if (!Place(*surface, it->second, body.GetPosition(), nullptr)) {
+        if (!PlaceAtBody(*surface, it->second)) {
             Log::ErrorF("NavWorld", "agent {0} is not close enough to the navigation mesh", agent.id);
         }
     }
@@ -519,7 +505,7 @@ const NavAgentParams *NavWorld::Params(NavAgentId id) const {
 
 void NavWorld::SetParams(NavAgentId id, const NavAgentParams &params) {
     Agent *agent = FindAgent(id);
-    if (agent == nullptr) {
+    if (agent == nullptr || agent->params == params) {
         return;
     }
     agent->params = params;
@@ -536,7 +522,7 @@ void NavWorld::SetParams(NavAgentId id, const NavAgentParams &params) {
 
 void NavWorld::PushParams(Surface &surface, Agent &agent) {
     const NavAgentParams &p = agent.params;
-    int band = PriorityBand(p.priority);
+    int band = NavSteering::BandOf(p.priority);
     dtCrowdAgentParams ap{};
     ap.radius = p.radius;
     ap.height = p.height;
@@ -549,16 +535,20 @@ void NavWorld::PushParams(Surface &surface, Agent &agent) {
         ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     }
     ap.obstacleAvoidanceType = static_cast<unsigned char>(band);
-    ap.separationWeight = SeparationFor(band);
+    ap.separationWeight = NavSteering::SeparationFor(band);
     ap.queryFilterType = static_cast<unsigned char>(FilterIndex(surface, p.areaMask));
     if (agent.crowdIndex >= 0) {
         surface.crowd->updateAgentParameters(agent.crowdIndex, &ap);
     }
 }
 
+bool NavWorld::PlaceAtBody(Surface &surface, Agent &agent) {
+    agent.lastWritten = agent.body->GetPosition();
+    return Place(surface, agent, agent.lastWritten, nullptr);
+}
+
 bool NavWorld::Place(Surface &surface, Agent &agent, glm::vec3 position, const glm::vec3 *velocity) {
     RemoveFromCrowd(surface, agent);
-    agent.lastWritten = position;
     if (!surface.crowd || !surface.query || !IsFinite(position)) {
         return false;
     }
@@ -580,13 +570,13 @@ bool NavWorld::Place(Surface &surface, Agent &agent, glm::vec3 position, const g
         return false;
     }
     agent.crowdIndex = index;
+    surface.members[static_cast<size_t>(index)] = &agent;
     PushParams(surface, agent);
     if (velocity != nullptr) {
         dtCrowdAgent *ag = surface.crowd->getEditableAgent(index);
         dtVcopy(ag->vel, &velocity->x);
         dtVcopy(ag->nvel, &velocity->x);
     }
-    agent.lastWritten = FromDt(nearest);
     if (agent.hasDestination && !agent.arrived) {
         RequestTarget(surface, agent);
     }
@@ -596,6 +586,7 @@ bool NavWorld::Place(Surface &surface, Agent &agent, glm::vec3 position, const g
 void NavWorld::RemoveFromCrowd(Surface &surface, Agent &agent) {
     if (agent.crowdIndex >= 0 && surface.crowd) {
         surface.crowd->removeAgent(agent.crowdIndex);
+        surface.members[static_cast<size_t>(agent.crowdIndex)] = nullptr;
     }
     agent.crowdIndex = -1;
 }
@@ -628,7 +619,7 @@ void NavWorld::SetEnabled(NavAgentId id, bool enabled) {
         return;
     }
     if (surface != nullptr) {
-        Place(*surface, *agent, agent->body->GetPosition(), nullptr);
+        PlaceAtBody(*surface, *agent);
     }
 }
 
@@ -691,11 +682,12 @@ bool NavWorld::Warp(NavAgentId id, glm::vec3 position) {
     if (surface == nullptr || !agent->enabled || !IsFinite(position)) {
         return false;
     }
-    bool placed = Place(*surface, *agent, position, nullptr);
-    if (placed) {
-        agent->body->SetPosition(agent->lastWritten);
+    if (!Place(*surface, *agent, position, nullptr)) {
+        return false;
     }
-    return placed;
+    agent->lastWritten = Position(id);
+    agent->body->SetPosition(agent->lastWritten);
+    return true;
 }
 
 void NavWorld::SetStopped(NavAgentId id, bool isStopped) {
@@ -835,37 +827,56 @@ void NavWorld::SyncOutsideMoves() {
             continue;
         }
         glm::vec3 position = agent.body->GetPosition();
-        if (!IsFinite(position) || glm::distance(position, agent.lastWritten) <= kOutsideMoveDistance) {
+        glm::vec3 moved = position - agent.lastWritten;
+        if (!IsFinite(position) || glm::dot(moved, moved) <= kOutsideMoveDistance * kOutsideMoveDistance) {
             continue;
         }
         if (Surface *surface = FindSurface(agent.surface)) {
-            Place(*surface, agent, position, nullptr);
+            PlaceAtBody(*surface, agent);
         }
     }
 }
 
 void NavWorld::WriteBack(float dt) {
-    for (auto &[id, agent] : _agents) {
-        Surface *surface = FindSurface(agent.surface);
-        if (surface == nullptr || !surface->crowd || agent.crowdIndex < 0) {
+    for (auto &surface : _surfaces) {
+        if (!surface->crowd) {
             continue;
         }
-        const dtCrowdAgent *ag = surface->crowd->getAgent(agent.crowdIndex);
-        glm::vec3 position = FromDt(ag->npos);
+        for (Agent *agent : surface->members) {
+            if (agent != nullptr) {
+                WriteBack(*surface, *agent, dt);
+            }
+        }
+    }
+}
+
+// Writes only what changed: a standing agent costs a compare, a walker
+// keeping its heading no trigonometry beyond the heading it wants.
+void NavWorld::WriteBack(Surface &surface, Agent &agent, float dt) {
+    const dtCrowdAgent *ag = surface.crowd->getAgent(agent.crowdIndex);
+    glm::vec3 position = FromDt(ag->npos);
+    if (position != agent.lastWritten) {
         agent.body->SetPosition(position);
         agent.lastWritten = position;
-        glm::vec2 flat(ag->vel[0], ag->vel[2]);
-        if (glm::dot(flat, flat) > 1e-6f) {
-            glm::quat rotation = agent.body->GetRotation();
-            float current = Yaw(rotation);
-            float wanted = std::atan2(flat.x, flat.y);
-            float delta = std::remainder(wanted - current, 2.0f * glm::pi<float>());
-            float maxTurn = glm::radians(agent.params.angularSpeed) * dt;
-            float yaw = current + std::clamp(delta, -maxTurn, maxTurn);
-            agent.body->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
-        }
-        CheckArrival(*surface, agent);
     }
+    glm::vec2 flat(ag->vel[0], ag->vel[2]);
+    if (glm::dot(flat, flat) > 1e-6f) {
+        Turn(agent, std::atan2(flat.x, flat.y), dt);
+    }
+    CheckArrival(surface, agent);
+}
+
+void NavWorld::Turn(Agent &agent, float wantedYaw, float dt) {
+    glm::quat rotation = agent.body->GetRotation();
+    float current = rotation == agent.lastRotation ? agent.lastYaw : Yaw(rotation);
+    float delta = WrapAngle(wantedYaw - current);
+    if (std::abs(delta) <= kFacingTolerance) {
+        return;
+    }
+    float maxTurn = glm::radians(agent.params.angularSpeed) * dt;
+    agent.lastYaw = WrapAngle(current + std::clamp(delta, -maxTurn, maxTurn));
+    agent.lastRotation = glm::angleAxis(agent.lastYaw, glm::vec3(0, 1, 0));
+    agent.body->SetRotation(agent.lastRotation);
 }
 
 void NavWorld::CheckArrival(Surface &surface, Agent &agent) {

@@ -143,6 +143,7 @@ private:
     struct QueryDeleter {
         void operator()(dtNavMeshQuery *query) const;
     };
+    struct Agent;
     struct Surface {
         uint32_t id = 0;
         NavBuildSettings settings;
@@ -154,6 +155,8 @@ private:
         int capacity = 64;
         float maxRadius = 0.0f;
         std::vector<int> filterMasks; // crowd filter index -> area mask
+        // Crowd index -> its agent (nullptr where free): the frame walks only these.
+        std::vector<Agent *> members;
         std::shared_ptr<NavUpdateOperation::State> running;
         std::deque<std::shared_ptr<NavUpdateOperation::State>> queued;
     };
@@ -165,7 +168,12 @@ private:
         bool enabled = true;
         bool isStopped = false;
         int crowdIndex = -1;
+        // Where the body stood when we last placed or wrote it: a body found
+        // elsewhere was moved by code.
         glm::vec3 lastWritten{0.0f};
+        // The rotation we last wrote and its yaw, so an unturned body costs no trigonometry.
+        glm::quat lastRotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float lastYaw = 0.0f;
         bool hasDestination = false;
         glm::vec3 destination{0.0f};
         bool arrived = false;
@@ -190,12 +198,18 @@ private:
     void RestoreAgents(Surface &surface, const std::vector<SavedAgent> &saved);
     void EnsureCrowdFits(Surface &surface, const NavAgentParams &params);
     int FilterIndex(Surface &surface, int areaMask);
+    // Puts the agent into the crowd at the mesh point nearest `position`. The
+    // body is left alone: the next write-back moves it there.
     bool Place(Surface &surface, Agent &agent, glm::vec3 position, const glm::vec3 *velocity);
+    // Place where the body stands, taking that as where the body was last seen.
+    bool PlaceAtBody(Surface &surface, Agent &agent);
     void RemoveFromCrowd(Surface &surface, Agent &agent);
     bool RequestTarget(Surface &surface, Agent &agent);
     void PushParams(Surface &surface, Agent &agent);
     void SyncOutsideMoves();
     void WriteBack(float dt);
+    void WriteBack(Surface &surface, Agent &agent, float dt);
+    void Turn(Agent &agent, float wantedYaw, float dt);
     void CheckArrival(Surface &surface, Agent &agent);
 
     std::unique_ptr<INavUpdateRunner> _runner;

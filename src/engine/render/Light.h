@@ -4,6 +4,7 @@
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RunningSet.h"
 
 namespace engine {
 
@@ -13,6 +14,11 @@ public:
     float intensity = 1.0f;
     // Light reaching faces turned away from the light.
     Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
+
+private:
+    // The renderer reads the running set, so a frame walks no scene.
+    void OnEnable() override { RunningSet<Light>::Join(*this); }
+    void OnDisable() override { RunningSet<Light>::Leave(*this); }
 };
 
 } // namespace engine

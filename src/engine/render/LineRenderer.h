@@ -3,6 +3,7 @@
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RunningSet.h"
 
 #include <glm/glm.hpp>
 
@@ -17,6 +18,11 @@ public:
     Color color;
     // Points are world positions; otherwise local to the object's transform.
     bool useWorldSpace = true;
+
+private:
+    // The renderer reads the running set, so a frame walks no scene.
+    void OnEnable() override { RunningSet<LineRenderer>::Join(*this); }
+    void OnDisable() override { RunningSet<LineRenderer>::Leave(*this); }
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RunningSet.h"
 
 namespace engine {
 
@@ -16,6 +17,11 @@ class MeshRenderer final : public Component {
 public:
     PrimitiveType primitive = PrimitiveType::Box;
     Color color;
+
+private:
+    // The renderer reads the running set, so a frame walks no scene.
+    void OnEnable() override { RunningSet<MeshRenderer>::Join(*this); }
+    void OnDisable() override { RunningSet<MeshRenderer>::Leave(*this); }
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RunningSet.h"
 
 #include <glm/glm.hpp>
 
@@ -17,6 +18,11 @@ public:
     Color color;
     // Quad size in local units.
     glm::vec2 size{1.0f, 1.0f};
+
+private:
+    // The renderer reads the running set, so a frame walks no scene.
+    void OnEnable() override { RunningSet<SpriteRenderer>::Join(*this); }
+    void OnDisable() override { RunningSet<SpriteRenderer>::Leave(*this); }
 };
 
 } // namespace engine

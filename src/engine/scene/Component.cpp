@@ -40,6 +40,7 @@ void Component::Activate() {
     }
     if (_enabled && !_isRunning && _owner->ActiveInHierarchy() && _owner->IsLive()) {
         _isRunning = true;
+        Recount();
         OnEnable();
     }
 }
@@ -48,19 +49,34 @@ void Component::Deactivate() {
     if (!_isRunning)
         return;
     _isRunning = false;
+    Recount();
     OnDisable();
+}
+
+void Component::OnUpdate(float) {
+    _idlePhases |= Bit(Phase::Update);
+}
+
+void Component::OnLateUpdate(float) {
+    _idlePhases |= Bit(Phase::LateUpdate);
+}
+
+void Component::OnFixedUpdate(float) {
+    _idlePhases |= Bit(Phase::FixedUpdate);
 }
 
 void Component::RunUpdate(Phase phase, float dt) {
     if (!_isRunning)
         return;
+    ObjectHandle self = Handle();
     if (!_isStarted) {
         _isStarted = true;
-        ObjectHandle self = Handle();
         OnStart();
         if (Object::Resolve(self) == nullptr || !_isRunning)
             return;
     }
+    if ((_idlePhases & Bit(phase)) != 0)
+        return;
     switch (phase) {
     case Phase::Update:
         OnUpdate(dt);
@@ -72,6 +88,17 @@ void Component::RunUpdate(Phase phase, float dt) {
         OnFixedUpdate(dt);
         break;
     }
+    // An override may have destroyed the component; a base hook touches nothing but the flags.
+    if (Object::Resolve(self) == this)
+        Recount();
+}
+
+void Component::Recount() {
+    const bool wants = WantsCalls();
+    if (wants == _isCounted || _owner == nullptr)
+        return;
+    _isCounted = wants;
+    _owner->AddCalled(wants ? 1 : -1);
 }
 
 void Component::RunDestroy() {

@@ -4,11 +4,17 @@
 // loaded scene, `OnEnable`/`OnDisable` as the component starts and stops
 // running, `OnStart` once before its first update, the update hooks every
 // frame while it is enabled on an active object, and `OnDestroy` when it
-// goes (only if `OnCreate` ran).
+// goes (only if `OnCreate` ran). While it runs it also hears of changes to
+// the hierarchy around its object.
+//
+// The scene calls only the update hooks a component overrides: the base
+// hooks are private, and the first call that reaches one tells the scene to
+// leave the component out of that phase from then on.
 
 #include "engine/scene/Lifetime.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,10 +55,11 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate(float dt) { (void)dt; }
-    virtual void OnLateUpdate(float dt) { (void)dt; }
-    virtual void OnFixedUpdate(float dt) { (void)dt; }
     virtual void OnDestroy() {}
+    // The object moved under another parent (or to its scene's roots).
+    virtual void OnParentChanged() {}
+    // A child of the object was added, removed or moved to another sibling place.
+    virtual void OnChildrenChanged() {}
 
 private:
     friend class SceneObject;
@@ -60,6 +67,13 @@ private:
     friend class ObjectCloner;
 
     enum class Phase { Update, LateUpdate, FixedUpdate };
+    static constexpr uint8_t kAllPhases = 0b111;
+    static constexpr uint8_t Bit(Phase phase) { return static_cast<uint8_t>(1u << static_cast<unsigned>(phase)); }
+
+    // Reaching one of these marks the phase as one the component has no hook for.
+    virtual void OnUpdate(float dt);
+    virtual void OnLateUpdate(float dt);
+    virtual void OnFixedUpdate(float dt);
 
     // Brings the hooks in line with whether the object runs.
     void Activate();
@@ -67,6 +81,12 @@ private:
     // OnStart first if it has not run yet, then the phase's hook.
     void RunUpdate(Phase phase, float dt);
     void RunDestroy();
+    // Whether the scene still calls it: while it runs, until it has started
+    // and shown it has no hook of the phase.
+    bool WantsPhase(Phase phase) const { return _isRunning && (!_isStarted || (_idlePhases & Bit(phase)) == 0); }
+    bool WantsCalls() const { return _isRunning && (!_isStarted || _idlePhases != kAllPhases); }
+    // Brings the owner's count of called components in line with WantsCalls.
+    void Recount();
 
     SceneObject *_owner = nullptr;
     bool _enabled = true;
@@ -74,6 +94,8 @@ private:
     bool _isRunning = false; // OnEnable ran without a matching OnDisable
     bool _isStarted = false;
     bool _isDestroyed = false;
+    bool _isCounted = false; // in the owner's count of called components
+    uint8_t _idlePhases = 0; // phases whose base hook was reached
 };
 
 } // namespace engine

@@ -60,4 +60,16 @@ std::string NewGuid() {
     return text;
 }
 
+bool IsGuid(std::string_view text) {
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool isHyphenSpot = i == 8 || i == 13 || i == 18 || i == 23;
+        if (isHyphenSpot ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,5 +21,8 @@ public:
 
 // A new random GUID (version 4) as 36 lower-case characters, 8-4-4-4-12.
 std::string NewGuid();
+// True for text of that form: 36 characters, lower-case hex digits in groups
+// of 8-4-4-4-12 joined by hyphens (any version or variant).
+bool IsGuid(std::string_view text);
 
 } // namespace engine

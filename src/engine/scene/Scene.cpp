@@ -12,6 +12,7 @@ SceneObject &Scene::CreateObject(std::string name) {
     SceneObject &created = *object;
     created.AttachToScene(this);
     _roots.push_back(std::move(object));
+    created.NoteHierarchyChange();
     created.RefreshActivation();
     return created;
 }

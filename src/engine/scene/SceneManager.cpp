@@ -154,6 +154,7 @@ void SceneManager::ActivateLoaded(SceneLoadOperation &op) {
         scene._roots.push_back(std::move(root));
     }
     _scenes.push_back(std::move(made));
+    ++_hierarchyVersion;
     if (op._mode == LoadSceneMode::Single || _activeScene == nullptr)
         _activeScene = &scene;
     scene._isActivated = true;
@@ -199,6 +200,7 @@ void SceneManager::UnloadScene(Scene &scene) {
         return;
     std::unique_ptr<Scene> ended = std::move(*it);
     _scenes.erase(it);
+    ++_hierarchyVersion;
     if (_activeScene == ended.get())
         _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
 }
@@ -209,6 +211,7 @@ Scene &SceneManager::CreateScene(std::string name) {
     Scene &scene = *made;
     scene._isActivated = true;
     _scenes.push_back(std::move(made));
+    ++_hierarchyVersion;
     if (_activeScene == nullptr)
         _activeScene = &scene;
     _sceneLoaded.Invoke(scene, LoadSceneMode::Additive);
@@ -282,13 +285,18 @@ SceneObject *SceneManager::Place(std::unique_ptr<SceneObject> copy, Transform *p
         placed->AttachToScene(&scene);
         scene._roots.push_back(std::move(copy));
     }
+    ++_hierarchyVersion;
     // Placement is set before any hook runs, so OnCreate sees it.
     if (world != nullptr) {
         placed->GetTransform().SetPosition(world->position);
         placed->GetTransform().SetRotation(world->rotation);
     }
+    ObjectHandle handle = placed->Handle();
+    ObjectHandle parentHandle = parent != nullptr ? parent->GameObject().Handle() : ObjectHandle{};
     placed->RefreshActivation();
-    return placed;
+    if (auto *parentObject = static_cast<SceneObject *>(Object::Resolve(parentHandle)))
+        parentObject->NotifyRunning(&Component::OnChildrenChanged);
+    return static_cast<SceneObject *>(Object::Resolve(handle));
 }
 
 void SceneManager::Destroy(SceneObject &target, float delay) {
@@ -310,9 +318,15 @@ void SceneManager::DestroyImmediate(SceneObject &target) {
     auto *object = static_cast<SceneObject *>(Object::Resolve(handle));
     if (object == nullptr)
         return;
+    ObjectHandle parent = object->_parent != nullptr ? object->_parent->Handle() : ObjectHandle{};
     std::unique_ptr<SceneObject> owned = object->Release();
-    if (!owned)
+    if (!owned) {
         Log::ErrorF("SceneManager", "DestroyImmediate: \"{0}\" belongs to its creator, not to a scene", object->Name());
+        return;
+    }
+    owned.reset();
+    if (auto *former = static_cast<SceneObject *>(Object::Resolve(parent)))
+        former->NotifyRunning(&Component::OnChildrenChanged);
 }
 
 void SceneManager::DestroyImmediate(Component &target) {
@@ -363,12 +377,14 @@ std::vector<SceneObject *> SceneManager::FindObjectsWithTag(std::string_view tag
 
 void SceneManager::RunPhase(Component::Phase phase, float dt) {
     _running.clear();
-    auto collect = [this](auto &self, const SceneObject &object) -> void {
-        if (!object.ActiveInHierarchy())
+    // Subtrees with no component to call are skipped whole: a frame costs
+    // what runs, not what the scenes hold.
+    auto collect = [this, phase](auto &self, const SceneObject &object) -> void {
+        if (object._calledBelow == 0)
             return;
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
             const Component &component = object.ComponentAt(i);
-            if (component.IsActiveAndEnabled())
+            if (component.WantsPhase(phase))
                 _running.push_back(component.Handle());
         }
         for (size_t i = 0; i < object.ChildCount(); ++i)

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,7 +129,28 @@ public:
     // Frames completed (EndOfFrame calls).
     int FrameCount() const { return _frameCount; }
 
+    // Changes whenever an object is created, moved, reordered or removed,
+    // or a scene comes or goes; caches of scene order compare it.
+    uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+
+    // State another module keeps per manager (such as the registries of the
+    // components a system serves), made from the manager on first use and
+    // ended after every scene has been unloaded.
+    template <class T> T &Extension() const;
+
 private:
+    friend class SceneObject;
+
+    struct ExtensionSlot {
+        virtual ~ExtensionSlot() = default;
+    };
+    template <class T> struct ExtensionOf final : ExtensionSlot {
+        explicit ExtensionOf(SceneManager &scenes) : value(scenes) {}
+        T value;
+    };
+    // One address per extension type names its slot.
+    template <class T> static constexpr char kExtensionKey = 0;
+
     struct PendingDestroy {
         ObjectHandle handle;
         float remaining;
@@ -159,6 +181,9 @@ private:
     SceneEvent<Scene &, LoadSceneMode> _sceneLoaded;
     SceneEvent<Scene &> _sceneUnloaded;
     int _frameCount = 0;
+    uint64_t _hierarchyVersion = 0;
+    // Caches of what the scenes hold; they change as the scenes do, even through a const manager.
+    mutable std::vector<std::pair<const void *, std::unique_ptr<ExtensionSlot>>> _extensions;
 };
 
 // Destroy on the target's own scene (at once for a detached object).
@@ -172,6 +197,17 @@ template <class T> std::vector<T *> SceneManager::FindObjectsOfType(bool include
             found.push_back(item);
     }
     return found;
+}
+
+template <class T> T &SceneManager::Extension() const {
+    for (const auto &[key, slot] : _extensions) {
+        if (key == &kExtensionKey<T>)
+            return static_cast<ExtensionOf<T> &>(*slot).value;
+    }
+    auto made = std::make_unique<ExtensionOf<T>>(const_cast<SceneManager &>(*this));
+    T &value = made->value;
+    _extensions.emplace_back(&kExtensionKey<T>, std::move(made));
+    return value;
 }
 
 template <class T> T *SceneManager::FindObjectOfType(bool includeInactive) const {

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 
@@ -140,8 +141,11 @@ std::unique_ptr<SceneObject> SceneObject::Release() {
     auto it = std::find_if(list->begin(), list->end(), [this](const auto &o) { return o.get() == this; });
     if (it == list->end())
         return nullptr;
+    NoteHierarchyChange();
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list->erase(it);
+    if (_parent != nullptr)
+        _parent->AddCalled(-_calledBelow);
     _parent = nullptr;
     _transform._parent = nullptr;
     return owned;
@@ -152,6 +156,8 @@ SceneObject &SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
     adopted._parent = this;
     adopted._transform._parent = &_transform;
     _children.push_back(std::move(child));
+    AddCalled(adopted._calledBelow);
+    NoteHierarchyChange();
     return adopted;
 }
 
@@ -163,12 +169,53 @@ bool SceneObject::MoveTo(SceneObject *parent, Scene *scene) {
         return false;
     _parent = parent;
     _transform._parent = parent != nullptr ? &parent->_transform : nullptr;
-    if (parent != nullptr)
+    if (parent != nullptr) {
         parent->_children.push_back(std::move(owned));
-    else
+        parent->AddCalled(_calledBelow);
+    } else {
         scene->_roots.push_back(std::move(owned));
+    }
     AttachToScene(scene);
+    NoteHierarchyChange();
     return true;
+}
+
+void SceneObject::AddCalled(int delta) {
+    for (SceneObject *at = this; at != nullptr; at = at->_parent)
+        at->_calledBelow += delta;
+}
+
+void SceneObject::NotifyRunning(void (Component::*hook)()) {
+    // Hooks may add, remove or destroy anything, so walk a snapshot of handles.
+    ObjectHandle self = Handle();
+    std::vector<ObjectHandle> components;
+    components.reserve(_components.size());
+    for (const auto &c : _components) {
+        if (c->_isRunning)
+            components.push_back(c->Handle());
+    }
+    for (ObjectHandle handle : components) {
+        if (Object::Resolve(self) == nullptr)
+            return;
+        auto *component = static_cast<Component *>(Object::Resolve(handle));
+        if (component != nullptr && component->_owner == this && component->_isRunning)
+            (component->*hook)();
+    }
+}
+
+void SceneObject::NotifyMoved(ObjectHandle oldParent) {
+    ObjectHandle self = Handle();
+    NotifyRunning(&Component::OnParentChanged);
+    if (auto *old = static_cast<SceneObject *>(Object::Resolve(oldParent)))
+        old->NotifyRunning(&Component::OnChildrenChanged);
+    auto *moved = static_cast<SceneObject *>(Object::Resolve(self));
+    if (moved != nullptr && moved->_parent != nullptr)
+        moved->_parent->NotifyRunning(&Component::OnChildrenChanged);
+}
+
+void SceneObject::NoteHierarchyChange() const {
+    if (_scene != nullptr)
+        ++_scene->Manager()._hierarchyVersion;
 }
 
 int SceneObject::SiblingIndexInScene() const {
@@ -194,6 +241,9 @@ void SceneObject::SetSiblingIndex(int index) {
     std::unique_ptr<SceneObject> owned = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
+    NoteHierarchyChange();
+    if (_parent != nullptr)
+        _parent->NotifyRunning(&Component::OnChildrenChanged);
 }
 
 void SceneObject::RunDestroy() {

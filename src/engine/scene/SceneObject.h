@@ -104,6 +104,13 @@ private:
     void SetSiblingIndex(int index); // -1: last
     // OnDisable and OnDestroy over the subtree, children first, with destroy events.
     void RunDestroy();
+    // Adds to the count of called components of this object and its ancestors.
+    void AddCalled(int delta);
+    // Calls a hierarchy hook on the components that run.
+    void NotifyRunning(void (Component::*hook)());
+    // After a move from `oldParent` (none: from the roots): the hooks of this object and of both parents.
+    void NotifyMoved(ObjectHandle oldParent);
+    void NoteHierarchyChange() const;
     template <class T> void CollectInChildren(std::vector<T *> &out, bool includeInactive, bool firstOnly) const;
 
     std::string _name;
@@ -118,6 +125,9 @@ private:
     SceneObject *_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    // Components here and below that the scene calls each frame; the frame
+    // skips subtrees without any.
+    int _calledBelow = 0;
     SceneEvent<SceneObject &> _destroyed;
     engine::Lifetime _lifetime;
 };

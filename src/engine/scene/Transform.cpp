@@ -47,6 +47,7 @@ void Transform::SetParent(Transform *parent, bool worldPositionStays) {
     glm::vec3 worldPosition = Position();
     glm::quat worldRotation = Rotation();
     glm::vec3 worldScale = LossyScale();
+    ObjectHandle oldParent = _parent != nullptr ? _parent->_owner.Handle() : ObjectHandle{};
     SceneObject *parentObject = parent != nullptr ? &parent->_owner : nullptr;
     if (!_owner.MoveTo(parentObject, parentObject != nullptr ? parentObject->GetScene() : _owner.GetScene())) {
         Log::ErrorF("Transform", "SetParent refused: \"{0}\" has no owner to move it", _owner.Name());
@@ -59,7 +60,10 @@ void Transform::SetParent(Transform *parent, bool worldPositionStays) {
         _localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
     }
+    ObjectHandle self = _owner.Handle();
     _owner.RefreshActivation();
+    if (auto *moved = static_cast<SceneObject *>(Object::Resolve(self)))
+        moved->NotifyMoved(oldParent);
 }
 
 int Transform::ChildCount() const {

@@ -9,8 +9,10 @@
 //         .Field("icon", &CurrencyData::icon);
 //
 // A derived type takes its base's fields with `.Base<BaseType>()` (the base
-// is registered first). Private fields are registered from a static member
-// function of the class. Unregistered state is neither read nor cloned.
+// is registered first), and `.Field("speed", &Agent::params, &Params::speed)`
+// reads a field of a struct the type holds. Private fields are registered
+// from a static member function of the class. Unregistered state is neither
+// read nor cloned.
 
 #include "engine/kernel/Log.h"
 #include "engine/scene/Asset.h"
@@ -67,17 +69,16 @@ template <class T> class TypeBuilder {
 public:
     TypeBuilder(TypeRegistry &registry, TypeInfo &info) : _registry(registry), _info(info) {}
 
+    // A field of a struct the type holds, named in content as the type's own.
+    template <class V, class S, class C> TypeBuilder &Field(std::string name, S C::*holder, V S::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the holder must belong to the type or a base of it");
+        Add<V>(std::move(name), [holder, member](auto &object) -> decltype(auto) { return (object.*holder.*member); });
+        return *this;
+    }
+
     template <class V, class C> TypeBuilder &Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
-        FieldInfo field;
-        field.name = std::move(name);
-        field.read = [member](void *object, const Json &json, FieldContext &context) {
-            FieldCodec<V>::Read(static_cast<T *>(object)->*member, json, context);
-        };
-        field.copy = [member](const void *from, void *to, CloneContext &context) {
-            FieldCodec<V>::Copy(static_cast<const T *>(from)->*member, static_cast<T *>(to)->*member, context);
-        };
-        _info.fields.push_back(std::move(field));
+        Add<V>(std::move(name), [member](auto &object) -> decltype(auto) { return (object.*member); });
         return *this;
     }
 
@@ -93,6 +94,19 @@ public:
     template <class B> TypeBuilder &Base();
 
 private:
+    // `access` gives the field of a T, const for a const T.
+    template <class V, class Access> void Add(std::string name, Access access) {
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [access](void *object, const Json &json, FieldContext &context) {
+            FieldCodec<V>::Read(access(*static_cast<T *>(object)), json, context);
+        };
+        field.copy = [access](const void *from, void *to, CloneContext &context) {
+            FieldCodec<V>::Copy(access(*static_cast<const T *>(from)), access(*static_cast<T *>(to)), context);
+        };
+        _info.fields.push_back(std::move(field));
+    }
+
     TypeRegistry &_registry;
     TypeInfo &_info;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/scene/RunningSet.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/CanvasScaler.h"
@@ -21,10 +22,13 @@ void Canvas::RegisterFields(TypeRegistry &registry) {
 }
 
 float Canvas::ScaleFactor() const {
-    const Canvas &root = const_cast<Canvas *>(this)->RootCanvas();
-    if (!root.IsScreenSpace())
+    return const_cast<Canvas *>(this)->RootCanvas().OwnScaleFactor();
+}
+
+float Canvas::OwnScaleFactor() const {
+    if (!IsScreenSpace())
         return 1.0f;
-    const CanvasScaler *scaler = root.GetComponent<CanvasScaler>();
+    const CanvasScaler *scaler = GetComponent<CanvasScaler>();
     return scaler != nullptr ? scaler->FactorFor(Screen::Size()) : 1.0f;
 }
 
@@ -35,6 +39,47 @@ Canvas &Canvas::RootCanvas() {
             root = canvas;
     }
     return *root;
+}
+
+void Canvas::OnCreate() {
+    // A canvas that comes or goes may change which canvas is its tree's root.
+    if (SceneManager *scenes = GameObject().Manager())
+        RunningSet<Canvas>::Of(*scenes).Touch();
+}
+
+void Canvas::OnEnable() {
+    RunningSet<Canvas>::Join(*this);
+    Refresh();
+}
+
+void Canvas::OnDisable() {
+    RunningSet<Canvas>::Leave(*this);
+}
+
+void Canvas::OnDestroy() {
+    OnCreate();
+}
+
+void Canvas::RefreshIfStale() {
+    bool isStale = !_placed || _placed->mode != renderMode;
+    if (!isStale && IsScreenSpace()) {
+        const auto *rect = GetComponent<RectTransform>();
+        glm::vec2 screen = Screen::Size();
+        float factor = OwnScaleFactor();
+        isStale = _placed->screen != screen || _placed->factor != factor || rect == nullptr ||
+                  !HoldsPlacement(*rect, screen, factor);
+    }
+    if (isStale)
+        Refresh();
+}
+
+bool Canvas::HoldsPlacement(const RectTransform &rect, glm::vec2 screen, float factor) const {
+    const Transform &transform = GetTransform();
+    return transform.LocalRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+           transform.LocalScale() == glm::vec3(factor, factor, 1.0f) &&
+           transform.LocalPosition() == glm::vec3(screen.x * 0.5f, screen.y * 0.5f, 0.0f) &&
+           rect._anchorMin == glm::vec2(0.5f) && rect._anchorMax == glm::vec2(0.5f) && rect._pivot == glm::vec2(0.5f) &&
+           rect._sizeDelta == screen / factor && rect._anchoredPosition == screen * 0.5f;
 }
 
 void Canvas::Refresh() {
@@ -51,9 +96,11 @@ void Canvas::Refresh() {
         }
         return;
     }
+    _placed = Placement{renderMode, Screen::Size(), 1.0f};
     if (IsScreenSpace()) {
         float factor = ScaleFactor();
         glm::vec2 screen = Screen::Size();
+        _placed->factor = factor;
         Transform &transform = GetTransform();
         transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         transform.SetLocalScale(glm::vec3(factor, factor, 1.0f));

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -48,8 +49,13 @@ public:
     Canvas &RootCanvas();
 
     // Sizes and places a screen-space root canvas for the current screen and
-    // re-places every rectangle below it. The UI system calls it each frame.
+    // re-places every rectangle below it.
     void Refresh();
+    // Refreshes a root canvas (the UI system calls it on each, each frame)
+    // when the screen, the scale factor or the render mode changed since its
+    // last refresh, or its own placement was moved. Rectangles below follow
+    // their own changes at once and need no frame for it.
+    void RefreshIfStale();
     // A world point of this canvas's tree in screen pixels (screen space only).
     glm::vec2 WorldToScreen(const glm::vec3 &world) const;
     glm::vec3 ScreenToWorld(glm::vec2 screen) const;
@@ -59,10 +65,24 @@ public:
     static Canvas *FindByTag(const SceneManager &scenes, std::string_view tag);
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
-    bool _hasReportedNoRect = false; // one line per canvas, not one per frame
+    struct Placement {
+        CanvasRenderMode mode;
+        glm::vec2 screen;
+        float factor;
+    };
+    // The factor of this canvas as a root.
+    float OwnScaleFactor() const;
+    // The screen-space placement Refresh gave the root is still in place.
+    bool HoldsPlacement(const RectTransform &rect, glm::vec2 screen, float factor) const;
+
+    std::optional<Placement> _placed; // what the last refresh of this root was for
+    bool _hasReportedNoRect = false;  // one line per canvas, not one per frame
 };
 
 } // namespace engine

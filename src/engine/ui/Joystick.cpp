@@ -1,5 +1,6 @@
 #include "engine/ui/Joystick.h"
 
+#include "engine/scene/RunningSet.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSpace.h"
@@ -34,6 +35,15 @@ void Joystick::SetInput(glm::vec2 value) {
         glm::vec2 radius = back->Size() * 0.5f;
         knob->SetAnchoredPosition(_input * radius * handleRange);
     }
+}
+
+void Joystick::OnEnable() {
+    RunningSet<Joystick>::Join(*this);
+}
+
+void Joystick::OnDisable() {
+    RunningSet<Joystick>::Leave(*this);
+    Release();
 }
 
 void Joystick::Release() {

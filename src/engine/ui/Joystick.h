@@ -48,7 +48,8 @@ public:
     void OnPointerUp(const PointerEventData &data) override;
 
 protected:
-    void OnDisable() override { Release(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     RectTransform *Background() const;

@@ -1,7 +1,10 @@
 #include "engine/ui/LayoutGroups.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,11 +51,71 @@ void LayoutGroup::RegisterFields(TypeRegistry &registry) {
         .Field("childAlignment", &LayoutGroup::childAlignment);
 }
 
+void LayoutGroup::OnEnable() {
+    Rebuild();
+    // Code that adds a layout sets its fields next; the coming frame honours them.
+    MarkDirty();
+}
+
 void LayoutGroup::Rebuild() {
+    _isDirty = false;
     auto *self = GetComponent<RectTransform>();
-    if (self != nullptr && Enabled())
+    if (self != nullptr && Enabled()) {
+        ObjectHandle handle = Handle();
+        _isArranging = true;
         Arrange(*self, LaidOutChildren(GameObject()));
+        if (Object::Resolve(handle) != this)
+            return; // a size listener ended it
+        _isArranging = false;
+    }
     RebuildBelow(GameObject());
+}
+
+void LayoutGroup::MarkDirty() {
+    if (_isDirty || _isArranging)
+        return;
+    SceneManager *scenes = GameObject().Manager();
+    if (scenes == nullptr)
+        return;
+    _isDirty = true;
+    scenes->Extension<PendingLayouts>().Add(*this);
+}
+
+void PendingLayouts::Add(LayoutGroup &layout) {
+    _marked.emplace_back(&layout);
+    if (_marked.size() < _compactAt)
+        return;
+    std::erase_if(_marked, [](const ObjectRef<LayoutGroup> &entry) { return !entry || !entry->_isDirty; });
+    _compactAt = std::max<size_t>(64, _marked.size() * 2);
+}
+
+void PendingLayouts::RebuildAll() {
+    std::vector<std::pair<int, ObjectRef<LayoutGroup>>> byDepth;
+    for (const ObjectRef<LayoutGroup> &entry : _marked) {
+        if (LayoutGroup *layout = entry.Get()) {
+            int depth = 0;
+            for (const Transform *at = layout->GetTransform().Parent(); at != nullptr; at = at->Parent())
+                ++depth;
+            byDepth.emplace_back(depth, entry);
+        }
+    }
+    _marked.clear();
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[depth, entry] : byDepth) {
+        LayoutGroup *layout = entry.Get();
+        if (layout == nullptr || !layout->_isDirty)
+            continue; // gone, or rebuilt with an outer one
+        if (!layout->IsActiveAndEnabled()) {
+            layout->_isDirty = false;
+            continue;
+        }
+        Canvas *canvas = ui_space::CanvasOf(layout->GameObject());
+        if (canvas == nullptr || !canvas->IsActiveAndEnabled()) {
+            _marked.push_back(entry);
+            continue;
+        }
+        layout->Rebuild();
+    }
 }
 
 void LayoutGroup::Place(RectTransform &child, glm::vec2 offset, glm::vec2 size) {

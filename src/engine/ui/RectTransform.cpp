@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/LayoutGroups.h"
 
 #include <vector>
 
@@ -17,34 +18,34 @@ void RectTransform::RegisterFields(TypeRegistry &registry) {
 
 void RectTransform::SetAnchorMin(glm::vec2 value) {
     _anchorMin = value;
-    Refresh();
+    Changed();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 value) {
     _anchorMax = value;
-    Refresh();
+    Changed();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     _anchorMin = min;
     _anchorMax = max;
-    Refresh();
+    Changed();
 }
 
 void RectTransform::SetPivot(glm::vec2 value) {
     _pivot = value;
-    Refresh();
+    Changed();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 value) {
     RefreshSelf(); // take in any direct move of the transform first, so it is not counted twice
     _anchoredPosition = value;
-    Refresh();
+    Changed();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 value) {
     _sizeDelta = value;
-    Refresh();
+    Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
@@ -52,7 +53,7 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     RectTransform *parent = ParentRect();
     float parentSize = parent != nullptr ? parent->Size()[i] : 0.0f;
     _sizeDelta[i] = size - parentSize * (_anchorMax[i] - _anchorMin[i]);
-    Refresh();
+    Changed();
 }
 
 void RectTransform::SetLocalPosition(glm::vec3 position) {
@@ -65,7 +66,40 @@ void RectTransform::SetLocalPosition(glm::vec3 position) {
     _anchoredPosition += glm::vec2(position) - computed;
     GetTransform().SetLocalPosition(
         glm::vec3(GetTransform().LocalPosition().x, GetTransform().LocalPosition().y, position.z));
+    Changed();
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+    if (!_written)
+        return _anchoredPosition;
+    glm::vec3 local = GetTransform().LocalPosition();
+    return _anchoredPosition + (glm::vec2(local) - *_written);
+}
+
+void RectTransform::OnEnable() {
     Refresh();
+    MarkParentLayout();
+}
+
+void RectTransform::OnDisable() {
+    MarkParentLayout();
+}
+
+void RectTransform::OnParentChanged() {
+    Refresh();
+    MarkParentLayout();
+}
+
+void RectTransform::Changed() {
+    MarkParentLayout();
+    Refresh();
+}
+
+void RectTransform::MarkParentLayout() const {
+    if (const Transform *parent = GetTransform().Parent()) {
+        if (auto *layout = parent->GameObject().GetComponent<LayoutGroup>())
+            layout->MarkDirty();
+    }
 }
 
 RectTransform *RectTransform::ParentRect() const {
@@ -107,8 +141,10 @@ void RectTransform::RefreshChain() {
 
 void RectTransform::RefreshSelf() {
     // A rectangle root (a world-space canvas over a building) keeps the placement its transform has.
-    if (ParentRect() == nullptr)
+    if (ParentRect() == nullptr) {
+        _written.reset();
         return;
+    }
     Transform &transform = GetTransform();
     glm::vec3 local = transform.LocalPosition();
     if (_written && (local.x != _written->x || local.y != _written->y)) {
@@ -126,8 +162,13 @@ void RectTransform::Refresh(bool children) {
     _lastSize = size;
     if (children)
         RefreshChildren(GameObject());
-    if (sizeChanged)
+    if (sizeChanged) {
+        // A layout here arranges in the new size; one on the parent may place its children anew.
+        if (auto *layout = GetComponent<LayoutGroup>())
+            layout->MarkDirty();
+        MarkParentLayout();
         _dimensionsChanged.Invoke(*this);
+    }
 }
 
 void RectTransform::RefreshChildren(SceneObject &object) {

@@ -11,6 +11,11 @@
 //
 // Sibling order of the objects is the draw order: later siblings draw over
 // earlier ones and are hit first.
+//
+// A change re-places the rectangles below at once, and a layout on the
+// parent hears of it (it rebuilds in the next UI frame). A direct move of
+// the transform is taken into the anchored position at the next refresh;
+// `AnchoredPosition()` counts it before that.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneEvent.h"
@@ -35,7 +40,7 @@ public:
     glm::vec2 AnchorMin() const { return _anchorMin; }
     glm::vec2 AnchorMax() const { return _anchorMax; }
     glm::vec2 Pivot() const { return _pivot; }
-    glm::vec2 AnchoredPosition() const { return _anchoredPosition; }
+    glm::vec2 AnchoredPosition() const;
     glm::vec2 SizeDelta() const { return _sizeDelta; }
     void SetAnchorMin(glm::vec2 value);
     void SetAnchorMax(glm::vec2 value);
@@ -68,7 +73,9 @@ public:
     SceneEvent<RectTransform &> &DimensionsChanged() { return _dimensionsChanged; }
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
 
 private:
     friend class Canvas; // drives a screen-space root
@@ -76,6 +83,10 @@ private:
     void RefreshChain();
     void RefreshSelf();
     void RefreshChildren(SceneObject &object);
+    // A setter's change: the parent's layout hears of it, then everything is re-placed.
+    void Changed();
+    // Marks the layout that places this rectangle (the parent's) for a rebuild.
+    void MarkParentLayout() const;
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};

@@ -1,5 +1,6 @@
 #include "engine/ui/SafeArea.h"
 
+#include "engine/scene/RunningSet.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,15 @@ namespace engine {
 
 void SafeArea::RegisterFields(TypeRegistry &registry) {
     registry.Type<SafeArea>("SafeArea");
+}
+
+void SafeArea::OnEnable() {
+    RunningSet<SafeArea>::Join(*this);
+    Apply();
+}
+
+void SafeArea::OnDisable() {
+    RunningSet<SafeArea>::Leave(*this);
 }
 
 void SafeArea::Apply() {

@@ -15,12 +15,15 @@ class SafeArea : public Component {
 public:
     static void RegisterFields(TypeRegistry &registry);
 
-    // Re-reads the screen; the UI system calls it each frame.
+    // Re-reads the screen; the UI system calls it when the screen or its
+    // safe area changes, or a canvas comes or goes.
     void Apply();
     UiRect UnsafeRect() const;
 
 protected:
-    void OnEnable() override { Apply(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override { Apply(); }
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/UiEventSystem.h"
 
+#include "engine/scene/RunningSet.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/LayoutGroups.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSpace.h"
 
@@ -88,9 +90,19 @@ bool IsHit(Graphic &graphic, glm::vec2 screen, const std::optional<PointerRay> &
 UiEventSystem::UiEventSystem(SceneManager &scenes, const IInput *input) : _scenes(scenes), _input(input) {}
 
 std::vector<Canvas *> UiEventSystem::Canvases() const {
+    RunningSet<Canvas> &running = RunningSet<Canvas>::Of(_scenes);
+    if (running.Version() != _rootsVersion || _scenes.HierarchyVersion() != _rootsHierarchy) {
+        _roots.clear();
+        for (Canvas *canvas : running.InSceneOrder()) {
+            if (&canvas->RootCanvas() == canvas)
+                _roots.emplace_back(canvas);
+        }
+        _rootsVersion = running.Version();
+        _rootsHierarchy = _scenes.HierarchyVersion();
+    }
     std::vector<Canvas *> roots;
-    for (Canvas *canvas : _scenes.FindObjectsOfType<Canvas>()) {
-        if (canvas->IsActiveAndEnabled() && &canvas->RootCanvas() == canvas)
+    for (const ObjectRef<Canvas> &entry : _roots) {
+        if (Canvas *canvas = entry.Get(); canvas != nullptr && canvas->IsActiveAndEnabled())
             roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(),
@@ -99,21 +111,31 @@ std::vector<Canvas *> UiEventSystem::Canvases() const {
 }
 
 void UiEventSystem::RefreshLayout() {
-    for (Canvas *canvas : Canvases()) {
-        for (SafeArea *area : canvas->GetComponentsInChildren<SafeArea>()) {
-            if (area->IsActiveAndEnabled())
-                area->Apply();
-        }
-        canvas->Refresh(); // rectangles first: layouts read their own sizes
-        for (LayoutGroup *layout : canvas->GetComponentsInChildren<LayoutGroup>()) {
-            // Outermost layouts only; each rebuild covers the layouts below it.
-            if (!layout->Enabled())
-                continue;
-            Transform *parent = layout->GetTransform().Parent();
-            bool isNested = parent != nullptr && parent->GameObject().GetComponentInParent<LayoutGroup>() != nullptr;
-            if (!isNested)
-                layout->Rebuild();
-        }
+    ApplySafeAreas();
+    std::vector<ObjectRef<Canvas>> canvases;
+    for (Canvas *canvas : Canvases())
+        canvases.emplace_back(canvas);
+    for (const ObjectRef<Canvas> &entry : canvases) {
+        if (Canvas *canvas = entry.Get())
+            canvas->RefreshIfStale(); // rectangles first: layouts read their own sizes
+    }
+    _scenes.Extension<PendingLayouts>().RebuildAll();
+}
+
+void UiEventSystem::ApplySafeAreas() {
+    RunningSet<SafeArea> &areas = RunningSet<SafeArea>::Of(_scenes);
+    SafeAreaBasis basis{Screen::Size(), Screen::SafeArea(), RunningSet<Canvas>::Of(_scenes).Version(), areas.Version()};
+    if (_safeAreaBasis == basis)
+        return;
+    _safeAreaBasis = basis;
+    // Applying re-places rectangles, whose size listeners may run any code.
+    std::vector<SafeArea *> members = areas.Members();
+    std::vector<ObjectRef<SafeArea>> snapshot(members.begin(), members.end());
+    for (const ObjectRef<SafeArea> &entry : snapshot) {
+        SafeArea *area = entry.Get();
+        Canvas *canvas = area != nullptr ? ui_space::CanvasOf(area->GameObject()) : nullptr;
+        if (canvas != nullptr && canvas->IsActiveAndEnabled())
+            area->Apply();
     }
 }
 
@@ -277,8 +299,9 @@ void UiEventSystem::ProcessTouches() {
 }
 
 void UiEventSystem::ProcessKeys() {
-    for (Joystick *stick : _scenes.FindObjectsOfType<Joystick>()) {
-        if (stick->IsActiveAndEnabled())
+    std::vector<Joystick *> sticks = RunningSet<Joystick>::Of(_scenes).Members();
+    for (const ObjectRef<Joystick> &entry : std::vector<ObjectRef<Joystick>>(sticks.begin(), sticks.end())) {
+        if (Joystick *stick = entry.Get(); stick != nullptr && stick->IsActiveAndEnabled())
             stick->UpdateFromKeys(*_input);
     }
     auto pressedNow = [&](Key key) { return _input->IsKeyHeld(key) && !_keysBefore[static_cast<size_t>(key)]; };

@@ -4,6 +4,11 @@
 // events, drives joysticks from the keys and focused input fields from the
 // typed text. Tests drive pointers by hand with the same calls.
 //
+// A frame costs what changed, not what the scenes hold: canvases, safe
+// areas and joysticks keep sets of themselves as they are enabled and
+// disabled, rectangles re-place themselves when they change, and only
+// layouts marked since the last frame rebuild.
+//
 // Hit testing: canvases from the highest sort order down (equal orders:
 // later in scene order first), as they are drawn, in each the graphics from
 // the last drawn back; the first graphic that is a pointer target, contains
@@ -23,11 +28,14 @@
 #include "engine/input/IInput.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiRect.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -45,7 +53,8 @@ public:
 
     // One UI frame: layout, then input.
     void Update();
-    // Safe areas, layouts and rectangles of every canvas, for the current screen.
+    // Safe areas, layouts and rectangles of every canvas, for the current
+    // screen: what the screen or a change since the last call calls for.
     void RefreshLayout();
 
     // Root canvases that are active, in draw order (lowest sort order first).
@@ -74,7 +83,17 @@ private:
         bool isEligibleForClick = true;
     };
 
+    // What the safe areas were last fitted to.
+    struct SafeAreaBasis {
+        glm::vec2 screen{0.0f};
+        UiRect safeArea;
+        uint64_t canvases = 0;
+        uint64_t areas = 0;
+        bool operator==(const SafeAreaBasis &) const = default;
+    };
+
     PointerEventData DataFor(int pointerId, const PointerState &state, glm::vec2 delta) const;
+    void ApplySafeAreas();
     void ProcessTouches();
     void ProcessKeys();
     void UpdateFocus(SceneObject *clicked);
@@ -82,6 +101,11 @@ private:
 
     SceneManager &_scenes;
     const IInput *_input;
+    // Root canvases in scene order, worked out again when canvases or the hierarchy change.
+    mutable std::vector<ObjectRef<Canvas>> _roots;
+    mutable uint64_t _rootsVersion = UINT64_MAX;
+    mutable uint64_t _rootsHierarchy = UINT64_MAX;
+    std::optional<SafeAreaBasis> _safeAreaBasis;
     std::map<int, PointerState> _pointers;
     ObjectRef<InputField> _focused;
     std::array<bool, static_cast<size_t>(Key::Count)> _keysBefore{};

@@ -63,6 +63,7 @@ void AdjustGridLayoutCellSize::UpdateCellSize() {
                              count;
         grid->cellSize = {ratioMode == RatioMode::Fixed ? height * cellRatio : grid->cellSize.x, height};
     }
+    grid->MarkDirty();
 }
 
 } // namespace game

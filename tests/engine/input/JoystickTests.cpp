@@ -143,6 +143,28 @@ TEST_F(JoystickTest, TouchesAndKeysFromTheInputMoveTheStick) {
     ExpectVector(stick->Direction(), {kDiagonal, kDiagonal}, "keys");
 }
 
+// The UI frame keeps no list of its own to go stale: a stick enabled mid-run
+// takes the keys, one disabled or destroyed takes them no more.
+TEST_F(JoystickTest, KeysReachTheSticksRunningInThatFrame) {
+    ScriptedInput input;
+    UiEventSystem system(*scenes, &input);
+    input.SetKey(Key::D, true);
+    stick->SetEnabled(false);
+    system.Update();
+    ExpectVector(stick->Direction(), {0.0f, 0.0f}, "disabled");
+    stick->SetEnabled(true);
+    system.Update();
+    ExpectVector(stick->Direction(), {1.0f, 0.0f}, "enabled again");
+
+    RectTransform &area = MakeRect(*canvas, "Second", {.size = {200, 200}});
+    Joystick &second = area.GameObject().AddComponent<Joystick>();
+    input.SetKey(Key::D, false);
+    input.SetKey(Key::W, true);
+    scenes->DestroyImmediate(stick->GameObject());
+    system.Update();
+    ExpectVector(second.Direction(), {0.0f, 1.0f}, "a stick added mid-run");
+}
+
 TEST_F(JoystickTest, AScriptReplaysItsVectors) {
     std::optional<InputScript> script = InputScript::Parse(R"({"frames": [
         {"frame": 1, "joystick": [0.6, 0.0]},

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <ostream>
 
 namespace engine {
 namespace {
@@ -175,7 +177,8 @@ struct HeadOnResult {
     float straysB = 0.0f;
 };
 
-HeadOnResult HeadOn(NavAgentParams a, NavAgentParams b) {
+// With `setLater` both join with the default settings and get theirs afterwards.
+HeadOnResult HeadOn(NavAgentParams a, NavAgentParams b, bool setLater = false) {
     NavWorld world{std::make_unique<ManualNavUpdateRunner>()};
     NavSurfaceId surface = world.AddSurface(NavBuildSettings{}, [] {
         NavGeometry g;
@@ -187,8 +190,13 @@ HeadOnResult HeadOn(NavAgentParams a, NavAgentParams b) {
     FakeBody bodyB;
     bodyA.position = {-8, 0, 4};
     bodyB.position = {8, 0, 4};
-    NavAgentId ia = world.AddAgent(surface, a, bodyA);
-    NavAgentId ib = world.AddAgent(surface, b, bodyB);
+    NavAgentId ia = world.AddAgent(surface, setLater ? NavAgentParams{} : a, bodyA);
+    NavAgentId ib = world.AddAgent(surface, setLater ? NavAgentParams{} : b, bodyB);
+    if (setLater) {
+        world.Update(kTick);
+        world.SetParams(ia, a);
+        world.SetParams(ib, b);
+    }
     EXPECT_TRUE(world.SetDestination(ia, {8, 0, 4}));
     EXPECT_TRUE(world.SetDestination(ib, {-8, 0, 4}));
     HeadOnResult result;
@@ -213,6 +221,9 @@ TEST(NavAgentAvoidance, LessImportantAgentGivesWay) {
 
     HeadOnResult swapped = HeadOn(minor, important);
     EXPECT_GT(swapped.straysA, swapped.straysB + 0.2f) << "the order of creation must not decide";
+
+    HeadOnResult later = HeadOn(important, minor, true);
+    EXPECT_GT(later.straysB, later.straysA + 0.2f) << "priorities set after joining must reach the crowd";
 }
 
 TEST(NavAgentAvoidance, AgentWithoutAvoidanceKeepsItsLineWhileTheOtherAvoidsIt) {
@@ -238,6 +249,166 @@ TEST_F(NavAgentFixture, ManyAgentsGrowTheCrowdAndKeepTheirPlaces) {
     world.RemoveAgent(agents[3]);
     EXPECT_FALSE(world.IsAlive(agents[3]));
     EXPECT_FALSE(world.SetDestination(agents[3], {0, 0, 10}));
+}
+
+// ---- keeping the crowd and the bodies in step ----
+
+// A change made while an agent walks from (-10, 10) towards (10, 10), clear of the wall.
+struct MidWalkChange {
+    const char *name;
+    std::function<void(NavWorld &, NavAgentId)> change;
+    std::function<void(NavWorld &, NavAgentId, const FakeBody &)> check;
+};
+
+void PrintTo(const MidWalkChange &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class NavMidWalkChange : public NavAgentFixture, public ::testing::WithParamInterface<MidWalkChange> {};
+
+void WithParams(NavWorld &world, NavAgentId id, const std::function<void(NavAgentParams &)> &edit) {
+    NavAgentParams params = *world.Params(id);
+    edit(params);
+    world.SetParams(id, params);
+}
+
+void WalkUntilArrived(NavWorld &world, NavAgentId id) {
+    for (int i = 0; i < 600 && !world.HasArrived(id); ++i) {
+        world.Update(kTick);
+    }
+    ASSERT_TRUE(world.HasArrived(id));
+}
+
+TEST_P(NavMidWalkChange, ReachesTheCrowd) {
+    NavAgentId agent = Spawn({-10, 0, 10});
+    ASSERT_TRUE(world.SetDestination(agent, {10, 0, 10}));
+    for (int i = 0; i < 20; ++i) {
+        world.Update(kTick);
+    }
+    ASSERT_GT(glm::length(world.Velocity(agent)), 2.0f) << "walking before the change";
+    GetParam().change(world, agent);
+    GetParam().check(world, agent, BodyOf(0));
+}
+
+const MidWalkChange kMidWalkChanges[] = {
+    {"Speed", [](NavWorld &world, NavAgentId id) { WithParams(world, id, [](NavAgentParams &p) { p.speed = 1.0f; }); },
+     [](NavWorld &world, NavAgentId id, const FakeBody &) {
+         float fastest = 0.0f;
+         for (int i = 0; i < 40; ++i) {
+             world.Update(kTick);
+             fastest = i >= 20 ? std::max(fastest, glm::length(world.Velocity(id))) : fastest;
+         }
+         EXPECT_LE(fastest, 1.05f);
+         EXPECT_GT(fastest, 0.8f) << "still walking";
+     }},
+    {"StoppingDistance",
+     [](NavWorld &world, NavAgentId id) {
+         WithParams(world, id, [](NavAgentParams &p) { p.stoppingDistance = 4.0f; });
+     },
+     [](NavWorld &world, NavAgentId id, const FakeBody &body) {
+         WalkUntilArrived(world, id);
+         EXPECT_LE(FlatDistance(body.position, glm::vec3(10, 0, 10)), 4.05f);
+         EXPECT_GT(FlatDistance(body.position, glm::vec3(10, 0, 10)), 3.5f);
+     }},
+    {"Target",
+     [](NavWorld &world, NavAgentId id) {
+         ASSERT_TRUE(world.SetDestination(id, {-10, 0, -10}));
+     },
+     [](NavWorld &world, NavAgentId id, const FakeBody &body) {
+         WalkUntilArrived(world, id);
+         EXPECT_LT(FlatDistance(body.position, glm::vec3(-10, 0, -10)), 0.2f);
+     }},
+    {"StoppedThenGoing",
+     [](NavWorld &world, NavAgentId id) {
+         world.SetStopped(id, true);
+         for (int i = 0; i < 30; ++i) {
+             world.Update(kTick);
+         }
+         EXPECT_LT(glm::length(world.Velocity(id)), 0.01f);
+         world.SetStopped(id, false);
+     },
+     [](NavWorld &world, NavAgentId id, const FakeBody &body) {
+         WalkUntilArrived(world, id);
+         EXPECT_LT(FlatDistance(body.position, glm::vec3(10, 0, 10)), 0.2f);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, NavMidWalkChange, ::testing::ValuesIn(kMidWalkChanges),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// After every update each body stands where the crowd has its agent, whichever
+// crowd place it holds: agents leave and join, one is disabled, the crowd grows.
+TEST_F(NavAgentFixture, EveryBodyInTheCrowdIsWhereTheCrowdHasItAfterEachUpdate) {
+    std::vector<NavAgentId> ids;
+    auto expectInStep = [&](const char *when) {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (world.IsAlive(ids[i]) && world.IsEnabled(ids[i]) && world.IsOnNavMesh(ids[i])) {
+                EXPECT_EQ(BodyOf(i).position, world.Position(ids[i])) << when << ", agent " << i;
+            }
+        }
+    };
+    auto walk = [&](int ticks, const char *when) {
+        for (int i = 0; i < ticks; ++i) {
+            world.Update(kTick);
+            expectInStep(when);
+        }
+    };
+    for (float x : {-10.0f, -8.0f, -6.0f}) {
+        ids.push_back(Spawn({x, 0, 10}));
+        ASSERT_TRUE(world.SetDestination(ids.back(), {10, 0, 10}));
+    }
+    ids.push_back(Spawn({-10, 0, -10})); // stands
+    walk(10, "walking");
+
+    const glm::vec3 removedAt = BodyOf(1).position;
+    world.RemoveAgent(ids[1]);
+    ids.push_back(Spawn({-10, 0, 12})); // may take the freed crowd place
+    ASSERT_TRUE(world.SetDestination(ids.back(), {10, 0, 12}));
+    const glm::vec3 disabledAt = BodyOf(0).position;
+    world.SetEnabled(ids[0], false);
+    walk(20, "after a removal");
+    EXPECT_EQ(BodyOf(1).position, removedAt) << "a removed agent's body is not written";
+    EXPECT_EQ(BodyOf(0).position, disabledAt) << "a disabled agent's body is not written";
+    EXPECT_GT(BodyOf(4).position.x, -9.0f) << "the newcomer walks";
+
+    world.SetEnabled(ids[0], true);
+    ASSERT_TRUE(world.SetDestination(ids[0], {10, 0, 10}));
+    const float beforeGrowth = BodyOf(2).position.x;
+    for (int i = 0; i < 70; ++i) {
+        ids.push_back(Spawn({-12.0f + static_cast<float>(i % 10), 0, -12.0f + static_cast<float>(i / 10) * 0.8f}));
+    }
+    walk(20, "after the crowd grew");
+    EXPECT_GT(BodyOf(2).position.x, beforeGrowth + 0.5f) << "walkers keep walking in the new crowd";
+    EXPECT_GT(BodyOf(0).position.x, disabledAt.x + 0.5f) << "the re-enabled agent walks";
+}
+
+TEST_F(NavAgentFixture, WarpWhileWalkingGoesOnFromThere) {
+    NavAgentId agent = Spawn({-10, 0, 10});
+    ASSERT_TRUE(world.SetDestination(agent, {10, 0, 10}));
+    for (int i = 0; i < 20; ++i) {
+        world.Update(kTick);
+    }
+    ASSERT_TRUE(world.Warp(agent, {-10, 0, 13}));
+    EXPECT_EQ(BodyOf(0).position, world.Position(agent)) << "the body is put where the crowd has it";
+    world.Update(kTick);
+    EXPECT_LT(FlatDistance(BodyOf(0).position, glm::vec3(-10, 0, 13)), 0.2f) << "not pulled back";
+    WalkUntilArrived(world, agent);
+    EXPECT_LT(FlatDistance(BodyOf(0).position, glm::vec3(10, 0, 10)), 0.2f);
+}
+
+TEST_F(NavAgentFixture, RotationSetByCodeIsWhereTheNextTurnStarts) {
+    NavAgentParams params;
+    params.angularSpeed = 120.0f;
+    NavAgentId agent = Spawn({-10, 0, 10}, params);
+    ASSERT_TRUE(world.SetDestination(agent, {10, 0, 10}));
+    for (int i = 0; i < 60; ++i) {
+        world.Update(kTick);
+    }
+    ASSERT_NEAR(YawOf(BodyOf(0).rotation), glm::half_pi<float>(), 0.05f) << "faces its way, +x";
+    BodyOf(0).rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f); // faces +z
+    world.Update(kTick);
+    EXPECT_NEAR(YawOf(BodyOf(0).rotation), glm::radians(params.angularSpeed) * kTick, 0.01f)
+        << "turned one step from where code left it";
 }
 
 } // namespace

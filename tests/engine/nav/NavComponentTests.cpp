@@ -16,6 +16,14 @@
 #include <gtest/gtest.h>
 
 namespace engine {
+
+void PrintTo(const NavAgentParams &p, std::ostream *out) {
+    *out << "{speed " << p.speed << ", angularSpeed " << p.angularSpeed << ", acceleration " << p.acceleration
+         << ", stoppingDistance " << p.stoppingDistance << ", radius " << p.radius << ", height " << p.height
+         << ", avoidance " << static_cast<int>(p.avoidance) << ", priority " << p.priority << ", areaMask "
+         << p.areaMask << "}";
+}
+
 namespace {
 
 constexpr float kTick = 1.0f / 30.0f;
@@ -97,7 +105,7 @@ TEST_F(NavComponentFixture, AgentMovesItsTransformAndFollowsMovesByCode) {
     SceneObject &unit = scenes->CreateObject("unit");
     unit.GetTransform().SetPosition({-5, 0, 0});
     NavAgent &agent = unit.AddComponent<NavAgent>();
-    agent.stoppingDistance = 0.5f;
+    agent.params.stoppingDistance = 0.5f;
     agent.ApplySettings();
     ASSERT_TRUE(agent.IsOnNavMesh());
     ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
@@ -139,17 +147,20 @@ TEST_F(NavComponentFixture, DisabledOrDestroyedAgentLeavesTheCrowd) {
     nav->Update(kTick);
 }
 
-TEST(NavComponents, ContentFieldsAreRead) {
+TEST(NavComponents, ContentFieldsAreReadClonedAndHandedToTheCrowd) {
     TypeRegistry registry;
     Collider::RegisterTypes(registry);
     NavSurface::RegisterTypes(registry);
     MemoryContentFiles files;
     Resources resources{files, registry};
+    SceneManager scenes(resources);
+    NavSystem nav(scenes, std::make_unique<ManualNavUpdateRunner>());
     files.Add("Prefabs/Unit.json", R"({"root": {"components": [
         {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "isTrigger": true}},
-        {"type": "NavAgent", "fields": {"speed": 10, "angularSpeed": 300, "acceleration": 500,
-            "stoppingDistance": 0.2, "avoidance": "None", "avoidancePriority": 70}},
         {"type": "NavSurface", "fields": {"collectObjects": "All", "layerMask": ["Default"], "agentRadius": 0.4}},
+        {"type": "NavAgent", "fields": {"speed": 10, "angularSpeed": 300, "acceleration": 500,
+            "stoppingDistance": 0.2, "radius": 0.3, "height": 1.5, "avoidance": "None", "avoidancePriority": 70,
+            "areaMask": 4}},
         {"type": "NavObstacle", "fields": {"size": [2, 2, 2]}},
         {"type": "NavModifierVolume", "fields": {"size": [4, 1, 4], "area": 2}}]}})");
     auto *unit = resources.Load<Template>("Prefabs/Unit");
@@ -158,13 +169,26 @@ TEST(NavComponents, ContentFieldsAreRead) {
     const SceneObject &root = unit->Root();
     EXPECT_FLOAT_EQ(root.GetComponent<CapsuleCollider>()->height, 1.8f);
     EXPECT_TRUE(root.GetComponent<CapsuleCollider>()->isTrigger);
-    const NavAgent &agent = *root.GetComponent<NavAgent>();
-    EXPECT_FLOAT_EQ(agent.angularSpeed, 300.0f);
-    EXPECT_EQ(agent.avoidance, NavAvoidance::None);
-    EXPECT_EQ(agent.avoidancePriority, 70);
     EXPECT_EQ(root.GetComponent<NavSurface>()->collectObjects, NavCollectObjects::All);
     EXPECT_EQ(root.GetComponent<NavSurface>()->layerMask, Layers::GetMask({"Default"}));
     EXPECT_EQ(root.GetComponent<NavModifierVolume>()->area, NavAreas::kWalkableFormation);
+
+    const NavAgentParams expected{.speed = 10.0f,
+                                  .angularSpeed = 300.0f,
+                                  .acceleration = 500.0f,
+                                  .stoppingDistance = 0.2f,
+                                  .radius = 0.3f,
+                                  .height = 1.5f,
+                                  .avoidance = NavAvoidance::None,
+                                  .priority = 70,
+                                  .areaMask = 4};
+    EXPECT_EQ(root.GetComponent<NavAgent>()->params, expected) << "read from content";
+    SceneObject *copy = scenes.Instantiate(*unit);
+    ASSERT_NE(copy, nullptr);
+    const NavAgent &placed = *copy->GetComponent<NavAgent>();
+    EXPECT_EQ(placed.params, expected) << "copied by instantiation";
+    ASSERT_NE(nav.World().Params(placed.Id()), nullptr);
+    EXPECT_EQ(*nav.World().Params(placed.Id()), expected) << "handed to the crowd";
 }
 
 TEST(NavComponents, AgentWithoutASurfaceLogs) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <ostream>
+#include <random>
 
 using namespace engine;
 using namespace scene_test;
@@ -149,6 +150,87 @@ std::vector<LifecycleCase> LifecycleCases() {
              t.Frame();
          },
          {"A.OnCreate", "A.OnEnable", "A.OnDisable", "A.OnDestroy", "--frame"}},
+        // ---- components the frame leaves out once they show no update hook ----
+        {"WithoutUpdateHooksStartsOnceAndNeverAgain",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             Inert &inert = t.Make("A", nullptr, false).AddComponent<Inert>();
+             t.Frame();
+             t.Frame();
+             inert.SetEnabled(false);
+             inert.SetEnabled(true);
+             t.Frame();
+         },
+         {"A.OnEnable", "--frame", "A.OnStart", "--frame", "A.OnDisable", "A.OnEnable", "--frame"}},
+        {"OnlyTheOverriddenPhaseKeepsRunning",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             t.Make("A", nullptr, false).AddComponent<LateOnly>();
+             t.Frame();
+             t.Frame();
+         },
+         {"--frame", "A.OnLateUpdate", "--frame", "A.OnLateUpdate"}},
+        {"UpdaterAddedBelowAnIdleObject",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &parent = t.Make("P", nullptr, false);
+             parent.AddComponent<Inert>();
+             t.Frame();
+             t.Frame();
+             t.Make("C", &parent);
+             t.Frame();
+         },
+         {"P.OnEnable", "--frame", "P.OnStart", "--frame", "C.OnCreate", "C.OnEnable", "--frame", "C.OnStart",
+          "C.OnUpdate", "C.OnLateUpdate"}},
+        {"UpdaterMovedBelowAnIdleObjectAndOut",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &parent = t.Make("P", nullptr, false);
+             parent.AddComponent<Inert>();
+             SceneObject &child = t.Make("C");
+             t.Frame();
+             t.Frame();
+             child.GetTransform().SetParent(&parent.GetTransform());
+             t.Frame();
+             parent.SetActive(false);
+             t.Frame();
+             parent.SetActive(true);
+             child.GetTransform().SetParent(nullptr);
+             parent.SetActive(false);
+             t.Frame();
+         },
+         {"P.OnEnable", "C.OnCreate",     "C.OnEnable",  "--frame",     "P.OnStart",      "C.OnStart",
+          "C.OnUpdate", "C.OnLateUpdate", "--frame",     "C.OnUpdate",  "C.OnLateUpdate", "--frame",
+          "C.OnUpdate", "C.OnLateUpdate", "P.OnDisable", "C.OnDisable", "--frame",        "P.OnEnable",
+          "C.OnEnable", "P.OnDisable",    "--frame",     "C.OnUpdate",  "C.OnLateUpdate"}},
+        {"UpdaterCopiedBelowAnIdleObject",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &parent = t.Make("P", nullptr, false);
+             parent.AddComponent<Inert>();
+             t.Frame();
+             SceneObject original("T");
+             original.AddComponent<Recorder>();
+             t.GetWorld().scenes->Instantiate(original, &parent.GetTransform());
+             t.Frame();
+         },
+         {"P.OnEnable", "--frame", "P.OnStart", "T(Clone).OnCreate", "T(Clone).OnEnable", "--frame", "T(Clone).OnStart",
+          "T(Clone).OnUpdate", "T(Clone).OnLateUpdate"}},
+        {"DestroyedUpdaterLeavesItsSiblingRunning",
+         [](SceneFixture &f) {
+             auto &t = static_cast<ComponentLifecycle &>(f);
+             SceneObject &parent = t.Make("P", nullptr, false);
+             SceneObject &gone = t.Make("C1", &parent);
+             t.Make("C2", &parent);
+             t.Frame();
+             engine::Destroy(gone);
+             t.Frame();
+             t.Frame();
+         },
+         {"C1.OnCreate", "C1.OnEnable", "C2.OnCreate",     "C2.OnEnable",     "--frame",         "C1.OnStart",
+          "C1.OnUpdate", "C2.OnStart",  "C2.OnUpdate",     "C1.OnLateUpdate", "C2.OnLateUpdate", "--frame",
+          "C1.OnUpdate", "C2.OnUpdate", "C1.OnLateUpdate", "C2.OnLateUpdate", "C1.OnDisable",    "C1.OnDestroy",
+          "--frame",     "C2.OnUpdate", "C2.OnLateUpdate"}},
     };
 }
 
@@ -237,6 +319,155 @@ TEST_F(SceneFixture, ComponentDestroyedEarlierInTheFrameIsNotUpdated) {
     Frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"--frame", "V.OnDisable", "V.OnDestroy"}));
 }
+
+// Whatever the edits, each update phase calls exactly the running
+// components that have an update hook: the counts the frame prunes by must
+// follow every create, move, reorder, toggle and destroy.
+TEST_F(SceneFixture, EachFrameCallsEveryRunningUpdaterAfterRandomEdits) {
+    LogCapture log; // refused moves under a descendant are logged
+    std::mt19937 random(20261227);
+    auto pick = [&random](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+    std::vector<ObjectRef<SceneObject>> objects;
+    std::vector<ObjectRef<Recorder>> recorders;
+    auto anyObject = [&]() -> SceneObject * { return objects.empty() ? nullptr : objects[pick(objects.size())].Get(); };
+    Recorder::DefaultJournal() = nullptr;
+    for (int step = 0; step < 400; ++step) {
+        SceneObject *target = anyObject();
+        switch (pick(8)) {
+        case 0:
+        case 1: {
+            SceneObject &made = Make("O" + std::to_string(step), anyObject(), false);
+            if (pick(3) != 0)
+                recorders.emplace_back(&made.AddComponent<Recorder>());
+            else
+                made.AddComponent<Inert>();
+            objects.emplace_back(&made);
+            break;
+        }
+        case 2:
+            if (target != nullptr) {
+                SceneObject *parent = anyObject();
+                target->GetTransform().SetParent(parent != nullptr ? &parent->GetTransform() : nullptr, pick(2) == 0);
+            }
+            break;
+        case 3:
+            if (target != nullptr)
+                target->SetActive(!target->ActiveSelf());
+            break;
+        case 4:
+            if (target != nullptr && target->ComponentCount() > 0)
+                target->ComponentAt(0).SetEnabled(!target->ComponentAt(0).Enabled());
+            break;
+        case 5:
+            if (target != nullptr)
+                target->GetTransform().SetSiblingIndex(static_cast<int>(pick(4)));
+            break;
+        case 6:
+            if (target != nullptr && pick(4) == 0)
+                engine::Destroy(*target);
+            break;
+        case 7:
+            if (target != nullptr && pick(6) == 0)
+                world.scenes->DestroyImmediate(*target);
+            break;
+        }
+        std::vector<std::pair<ObjectRef<Recorder>, int>> before;
+        for (const ObjectRef<Recorder> &entry : recorders) {
+            if (Recorder *recorder = entry.Get())
+                before.emplace_back(entry, recorder->updates + (recorder->IsActiveAndEnabled() ? 1 : 0));
+        }
+        // With fixed steps too, so components without any hook are left out entirely.
+        world.scenes->FixedUpdate(1.0f / 60.0f);
+        world.Frame();
+        for (const auto &[entry, expected] : before) {
+            if (Recorder *recorder = entry.Get()) {
+                ASSERT_EQ(recorder->updates, expected) << recorder->Name() << " after step " << step;
+            }
+        }
+    }
+}
+
+// ---- hierarchy hooks ----
+
+struct HierarchyCase {
+    const char *name;
+    // Builds under watched objects A, B (roots) and C (A's child), then journals the edit.
+    std::function<void(SceneFixture &, SceneObject &a, SceneObject &b, SceneObject &c)> edit;
+    std::vector<std::string> expected;
+
+    friend void PrintTo(const HierarchyCase &row, std::ostream *out) { *out << row.name; }
+};
+
+class HierarchyHooks : public SceneFixture, public ::testing::WithParamInterface<HierarchyCase> {
+public:
+    using SceneFixture::Frame;
+    World &GetWorld() { return world; }
+};
+
+TEST_P(HierarchyHooks, TellTheMovedObjectAndTheParentsConcerned) {
+    auto watched = [this](const std::string &name, SceneObject *parent) -> SceneObject & {
+        SceneObject &object = Make(name, parent, false);
+        object.AddComponent<HierarchyWatcher>();
+        return object;
+    };
+    SceneObject &a = watched("A", nullptr);
+    SceneObject &b = watched("B", nullptr);
+    SceneObject &c = watched("C", &a);
+    journal.clear();
+    GetParam().edit(*this, a, b, c);
+    EXPECT_EQ(journal, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HierarchyHooks,
+    ::testing::Values(HierarchyCase{"SetParent",
+                                    [](SceneFixture &, SceneObject &, SceneObject &b, SceneObject &c) {
+                                        c.GetTransform().SetParent(&b.GetTransform());
+                                    },
+                                    {"C.OnParentChanged(0)", "A.OnChildrenChanged(0)", "B.OnChildrenChanged(1)"}},
+                      HierarchyCase{"ToTheRoots",
+                                    [](SceneFixture &, SceneObject &, SceneObject &, SceneObject &c) {
+                                        c.GetTransform().SetParent(nullptr);
+                                    },
+                                    {"C.OnParentChanged(0)", "A.OnChildrenChanged(0)"}},
+                      HierarchyCase{"RefusedMove",
+                                    [](SceneFixture &, SceneObject &a, SceneObject &, SceneObject &c) {
+                                        LogCapture log;
+                                        a.GetTransform().SetParent(&c.GetTransform());
+                                    },
+                                    {}},
+                      HierarchyCase{"SiblingOrder",
+                                    [](SceneFixture &f, SceneObject &a, SceneObject &, SceneObject &) {
+                                        SceneObject &d =
+                                            static_cast<HierarchyHooks &>(f).GetWorld().scenes->CreateObject("D");
+                                        d.GetTransform().SetParent(&a.GetTransform());
+                                        d.GetTransform().SetAsFirstSibling();
+                                        d.GetTransform().SetAsFirstSibling(); // already there
+                                    },
+                                    {"A.OnChildrenChanged(2)", "A.OnChildrenChanged(2)"}},
+                      HierarchyCase{"CopyUnderAParent",
+                                    [](SceneFixture &f, SceneObject &, SceneObject &b, SceneObject &) {
+                                        SceneObject original("T");
+                                        static_cast<HierarchyHooks &>(f).GetWorld().scenes->Instantiate(
+                                            original, &b.GetTransform());
+                                    },
+                                    {"B.OnChildrenChanged(1)"}},
+                      HierarchyCase{"DestroyTellsOnceTheChildIsGone",
+                                    [](SceneFixture &f, SceneObject &, SceneObject &, SceneObject &c) {
+                                        engine::Destroy(c);
+                                        Recorder::Write(c.ComponentAt(0), "pending");
+                                        static_cast<HierarchyHooks &>(f).Frame();
+                                    },
+                                    {"C.pending", "--frame", "A.OnChildrenChanged(0)"}},
+                      HierarchyCase{"InactiveObjectsHearNothing",
+                                    [](SceneFixture &, SceneObject &a, SceneObject &b, SceneObject &c) {
+                                        b.SetActive(false);
+                                        c.GetTransform().SetParent(&b.GetTransform());
+                                        a.SetActive(false);
+                                        b.GetTransform().SetParent(&a.GetTransform());
+                                    },
+                                    {"A.OnChildrenChanged(0)"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- lookups and queries ----
 

@@ -38,9 +38,38 @@ protected:
     void OnDestroy() override { Note("OnDestroy"); }
 
 private:
-    void Note(const char *hook) {
+    void Note(const char *hook) { Write(*this, hook); }
+
+public:
+    static void Write(const Component &component, const std::string &hook) {
         if (auto *out = DefaultJournal())
-            out->push_back(Name() + "." + hook);
+            out->push_back(component.Name() + "." + hook);
+    }
+};
+
+// Overrides no update hook: the scene starts it and calls it no more.
+class Inert : public Component {
+protected:
+    void OnEnable() override { Recorder::Write(*this, "OnEnable"); }
+    void OnDisable() override { Recorder::Write(*this, "OnDisable"); }
+    void OnStart() override { Recorder::Write(*this, "OnStart"); }
+};
+
+// Overrides the late hook only.
+class LateOnly : public Component {
+protected:
+    void OnLateUpdate(float) override { Recorder::Write(*this, "OnLateUpdate"); }
+};
+
+// Writes the hierarchy hooks, with the object's child count at the time.
+class HierarchyWatcher : public Component {
+protected:
+    void OnParentChanged() override { Note("OnParentChanged"); }
+    void OnChildrenChanged() override { Note("OnChildrenChanged"); }
+
+private:
+    void Note(const char *hook) {
+        Recorder::Write(*this, std::string(hook) + "(" + std::to_string(GameObject().ChildCount()) + ")");
     }
 };
 
@@ -85,6 +114,7 @@ public:
 
 inline void RegisterTestTypes(TypeRegistry &registry) {
     registry.Type<Recorder>("Recorder");
+    registry.Type<Inert>("Inert");
     registry.Enum<Side>("Side", {{"Player", Side::Player}, {"Enemy", Side::Enemy}});
     registry.Type<Amount>("Amount").Field("currency", &Amount::currency).Field("units", &Amount::units);
     registry.Type<Holder>("Holder")

@@ -254,7 +254,7 @@ TEST_F(BuildingsControllerTest, LevelUpWritesLevelAndTransferAndAnEmptyGuidIsLog
     definition.ReadJson(R"({"type": "BuildingData", "fields": {"shouldTransfer": true}})", "Castle.json", errors);
     Building castle = Scene("Castle", "Castle", true);
     Building farm = Scene("Farm", "Farm", true);
-    farm.object->GetComponent<game::MapGuid>()->Guid.clear();
+    farm.object->GetComponent<game::MapGuid>()->SetGuid("");
     engine::LogCapture log;
     Start();
     castle.view->LevelUp(0);

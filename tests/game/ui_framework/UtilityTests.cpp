@@ -131,6 +131,18 @@ TEST_F(GridTest, FreeModeKeepsTheOtherSideAndYUsesTheHeight) {
     EXPECT_EQ(grid->cellSize, glm::vec2(75.0f, 50.0f)) << "(200 - 10 - 40) / 3 high, 1.5 times as wide";
 }
 
+TEST_F(GridTest, TheNextUiFramePlacesTheCellsInTheNewSize) {
+    Build(AdjustGridLayoutCellSize::Axis::X, AdjustGridLayoutCellSize::RatioMode::Free);
+    RectTransform &cell = MakeRect(rect->GameObject(), "Cell");
+    events->RefreshLayout();
+    EXPECT_EQ(cell.Size(), glm::vec2(90.0f, 40.0f));
+
+    sizer->expand = AdjustGridLayoutCellSize::Axis::Y;
+    sizer->UpdateCellSize();
+    events->RefreshLayout();
+    EXPECT_EQ(cell.Size(), glm::vec2(90.0f, 50.0f)) << "the grid was told its cells changed";
+}
+
 TEST_F(GridTest, ACountBelowOneIsLoggedAndKeepsTheCellSize) {
     Build(AdjustGridLayoutCellSize::Axis::X, AdjustGridLayoutCellSize::RatioMode::Fixed);
     LogCapture log;

@@ -54,7 +54,7 @@ public:
     }
     std::optional<std::string> MapGuid() const override {
         if (const game::MapGuid *mapGuid = _component.GetComponent<game::MapGuid>())
-            return mapGuid->Guid;
+            return mapGuid->Guid();
         return std::nullopt;
     }
 

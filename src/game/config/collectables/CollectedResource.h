@@ -7,7 +7,7 @@
 // Every virtual member is defined here, so that code that only looks
 // collectables up in a scene (late registration) needs no link to this module.
 
-#include "game/battle/MapGuid.h"
+#include "game/battle/MapGuidLookup.h"
 #include "game/buildings/ITargetDamage.h"
 #include "game/buildings/InteractiveObjectVariable.h"
 #include "game/characters/IAttacking.h"
@@ -49,16 +49,7 @@ public:
     // The weapon a character must wield against it.
     EWeaponType GetWeaponTarget() const { return _ocWeaponTarget ? _ocWeaponTarget->weaponType : EWeaponType::Default; }
     // The persistent guid; empty, with an error logged, without a MapGuid.
-    const std::string &Guid() const {
-        if (!_mapGuid)
-            _mapGuid = GetComponent<MapGuid>();
-        if (!_mapGuid) {
-            engine::Log::Error("CollectedResource", "not found guid for " + Name());
-            static const std::string kNone;
-            return kNone;
-        }
-        return _mapGuid->Guid;
-    }
+    const std::string &Guid() const { return _mapGuid.Guid(GameObject()); }
 
     float CurrentHealth() const { return _currentHealth; }
     // False from a collect until the next repair.
@@ -111,7 +102,7 @@ private:
     engine::ObjectRef<OcWeaponTarget> _ocWeaponTarget;
     engine::ObjectRef<InteractiveObjectExtendProcess> _interactiveObjectExtendProcess;
     engine::ObjectRef<InteractiveObjectVariable> _interactiveObjectVariable;
-    mutable engine::ObjectRef<MapGuid> _mapGuid; // looked up on first use
+    MapGuidLookup _mapGuid;
 };
 
 } // namespace game

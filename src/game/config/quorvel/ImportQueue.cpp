@@ -44,19 +44,71 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+std::string DecodeUtf8(std::string_view bytes) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    if (bytes.substr(0, kBom.size()) == kBom)
+        bytes.remove_prefix(kBom.size());
+    std::string text;
+    text.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            text += bytes[i++];
+            continue;
+        }
+        // Trailing bytes needed and the range of the first one (Unicode table 3-7).
+        int trailing = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            trailing = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            trailing = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            trailing = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            text += kReplacement;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        int read = 0;
+        for (; read < trailing && end < bytes.size(); ++read, ++end) {
+            auto next = static_cast<unsigned char>(bytes[end]);
+            if (next < low || next > high)
+                break;
+            low = 0x80;
+            high = 0xBF;
+        }
+        // A cut-off sequence is replaced once, as far as it was well-formed.
+        if (read == trailing)
+            text.append(bytes.substr(i, end - i));
+        else
+            text += kReplacement;
+        i = end;
+    }
+    return text;
+}
+
 std::string FolderPageSource::Address(const std::string &, const std::string &pageId) const {
     return _folder + "/" + pageId + ".csv";
 }
 
-std::optional<std::string> FolderPageSource::Fetch(const std::string &address) {
-    std::ifstream file(address, std::ios::binary);
+PageText FolderPageSource::Fetch(const std::string &documentId, const std::string &pageId) {
+    std::string path = Address(documentId, pageId);
+    std::ifstream file(path, std::ios::binary);
     if (!file)
-        return std::nullopt;
+        return {PageText::Status::NotStarted, {}, "cannot open " + path};
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad())
-        return std::nullopt;
-    return text.str();
+        return {PageText::Status::Failed, {}, "cannot read " + path};
+    return {PageText::Status::Ok, text.str(), {}};
 }
 
 ImportQueue::ImportQueue(DataContainerBase &container, std::vector<const RowListField *> listsInfos)
@@ -106,15 +158,17 @@ ImportResult ImportQueue::PopulateList(const RowListField &listInfo, IPageSource
     }
     const std::string &pageId = listInfo.PageName();
     SetOutput("Downloading page '" + pageId + "'...");
-    std::string address = source.Address(_documentId, pageId);
-    std::optional<std::string> text = source.Fetch(address);
-    if (!text) {
-        std::string error = "Bad URL '" + address + "'";
+    PageText page = source.Fetch(_documentId, pageId);
+    if (page.status == PageText::Status::NotStarted) {
+        std::string error = "Bad URL '" + source.Address(_documentId, pageId) + "'";
         engine::Log::Error(kOwner, error);
         abort = true;
-        return {false, error};
+        return {false, error + ": " + page.error};
     }
-    std::vector<std::string> lines = SplitLines(*text);
+    // A page that failed later ends the run with its own error; the tool reports it.
+    if (page.status == PageText::Status::Failed)
+        return {false, page.error};
+    std::vector<std::string> lines = SplitLines(DecodeUtf8(page.text));
     AdvanceThird();
 
     SetOutput("Analysing headers...");

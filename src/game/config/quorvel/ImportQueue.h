@@ -11,15 +11,26 @@
 
 namespace quorvel {
 
-// Where page texts come from. The game ships no downloader: the tool reads
-// exported pages from a folder, tests use a fake.
+// What fetching a page brought back.
+struct PageText {
+    enum class Status {
+        Ok,
+        NotStarted, // the page could not be asked for at all (bad address, nothing there to reach)
+        Failed,     // asked for, then failed
+    };
+    Status status = Status::Ok;
+    std::string text;  // the page's bytes when Ok
+    std::string error; // why not, otherwise
+};
+
+// Where page texts come from: exported pages in a folder, or the spreadsheet
+// service (HttpPageSource).
 class IPageSource {
 public:
     virtual ~IPageSource() = default;
     // Where the page of a document lives, as shown in errors.
     virtual std::string Address(const std::string &documentId, const std::string &pageId) const = 0;
-    // The page's CSV text, or nothing when it cannot be read.
-    virtual std::optional<std::string> Fetch(const std::string &address) = 0;
+    virtual PageText Fetch(const std::string &documentId, const std::string &pageId) = 0;
 };
 
 // Reads "<folder>/<page id>.csv".
@@ -27,7 +38,7 @@ class FolderPageSource final : public IPageSource {
 public:
     explicit FolderPageSource(std::string folder) : _folder(std::move(folder)) {}
     std::string Address(const std::string &documentId, const std::string &pageId) const override;
-    std::optional<std::string> Fetch(const std::string &address) override;
+    PageText Fetch(const std::string &documentId, const std::string &pageId) override;
 
 private:
     std::string _folder;
@@ -74,5 +85,9 @@ private:
 
 // The rows of a text, split at "\r\n", "\r" or "\n".
 std::vector<std::string> SplitLines(std::string_view text);
+
+// Page bytes read as UTF-8: a leading byte order mark is dropped and every
+// ill-formed sequence becomes U+FFFD, so the rows are valid UTF-8 text.
+std::string DecodeUtf8(std::string_view bytes);
 
 } // namespace quorvel

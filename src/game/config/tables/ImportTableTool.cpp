@@ -1,6 +1,7 @@
 #include "game/config/tables/ImportTableTool.h"
 
 #include "game/config/currencies/CurrencyData.h"
+#include "game/config/quorvel/HttpPageSource.h"
 #include "game/config/quorvel/ImportQueue.h"
 #include "game/config/quorvel/RowsJson.h"
 #include "game/config/tables/AdConfig.h"
@@ -21,6 +22,7 @@
 #include "game/config/tables/RwChestsData.h"
 #include "game/config/tables/RwUiOfferData.h"
 #include "game/config/tables/SettingsJson.h"
+#include "game/config/tables/ToolFiles.h"
 
 #include "engine/kernel/Log.h"
 
@@ -78,29 +80,6 @@ const ContainerKind *FindKind(const std::string &name) {
     return nullptr;
 }
 
-std::optional<std::string> ReadText(const fs::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Through a temporary file and a rename, so a failed write keeps the old file.
-bool WriteText(const fs::path &path, const std::string &text) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!(file << text) || !file.flush())
-            return false;
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    return !error;
-}
-
 // The definitions and texts of a content folder, read from their files, for
 // the import hooks that write into definitions (the buildings table).
 class ContentFolderResources final : public IConfigResources {
@@ -113,7 +92,7 @@ public:
         auto held = _assets.find(path);
         if (held != _assets.end())
             return held->second.get();
-        std::optional<std::string> text = ReadText(_root / (path + ".json"));
+        std::optional<std::string> text = ToolFiles::Read(_root / (path + ".json"));
         if (!text)
             return nullptr;
         std::vector<std::string> errors;
@@ -158,7 +137,9 @@ public:
     }
 
     bool IsAlive(const engine::Asset *asset) const override { return asset != nullptr; }
-    std::optional<std::string> LoadText(const std::string &path) override { return ReadText(_root / (path + ".json")); }
+    std::optional<std::string> LoadText(const std::string &path) override {
+        return ToolFiles::Read(_root / (path + ".json"));
+    }
     std::vector<CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override { return {}; }
     std::vector<NamedSprite> LoadSprites(const std::string &) override { return {}; }
     engine::SceneObject *Instantiate(const engine::Template *) override { return nullptr; }
@@ -192,14 +173,19 @@ std::unique_ptr<quorvel::DataContainerBase> ImportTableTool::Make(const std::str
     return kind != nullptr ? kind->make() : nullptr;
 }
 
-bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quorvel::DataContainerBase> &container) {
+bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quorvel::DataContainerBase> &container,
+                          const ImportService *service) {
     const ContainerKind *kind = FindKind(request.container);
     if (kind == nullptr) {
         engine::Log::Error(kOwner, "unknown container " + request.container);
         return false;
     }
+    if (service != nullptr && service->http == nullptr) {
+        engine::Log::Error(kOwner, "no HTTP client to download from " + service->host);
+        return false;
+    }
     fs::path assetFile = fs::path(request.contentDir) / (std::string(kind->assetPath) + ".json");
-    auto assetText = ReadText(assetFile);
+    auto assetText = ToolFiles::Read(assetFile);
     nlohmann::ordered_json asset =
         nlohmann::ordered_json{{"type", kind->name}, {"fields", nlohmann::ordered_json::object()}};
     if (assetText) {
@@ -237,8 +223,12 @@ bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quo
         completed = true;
     };
     queue.onOutputChanged = [&] { engine::Log::Info(kOwner, queue.Output()); };
-    quorvel::FolderPageSource pages(request.pagesFolder);
-    quorvel::ImportResult result = queue.Run(pages);
+    std::unique_ptr<quorvel::IPageSource> pages;
+    if (service == nullptr)
+        pages = std::make_unique<quorvel::FolderPageSource>(request.pagesFolder);
+    else
+        pages = std::make_unique<quorvel::HttpPageSource>(*service->http, service->host, service->scheme);
+    quorvel::ImportResult result = queue.Run(*pages);
     if (auto *buildings = dynamic_cast<BuildingsTableData *>(container.get()))
         buildings->UnbindConfig();
     if (!result.ok || !completed) {
@@ -255,7 +245,7 @@ bool ImportTableTool::Run(const ImportTableRequest &request, std::unique_ptr<quo
             asset["fields"][list->Name()] = quorvel::WriteRows(*list, *container);
         }
     }
-    if (!WriteText(assetFile, asset.dump(4) + "\n")) {
+    if (!ToolFiles::Replace(assetFile, asset.dump(4) + "\n")) {
         engine::Log::Error(kOwner, "could not write " + assetFile.string());
         return false;
     }

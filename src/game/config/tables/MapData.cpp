@@ -27,6 +27,24 @@ std::vector<const quorvel::RowListField *> MapData::RowLists() const {
     return {&rows};
 }
 
+const std::string &MapData::GetCastleBgVisualFromIndex(int index, const MapScheme &row) {
+    static const std::string kNone;
+    switch (index) {
+    case 0:
+        return row.Spot1;
+    case 1:
+        return row.Spot2;
+    case 2:
+        return row.Spot3;
+    case 3:
+        return row.Spot4;
+    case 4:
+        return row.Spot5;
+    default:
+        return kNone;
+    }
+}
+
 void MapData::ExportToJson() {
     ConfigExport::GetExportData(TableData, GameConfig::PathJsonMapData, true);
     engine::Log::Info("MapData", "Import MapData data complete, save to json");

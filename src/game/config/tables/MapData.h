@@ -1,7 +1,6 @@
 #pragma once
 // The travel-map table: the backgrounds, connectors and castle visuals of
-// the scrolling islands map, first row at the bottom. Its lookups belong to
-// the islands map.
+// the scrolling islands map, first row at the bottom.
 
 #include "game/config/quorvel/DataContainerBase.h"
 #include "game/config/quorvel/FieldTable.h"
@@ -28,6 +27,10 @@ struct MapScheme {
 class MapData : public quorvel::DataContainerBase {
 public:
     std::vector<MapScheme> TableData;
+
+    // The castle background visual of a row's castle slot 0 to 4 (Spot1 to
+    // Spot5); the empty text for any other slot.
+    static const std::string &GetCastleBgVisualFromIndex(int index, const MapScheme &row);
 
     // Nothing is derived from the map rows.
     void ApplyData() {}

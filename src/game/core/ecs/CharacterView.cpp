@@ -8,4 +8,9 @@ void CharacterView::CreateEntity(GameContext &gameContext, engine::Scope &contai
     CreateEntityWith(gameContext, container, [this](GameEntity &entity) { entity.AddCharacterView(this); });
 }
 
+const std::string &CharacterView::Guid() const {
+    static const std::string kNone;
+    return GameObject() != nullptr ? _mapGuid.Guid(*GameObject()) : kNone;
+}
+
 } // namespace game

@@ -2,6 +2,7 @@
 // The scene object of one unit, as the entity world sees it. It creates its
 // entity once, when the character is constructed.
 
+#include "game/battle/MapGuidLookup.h"
 #include "game/core/ecs/EntityView.h"
 
 #include "engine/scene/Object.h"
@@ -25,6 +26,9 @@ public:
     // A new entity with CharacterView, Link, then each object component.
     void CreateEntity(GameContext &gameContext, engine::Scope &container);
 
+    // The persistent guid of the unit's object, looked up on the first read.
+    const std::string &Guid() const;
+
     bool IsEnemy = false;
     bool IsMainPlayer = false; // the leader
 
@@ -41,6 +45,9 @@ public:
     virtual void ReserveStackPlace(LootAnimation &item) { (void)item; }
     virtual void StackLootAnimation(LootAnimation &item) { (void)item; }
     virtual glm::vec3 GetIndicatorSpawnPoint() const { return glm::vec3(0.0f); }
+
+private:
+    MapGuidLookup _mapGuid;
 };
 
 } // namespace game

@@ -32,12 +32,8 @@ const TradeTentLevelData *ProviderReads::GetDataByBuildingLevel(const OcTradeTen
 }
 
 bool ProviderReads::HasGuid(const CharacterView &view, std::string_view guid) {
-    const IViewObject *object = view.GameObject();
-    if (object == nullptr)
-        return false;
-    std::optional<std::string> own = object->MapGuid();
-    // Without a MapGuid the character's guid reads as empty.
-    return own.has_value() ? *own == guid : guid.empty();
+    // A view without an object has nothing to match; without a MapGuid the guid reads as empty.
+    return view.GameObject() != nullptr && view.Guid() == guid;
 }
 
 } // namespace game

@@ -1,10 +1,10 @@
 #include "game/core/scenes/LevelSceneConfig.h"
 
 #include "game/battle/MapGuid.h"
+#include "game/battle/MapGuidAuthoring.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/ProductionZone.h"
 #include "game/characters/ICharactersController.h"
-#include "game/config/collectables/CollectedResource.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/core/ecs/CharacterView.h"
@@ -20,7 +20,6 @@
 #include "engine/di/SceneContext.h"
 #include "engine/kernel/InvariantText.h"
 #include "engine/kernel/Log.h"
-#include "engine/scene/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/signals/SignalBus.h"
@@ -152,64 +151,21 @@ void LevelSceneConfig::AddStartingResources() {
 
 // ---- authoring ----
 
-std::vector<engine::SceneObject *> LevelSceneConfig::GuidOwners() const {
-    std::vector<engine::SceneObject *> owners;
-    engine::Scene *scene = GameObject().GetScene();
-    if (scene == nullptr)
-        return owners;
-    auto addOwners = [&owners](const auto &components) {
-        for (const auto *component : components) {
-            engine::SceneObject *object = &dynamic_cast<const engine::Component *>(component)->GameObject();
-            if (std::find(owners.begin(), owners.end(), object) == owners.end())
-                owners.push_back(object);
-        }
-    };
-    addOwners(scene->FindObjectsOfType<ISceneSide<BuildingView>>(true));
-    addOwners(scene->FindObjectsOfType<ISceneSide<CharacterView>>(true));
-    addOwners(scene->FindObjectsOfType<CollectedResource>(true));
-    addOwners(scene->FindObjectsOfType<RwChestPlacement>(true));
-    return owners;
+std::vector<engine::SceneObject *> LevelSceneConfig::SceneRoots() const {
+    std::vector<engine::SceneObject *> roots;
+    if (engine::Scene *scene = GameObject().GetScene()) {
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+            roots.push_back(&scene->RootAt(i));
+    }
+    return roots;
 }
 
 void LevelSceneConfig::PrepareGuid() {
-    const std::vector<engine::SceneObject *> owners = GuidOwners();
-    // An inactive holder may come before the active one it repeats, so the
-    // active guids are known up front.
-    std::vector<std::string> activeGuids;
-    for (engine::SceneObject *object : owners) {
-        const MapGuid *guid = object->GetComponent<MapGuid>();
-        if (guid != nullptr && object->ActiveInHierarchy())
-            activeGuids.push_back(guid->Guid);
-    }
-    std::vector<std::string> kept; // guids of active holders already passed
-    for (engine::SceneObject *object : owners) {
-        MapGuid *guid = object->GetComponent<MapGuid>();
-        const bool isActive = object->ActiveInHierarchy();
-        bool renew = false;
-        if (guid == nullptr) {
-            guid = &object->AddComponent<MapGuid>();
-            renew = true;
-        } else if (guid->Guid.empty()) {
-            renew = true;
-        } else if (isActive) {
-            renew = std::find(kept.begin(), kept.end(), guid->Guid) != kept.end();
-        } else {
-            renew = std::find(activeGuids.begin(), activeGuids.end(), guid->Guid) != activeGuids.end();
-        }
-        if (renew) {
-            guid->Guid = engine::NewGuid();
-            engine::Log::Info("", "set guid " + guid->Guid + " for " + object->Name());
-        }
-        if (isActive)
-            kept.push_back(guid->Guid);
-    }
+    MapGuidAuthoring::Prepare(SceneRoots());
 }
 
 void LevelSceneConfig::Remove() {
-    for (engine::SceneObject *object : GuidOwners()) {
-        if (MapGuid *guid = object->GetComponent<MapGuid>())
-            object->RemoveComponent(*guid);
-    }
+    MapGuidAuthoring::Remove(SceneRoots());
 }
 
 void LevelSceneConfig::FindDoubleBuildingView() const {

@@ -58,7 +58,7 @@ public:
     // --- Level authoring (never called by the running game) ---
     // Gives every building, character, collectable and reward-chest spot of
     // the scene (inactive ones included) a MapGuid with a new guid when it
-    // has none, and a new guid to one that repeats an active one's.
+    // has none, and a new guid to all but one holder of a repeated guid.
     void PrepareGuid();
     // Deletes those MapGuid components.
     void Remove();
@@ -79,8 +79,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The scene objects that carry a saved guid, inactive ones included.
-    std::vector<engine::SceneObject *> GuidOwners() const;
+    std::vector<engine::SceneObject *> SceneRoots() const;
     void ResolveStartingResources();
     void AddStartingResources();
 

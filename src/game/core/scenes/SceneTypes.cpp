@@ -9,9 +9,8 @@ namespace game {
 void RegisterSceneTypes(engine::TypeRegistry &registry) {
     GameSceneConfig::RegisterType(registry);
     LevelSceneConfig::RegisterType(registry);
-    // Until the battle owner registers it with its own types.
-    if (registry.Find("MapGuid") == nullptr)
-        MapGuid::RegisterType(registry);
+    // Every level scene's saved objects carry one.
+    MapGuid::RegisterType(registry);
 }
 
 } // namespace game

@@ -161,7 +161,7 @@ protected:
     Building MakeBuilding(const std::string &name, int looks = 3) {
         Building building;
         building.object = &scenes->CreateObject(name);
-        building.object->AddComponent<game::MapGuid>().Guid = "guid-" + name;
+        building.object->AddComponent<game::MapGuid>().SetGuid("guid-" + name);
         engine::SceneObject &lookObject = Child(*building.object, "Look");
         building.look = &lookObject.AddComponent<game::LevelView>();
         for (int i = 0; i < looks; ++i) {

@@ -152,7 +152,7 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
         const auto *mapGuid = building->GetComponent<game::MapGuid>();
         ASSERT_NE(mapGuid, nullptr);
         EXPECT_FALSE(building->Guid().empty());
-        EXPECT_EQ(building->Guid(), mapGuid->Guid);
+        EXPECT_EQ(building->Guid(), mapGuid->Guid());
         ASSERT_NE(building->LevelView(), nullptr);
         EXPECT_EQ(building->LevelView()->LevelsCount(), 2) << "a site and a building";
     }

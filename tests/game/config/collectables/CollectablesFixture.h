@@ -294,7 +294,7 @@ protected:
         engine::SceneObject &root = scenes->CreateObject(name);
         root.GetTransform().SetPosition(options.position);
         root.SetActive(options.isActive);
-        root.AddComponent<game::MapGuid>().Guid = "guid-" + name;
+        root.AddComponent<game::MapGuid>().SetGuid("guid-" + name);
         engine::SceneObject &lookObject = scenes->CreateObject(name + " look");
         lookObject.GetTransform().SetParent(&root.GetTransform(), false);
         Parts parts;

@@ -2,6 +2,8 @@
 
 #include "game/config/quorvel/RowList.h"
 
+#include "game/config/quorvel/SampleTable.h"
+
 #include "engine/kernel/Log.h"
 
 #include <gtest/gtest.h>
@@ -13,52 +15,9 @@
 namespace {
 
 using quorvel::ImportQueue;
-
-enum class Kind : int32_t { Plain = 0, Fancy = 1 };
-
-const quorvel::EnumType &KindEnum() {
-    static const quorvel::EnumType type{"Kind", {{"Plain", 0}, {"Fancy", 1}}};
-    return type;
-}
-
-struct Row {
-    std::string id = "unset";
-    int32_t count = -1;
-    float rate = -1.0f;
-    bool on = false;
-    Kind kind = Kind::Plain;
-
-    static const quorvel::FieldTable<Row> &Fields() {
-        static const auto table = quorvel::FieldTable<Row>("Row")
-                                      .Text("id", &Row::id)
-                                      .Int("count", &Row::count)
-                                      .Float("rate", &Row::rate)
-                                      .Bool("on", &Row::on)
-                                      .Enum("kind", &Row::kind, KindEnum());
-        return table;
-    }
-};
-
-class Table : public quorvel::DataContainerBase {
-public:
-    std::vector<Row> first;
-    std::vector<Row> second;
-    std::vector<Row> third;
-
-    static const quorvel::RowListField &First() {
-        static const quorvel::RowList<Table, Row> list("first", "101", &Table::first, Row::Fields());
-        return list;
-    }
-    static const quorvel::RowListField &Second() {
-        static const quorvel::RowList<Table, Row> list("second", "102", &Table::second, Row::Fields());
-        return list;
-    }
-    static const quorvel::RowListField &Third() {
-        static const quorvel::RowList<Table, Row> list("third", "103", &Table::third, Row::Fields());
-        return list;
-    }
-    std::vector<const quorvel::RowListField *> RowLists() const override { return {&First(), &Second(), &Third()}; }
-};
+using sample::Kind;
+using sample::Row;
+using sample::Table;
 
 // A row list whose row type cannot be told.
 class UntypedList final : public quorvel::RowListField {
@@ -79,14 +38,14 @@ public:
     std::string Address(const std::string &documentId, const std::string &pageId) const override {
         return documentId + "#" + pageId;
     }
-    std::optional<std::string> Fetch(const std::string &address) override {
-        fetched.push_back(address);
+    quorvel::PageText Fetch(const std::string &documentId, const std::string &pageId) override {
+        fetched.push_back(Address(documentId, pageId));
         if (onFetch)
             onFetch();
-        auto found = pages.find(address.substr(address.find('#') + 1));
+        auto found = pages.find(pageId);
         if (found == pages.end())
-            return std::nullopt;
-        return found->second;
+            return {quorvel::PageText::Status::NotStarted, {}, "no page " + pageId};
+        return {quorvel::PageText::Status::Ok, found->second, {}};
     }
 };
 
@@ -267,9 +226,47 @@ TEST(FolderPageSource, ReadsPageFileAndReportsMissingOne) {
     std::ofstream(folder / "42.csv") << "id\nz\n";
     quorvel::FolderPageSource source(folder.string());
 
-    EXPECT_EQ(source.Fetch(source.Address("doc", "42")), "id\nz\n");
-    EXPECT_EQ(source.Fetch(source.Address("doc", "43")), std::nullopt);
+    quorvel::PageText found = source.Fetch("doc", "42");
+    EXPECT_EQ(found.status, quorvel::PageText::Status::Ok);
+    EXPECT_EQ(found.text, "id\nz\n");
+    EXPECT_EQ(source.Fetch("doc", "43").status, quorvel::PageText::Status::NotStarted);
     std::filesystem::remove_all(folder);
 }
+
+} // namespace
+
+namespace {
+
+struct Utf8Case {
+    const char *name;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const Utf8Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class DecodeUtf8Test : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(DecodeUtf8Test, KeepsWellFormedTextAndReplacesEachBrokenSequenceOnce) {
+    EXPECT_EQ(quorvel::DecodeUtf8(GetParam().bytes), GetParam().text);
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DecodeUtf8Test,
+    testing::Values(
+        Utf8Case{"WellFormed", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        Utf8Case{"ByteOrderMarkAtStartOnly", "\xEF\xBB\xBFx\xEF\xBB\xBF", "x\xEF\xBB\xBF"},
+        Utf8Case{"Latin1Byte", "caf\xE9!", "caf" + kReplacement + "!"},
+        Utf8Case{"LoneContinuation", "\x80x", kReplacement + "x"},
+        Utf8Case{"Overlong", "\xC0\x80", kReplacement + kReplacement},
+        Utf8Case{"Surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
+        Utf8Case{"AboveUnicode", "\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},
+        Utf8Case{"CutOffBeforeAscii", "\xE2\x82x", kReplacement + "x"},
+        Utf8Case{"CutOffAtEnd", "x\xF0\x9F\x98", "x" + kReplacement}),
+    [](const testing::TestParamInfo<Utf8Case> &info) { return std::string(info.param.name); });
 
 } // namespace

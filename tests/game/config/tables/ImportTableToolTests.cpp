@@ -77,6 +77,25 @@ TEST_F(ImportTableToolTest, FailuresLeaveTheAssetFileAlone) {
     EXPECT_TRUE(log.Contains("Bad URL"));
 }
 
+// Exports saved in a legacy code page reach the stored JSON as valid text
+// instead of ending the tool when the JSON is written.
+TEST_F(ImportTableToolTest, PageThatIsNotUtf8IsStoredWithReplacementCharacters) {
+    WriteAsset(R"({"type": "LevelsConfig", "fields": {"documentID": "levels-sheet"}})");
+    const fs::path pages = content / "pages";
+    fs::create_directories(pages);
+    std::ofstream(pages / "1989404377.csv", std::ios::binary) << "\xEF\xBB\xBFXPLevels,CaptionLoc\n40,caf\xE9\n";
+    std::unique_ptr<quorvel::DataContainerBase> container;
+
+    ASSERT_TRUE(game::ImportTableTool::Run({"LevelsConfig", pages.string(), content.string()}, container));
+
+    auto *levels = dynamic_cast<game::LevelsConfig *>(container.get());
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->LevelsConfigData.size(), 1u);
+    EXPECT_EQ(levels->LevelsConfigData[0].XPLevels, "40") << "the byte order mark is not part of the first header";
+    EXPECT_EQ(levels->LevelsConfigData[0].CaptionLoc, "caf\xEF\xBF\xBD");
+    EXPECT_NE(ReadFile(content / "Json/LevelsData.json").find("caf\xEF\xBF\xBD"), std::string::npos);
+}
+
 // The buildings table writes into the definitions: the tool reads them from
 // the content folder and stores the table's rows in its asset file.
 TEST_F(ImportTableToolTest, BuildingsTableWritesDefinitionTextsAndKeepsItsRowsInTheAsset) {

@@ -339,7 +339,7 @@ TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakes
         engine::SceneObject &object = level.CreateObject(name);
         object.AddComponent<BuildingHost>().view = std::make_unique<JournalBuilding>(name);
         if (guid != nullptr)
-            object.AddComponent<game::MapGuid>().Guid = guid;
+            object.AddComponent<game::MapGuid>().SetGuid(guid);
         return &object;
     };
     addBuilding("NoGuid", nullptr);
@@ -363,10 +363,11 @@ TEST_F(LevelStartTest, PrepareGuidGivesEverySavedObjectAUniqueGuidAndRemoveTakes
         ASSERT_NE(object, nullptr) << name;
         auto *guid = object->GetComponent<game::MapGuid>();
         ASSERT_NE(guid, nullptr) << name;
-        EXPECT_EQ(std::count(guids.begin(), guids.end(), guid->Guid), 0) << name << " repeats a guid";
-        guids.push_back(guid->Guid);
+        EXPECT_EQ(std::count(guids.begin(), guids.end(), guid->Guid()), 0) << name << " repeats a guid";
+        guids.push_back(guid->Guid());
     }
-    EXPECT_EQ(level.RootAt(3).GetComponent<game::MapGuid>()->Guid, "same") << "the first active holder keeps its guid";
+    EXPECT_EQ(level.RootAt(3).GetComponent<game::MapGuid>()->Guid(), "same")
+        << "the first active holder keeps its guid";
     EXPECT_TRUE(log.Contains("set guid " + guids[0] + " for NoGuid"));
     EXPECT_TRUE(log.Contains("set guid " + guids[1] + " for HiddenCopy"));
     EXPECT_TRUE(log.Contains("set guid " + guids[3] + " for Copy"));

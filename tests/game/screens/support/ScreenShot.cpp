@@ -22,6 +22,11 @@
 #include <filesystem>
 #include <map>
 
+// The GL driver keeps allocations for the life of the process.
+extern "C" const char *__asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace screens_test {
 namespace {
 
