@@ -22,6 +22,8 @@ public:
     virtual void ReapplyMainPlayerNavmeshPosition() = 0;
     // Removes the character when the saved game lists it as dead, else brings it into play.
     virtual void SpawnCharacterFromSaveData(CharacterView &character) = 0;
+    // Brings the scene's own characters into play once the mesh is ready.
+    virtual void CreateCharactersFromSceneData() {}
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 // Placeholder: the reactive system of trade tents. Its owner replaces it.
 
 #include "game/core/scenes/ISetLoadedData.h"
+#include "game/economy/ITradeTentAddedReactiveSystem.h"
 
 #include "engine/ecs/Systems.h"
 
@@ -11,8 +12,11 @@ namespace game {
 
 struct GameDataVo;
 
-class TradeTentAddedReactiveSystem final : public engine::IReactiveSystem, public ISetLoadedData {
+class TradeTentAddedReactiveSystem final : public engine::IReactiveSystem,
+                                           public ITradeTentAddedReactiveSystem,
+                                           public ISetLoadedData {
 public:
+    void SetAccumulatedProgressAmount(GameEntity &, const CurrencyAmountsTable &) override {}
     void Activate() override {}
     void Deactivate() override {}
     void Clear() override {}

@@ -53,9 +53,8 @@ bool IsUsable(const CurrencyAmountPtr &amount) {
 
 // The price list of the upgrade step stored for `level`, or null.
 const std::vector<CurrencyAmountPtr> *FindUpgradePrices(const UpgradeBuildingData &data, int32_t level) {
-    if (!data.HasDataForLevel(level))
-        return nullptr;
-    return &data.ResourceLevels().at(level).UpgradePrices;
+    const UpgradeBuilding *step = nullptr;
+    return data.HasDataForLevel(level, step) ? &step->UpgradePrices() : nullptr;
 }
 
 } // namespace

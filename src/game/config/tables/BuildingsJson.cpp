@@ -155,6 +155,19 @@ ordered_json WriteRequirements(const std::vector<RequiredBuildingData> &requirem
     return array;
 }
 
+// Both upgrade forms share the layout: id, then the steps under decimal keys.
+template <class Entry, class WriteStep>
+std::string WriteUpgradeTables(const std::vector<Entry> &entries, WriteStep writeStep) {
+    auto array = ordered_json::array();
+    for (const auto &entry : entries) {
+        auto levels = ordered_json::object();
+        for (const auto &[level, step] : entry.ResourceLevels)
+            levels[std::to_string(level)] = writeStep(step);
+        array.push_back({{"Id", entry.Id}, {"ResourceLevels", std::move(levels)}});
+    }
+    return array.dump(4);
+}
+
 } // namespace
 
 bool ReadBuildingsJson(std::string_view text, std::string_view file, std::vector<BuildingDataJson> &entries,
@@ -266,16 +279,17 @@ std::string WriteBuildingsJson(const std::vector<BuildingDataJson> &entries) {
 }
 
 std::string WriteBuildingsUpgradeJson(const std::vector<BuildingUpgradeDataJsonImport> &entries) {
-    auto array = ordered_json::array();
-    for (const auto &entry : entries) {
-        auto levels = ordered_json::object();
-        for (const auto &[level, step] : entry.ResourceLevels) {
-            levels[std::to_string(level)] = {{"UpgradePrices", WriteAmounts(step.UpgradePrices)},
-                                             {"RequiredBuildings", WriteRequirements(step.RequiredBuildings)}};
-        }
-        array.push_back({{"Id", entry.Id}, {"ResourceLevels", std::move(levels)}});
-    }
-    return array.dump(4);
+    return WriteUpgradeTables(entries, [](const UpgradeBuildingJson &step) {
+        return ordered_json{{"UpgradePrices", WriteAmounts(step.UpgradePrices)},
+                            {"RequiredBuildings", WriteRequirements(step.RequiredBuildings)}};
+    });
+}
+
+std::string WriteBuildingsUpgradeJson(const std::vector<BuildingUpgradeDataJson> &entries) {
+    return WriteUpgradeTables(entries, [](const UpgradeBuilding &step) {
+        return ordered_json{{"UpgradePrices", WriteAmounts(step.UpgradePrices())},
+                            {"RequiredBuildings", WriteRequirements(step.RequiredBuildings())}};
+    });
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 // buildings walks and written by the exports. Amounts read here carry only a
 // currency id; they are resolved to definitions when applied.
 
+#include "game/buildings/upgrades/UpgradeBuilding.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/quorvel/RowsJson.h"
 #include "game/config/tables/RequiredBuildingData.h"
@@ -26,6 +27,13 @@ struct UpgradeBuildingJson {
 struct BuildingUpgradeDataJsonImport {
     std::string Id;
     std::map<int32_t, UpgradeBuildingJson> ResourceLevels;
+};
+
+// One building's upgrade table as the export writes it: the asset's own
+// steps, written through their accessors under the same member names.
+struct BuildingUpgradeDataJson {
+    std::string Id;
+    std::map<int32_t, UpgradeBuilding> ResourceLevels;
 };
 
 // One building definition as JSON.
@@ -55,5 +63,6 @@ bool ReadBuildingAssetData(std::string_view text, std::string_view file, Buildin
 // Indented JSON arrays, members in declaration order; level keys as decimal text.
 std::string WriteBuildingsJson(const std::vector<BuildingDataJson> &entries);
 std::string WriteBuildingsUpgradeJson(const std::vector<BuildingUpgradeDataJsonImport> &entries);
+std::string WriteBuildingsUpgradeJson(const std::vector<BuildingUpgradeDataJson> &entries);
 
 } // namespace game

@@ -180,7 +180,7 @@ bool BuildingsTableData::TryParseUpgradeBuildingData(const BuildingScheme &row, 
         at->second.UpgradePrices = ParsePrice(*step);
         at->second.RequiredBuildings = ParseRequiredBuildings(*step);
     }
-    upgrade->SetResourceLevels(_upgradeBuildingJsonByLevel);
+    upgrade->SetResourceLevels(_upgradeBuildingJsonByLevel, *config);
     return true;
 }
 

@@ -334,7 +334,7 @@ void GameConfig::ApplyBuildingData(game::BuildingData &building, const BuildingD
 }
 
 void GameConfig::ApplyBuildingUpgradeData(UpgradeBuildingData &upgrade, const BuildingUpgradeDataJsonImport &entry) {
-    upgrade.SetResourceLevels(entry.ResourceLevels);
+    upgrade.SetResourceLevels(entry.ResourceLevels, *this);
 }
 
 bool GameConfig::ApplyMissionsData(std::string_view json, ETableTextOrigin origin) {
@@ -474,7 +474,7 @@ std::string GameConfig::GetExportBuildingsData(bool shouldSave) {
 }
 
 std::string GameConfig::GetExportBuildingsUpgradeData(bool shouldSave) {
-    std::vector<BuildingUpgradeDataJsonImport> entries;
+    std::vector<BuildingUpgradeDataJson> entries;
     _upgradeBuildingDataCache.clear(); // loaded afresh
     for (const UpgradeBuildingData *upgrade : GetUpgradeBuildingData()) {
         entries.push_back({upgrade->Id(), upgrade->ResourceLevels()});

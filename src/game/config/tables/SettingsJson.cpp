@@ -173,7 +173,7 @@ ReadConfigAssetJson(std::string_view text, const std::string &path,
         building->ReadJson(text, file, errors);
         asset = std::move(building);
     } else if (type == "UpgradeBuildingData") {
-        asset = ReadSettings(text, file, quorvel::FieldTable<UpgradeBuildingData>(type), errors);
+        asset = ReadSettings(text, file, UpgradeBuildingData::Fields(), errors);
     } else if (type == "CharacterData") {
         asset = ReadSettings(text, file, quorvel::FieldTable<CharacterData>(type), errors);
     } else {

@@ -219,9 +219,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<UpgradeTriggerZoneInitializeSystem, IInitializeSystem>(scope);
     BindSystem<ProduceZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ForgeZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<BuildTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
-    BindSystem<UpgradeTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
-    BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindSystem<BuildTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+               IBuildTriggerZoneAddedReactiveSystem>(scope);
+    BindSystem<UpgradeTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+               IUpgradeTriggerZoneAddedReactiveSystem>(scope);
+    BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>(scope);
     BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionAdvanceCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
@@ -233,8 +235,10 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<BuildingCharacterUpgradeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
+    BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
+        scope);
+    BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+               ITradeTentAddedReactiveSystem>(scope);
     BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterExecuteSystem, IExecuteSystem>(scope);
     BindSystem<ProductionAdvanceCharacterExecuteSystem, IExecuteSystem>(scope);
@@ -316,7 +320,13 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
     scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
     scope.Bind<UpgradeSequenceController>().As<IUpgradeSequenceController, ISetLoadedData>().AsSelf();
     scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
-    scope.Bind<BuildingsController>().As<IBuildingsController, ISceneDataLoad, ISetLoadedData>().AsSelf();
+    scope.Bind<BuildingsController>()
+        .As<IBuildingsController, ISceneDataLoad, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, ICurrencyController, IBuildingsProvider, ISceneController,
+                  IBuildTriggerZoneAddedReactiveSystem, ITradeTentAddedReactiveSystem, IBuildTargetAddedReactiveSystem,
+                  IUpgradeTriggerZoneAddedReactiveSystem, ICollectionZoneAddedReactiveSystem, INavMeshController,
+                  ITargetBuildingProvider, IPlayerService, ICharactersController, Scheduler>();
     scope.Bind<UpgradeBuildingController>().As<IUpgradeBuildingController>().AsSelf();
     scope.Bind<CharactersController>().As<ICharactersController, ISceneDataLoad, ISetLoadedData>().AsSelf();
     scope.Bind<CollectedResourceController>()

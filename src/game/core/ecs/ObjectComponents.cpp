@@ -11,6 +11,12 @@ namespace game {
 CASTLE_SIMPLE_OWNERS(CASTLE_DEFINE_OWNER)
 #undef CASTLE_DEFINE_OWNER
 
+void OcBallista::Init() {
+    Entity()->AddBallista(this);
+}
+void OcUnlockByCastleLevelUp::Init() {
+    Entity()->AddUnlockByCastleLevelUp(this);
+}
 void OcBuildingAttack::Init() {
     Entity()->AddBuildingAttack(this, 0.0f);
 }

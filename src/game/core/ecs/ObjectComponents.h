@@ -3,6 +3,7 @@
 // entity world needs them. Their subsystems fill them in, keeping the names.
 
 #include "game/core/ecs/ObjectComponent.h"
+#include "game/core/save/DateTime.h"
 
 #include "engine/scene/ObjectRef.h"
 
@@ -12,13 +13,13 @@
 
 namespace game {
 
+struct DamageData;
 class UiInteractView;
 class UiViewCanvasParent;
 
 // Components whose Init adds a record holding only the component itself:
 // X(class, base, component name).
 #define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
-    X(OcBallista, ObjectComponent, Ballista)                                                                           \
     X(OcBuildingCharacterLevel, ObjectComponent, BuildingCharacterLevel)                                               \
     X(OcCharacterUpgrade, ObjectComponent, BuildingCharacterUpgrade)                                                   \
     X(OcCollectionZone, ObjectComponent, BuildingCollectionZone)                                                       \
@@ -41,7 +42,6 @@ class UiViewCanvasParent;
     X(OcTownHall, ObjectComponent, TownHall)                                                                           \
     X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
     X(OcUnitUpgrade, ObjectComponent, UnitUpgrade)                                                                     \
-    X(OcUnlockByCastleLevelUp, ObjectComponent, UnlockByCastleLevelUp)                                                 \
     X(OcUpgradeByCastleLevelUp, ObjectComponent, UpgradeByCastleLevelUp)                                               \
     X(OcUpgradeTrigger, ObjectComponent, UpgradeTrigger)                                                               \
     X(OcWeaponSelector, ObjectComponent, BuildingWeaponSelector)                                                       \
@@ -60,6 +60,22 @@ class OcSetBotByBuildingLevelBase : public ObjectComponent {};
 CASTLE_SIMPLE_OWNERS(CASTLE_DECLARE_OWNER)
 #undef CASTLE_DECLARE_OWNER
 
+class OcBallista : public ObjectComponent {
+public:
+    DateTime lastUseTime; // restored from the level record; the ballista's owner reads it
+
+protected:
+    void Init() override;
+};
+
+class OcUnlockByCastleLevelUp : public ObjectComponent {
+public:
+    int32_t RequiredLevel = 0; // the player level that unlocks the building
+
+protected:
+    void Init() override;
+};
+
 class OcBuildingAttack : public ObjectComponent {
 public:
     float attackSpeed = 2.0f; // seconds between shots
@@ -72,6 +88,9 @@ class OcBuildingTarget : public ObjectComponent {
 public:
     bool isNonDestructable = false;      // the building cannot be destroyed
     bool isHeightPriorityTarget = false; // attackers prefer it
+    // Health and hits; the battle targets' owner fills these in.
+    virtual float CurrentHealth() const { return 0.0f; }
+    virtual void ApplyDamage(const DamageData &damageData) { (void)damageData; }
 
 protected:
     void Init() override;

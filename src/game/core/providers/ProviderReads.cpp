@@ -12,8 +12,8 @@ const std::vector<CharacterFormation *> kNoFormations;
 
 const std::vector<RequiredBuildingData> *ProviderReads::RequiredBuildingsForLevel(const UpgradeBuildingData &data,
                                                                                   int32_t level) {
-    auto row = data.ResourceLevels().find(level);
-    return row != data.ResourceLevels().end() ? &row->second.RequiredBuildings : nullptr;
+    const UpgradeBuilding *step = nullptr;
+    return data.HasDataForLevel(level, step) ? &step->RequiredBuildings() : nullptr;
 }
 
 CharacterFormation *ProviderReads::GetCharacterFormationByMinOrder(const OcTradeTent &tent) {

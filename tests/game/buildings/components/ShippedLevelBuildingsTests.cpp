@@ -9,9 +9,18 @@
 #include "game/buildings/components/LevelView.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/core/signals/LevelSignals.h"
 
+#include "engine/nav/NavSurface.h"
+#include "engine/reactive/CompositeDisposable.h"
+#include "engine/signals/SignalBus.h"
+
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace shipped_test {
 namespace {
@@ -46,6 +55,50 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
     ExpectNoError();
+}
+
+// A new profile: the castle is built at level 1 and the sawmill, which needs
+// it, unlocked; the level starts once its mesh is built.
+TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
+    LoadGame();
+    engine::SceneManager &scenes = *services.scenes;
+    engine::CompositeDisposable taps;
+    std::vector<std::string> journal;
+    std::set<engine::SignalBus *> tapped; // each scene scope's bus, once
+    // The mesh bakes on a worker thread: wait on the wall clock, not a frame count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::count(journal.begin(), journal.end(), "start") == 0 && std::chrono::steady_clock::now() < deadline) {
+        kernel.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (engine::SceneContext *context : scenes.FindObjectsOfType<engine::SceneContext>(true)) {
+            engine::Scope *level = context->Container();
+            auto *bus = level != nullptr ? level->TryResolve<engine::SignalBus>() : nullptr;
+            if (bus == nullptr || !bus->IsDeclared<game::SignalLevelStart>() || !tapped.insert(bus).second)
+                continue;
+            bus->GetStream<game::SignalLevelStart>()
+                .Subscribe([&] {
+                    journal.push_back("start");
+                    for (engine::NavSurface *surface : scenes.FindObjectsOfType<engine::NavSurface>(true))
+                        journal.push_back(surface->HasData() ? "mesh built" : "mesh missing");
+                })
+                .AddTo(taps);
+        }
+    }
+    ASSERT_FALSE(tapped.empty()) << "no level scope";
+    ASSERT_EQ(std::count(journal.begin(), journal.end(), "start"), 1) << "SignalLevelStart within a minute";
+    EXPECT_GE(journal.size(), 2u) << "the level has a navigation surface";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "mesh missing"), 0) << "the mesh is built before the start";
+
+    std::map<std::string, game::BuildingView *> byDefinition;
+    for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
+        byDefinition[building->BuildingData()->Id()] = building;
+    ASSERT_EQ(byDefinition.size(), 2u);
+    EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
+    EXPECT_TRUE(byDefinition["Castle"]->IsActive());
+    EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
+    EXPECT_EQ(byDefinition["Sawmill"]->Level(), 0);
+    ExpectNoError();
+    taps.Dispose();
 }
 
 } // namespace

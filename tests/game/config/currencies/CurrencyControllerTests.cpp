@@ -466,7 +466,7 @@ TEST_F(CurrencyControllerTest, UpgradePriceIsTheStoredListOfTheBuildingsLevel) {
     steps[1].UpgradePrices = {Amount("Wood", 5), Amount("Gold", 2)};
     steps[2].UpgradePrices = {};
     steps[3].UpgradePrices = {Amount("Wood", 5), std::make_shared<CurrencyAmount>(nullptr, 1)};
-    upgrades.SetResourceLevels(steps);
+    upgrades.SetResourceLevels(steps, config);
 
     struct Row {
         const char *name;
@@ -474,9 +474,10 @@ TEST_F(CurrencyControllerTest, UpgradePriceIsTheStoredListOfTheBuildingsLevel) {
         bool hasUpgradeData;
         bool found;
     };
-    for (const Row &row : {Row{"level 1", 1, true, true}, Row{"an empty list is valid", 2, true, true},
-                           Row{"a price without definition", 3, true, false}, Row{"not built", 0, true, false},
-                           Row{"no row for the level", 4, true, false}, Row{"no upgrade data", 1, false, false}}) {
+    for (const Row &row :
+         {Row{"level 1", 1, true, true}, Row{"an empty list is valid", 2, true, true},
+          Row{"a price without definition dropped out at the rebuild", 3, true, true}, Row{"not built", 0, true, false},
+          Row{"no row for the level", 4, true, false}, Row{"no upgrade data", 1, false, false}}) {
         SCOPED_TRACE(row.name);
         ecs_test::WorldFixture world;
         ecs_test::FakeBuilding building("Mill");
@@ -487,7 +488,7 @@ TEST_F(CurrencyControllerTest, UpgradePriceIsTheStoredListOfTheBuildingsLevel) {
         const std::vector<game::CurrencyAmountPtr> *price = &steps[1].UpgradePrices;
         EXPECT_EQ(controller->HasUpgradePrice(entity, price), row.found);
         if (row.found) {
-            EXPECT_EQ(price, &upgrades.ResourceLevels().at(row.level).UpgradePrices) << "the list itself, not a copy";
+            EXPECT_EQ(price, &upgrades.ResourceLevels().at(row.level).UpgradePrices()) << "the list itself, not a copy";
         } else {
             EXPECT_EQ(price, nullptr);
         }

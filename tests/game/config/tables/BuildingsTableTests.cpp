@@ -20,9 +20,11 @@ using game::testing::FakeConfigResources;
 class RecordingUpgrade final : public game::UpgradeBuildingData {
 public:
     int calls = 0;
-    void SetResourceLevels(const std::map<int32_t, game::UpgradeBuildingJson> &levels) override {
+    using UpgradeBuildingData::SetResourceLevels;
+    void SetResourceLevels(const std::map<int32_t, game::UpgradeBuildingJson> &levels,
+                           game::GameConfig &config) override {
         ++calls;
-        UpgradeBuildingData::SetResourceLevels(levels);
+        UpgradeBuildingData::SetResourceLevels(levels, config);
     }
 };
 
@@ -108,11 +110,11 @@ TEST_P(BuildingsTableRowOrder, WritesDefinitionFromLevelOneAndUpgradeStepsOnce) 
     EXPECT_EQ(castleUpgrade.calls, 1) << "the upgrade rows are written by the first upgrade row only";
     const auto &steps = castleUpgrade.ResourceLevels();
     ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(Units(steps.at(1).UpgradePrices), (Units_t{{"Wood", 20}, {"Stone", 5}})) << "key 1 is the level-2 row";
-    EXPECT_EQ(Units(steps.at(2).UpgradePrices), (Units_t{{"Stone", 30}}));
-    ASSERT_EQ(steps.at(2).RequiredBuildings.size(), 1u);
-    EXPECT_EQ(steps.at(2).RequiredBuildings[0].Building, &sawmill);
-    EXPECT_EQ(steps.at(2).RequiredBuildings[0].Level, 2);
+    EXPECT_EQ(Units(steps.at(1).UpgradePrices()), (Units_t{{"Wood", 20}, {"Stone", 5}})) << "key 1 is the level-2 row";
+    EXPECT_EQ(Units(steps.at(2).UpgradePrices()), (Units_t{{"Stone", 30}}));
+    ASSERT_EQ(steps.at(2).RequiredBuildings().size(), 1u);
+    EXPECT_EQ(steps.at(2).RequiredBuildings()[0].Building, &sawmill);
+    EXPECT_EQ(steps.at(2).RequiredBuildings()[0].Level, 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
@@ -179,7 +181,7 @@ TEST_F(BuildingsTableTest, SecondRowOfOneUpgradeLevelKeepsTheFirst) {
     table.ApplyBuildingData();
 
     ASSERT_EQ(castleUpgrade.ResourceLevels().size(), 1u);
-    EXPECT_EQ(Units(castleUpgrade.ResourceLevels().at(1).UpgradePrices), (Units_t{{"Wood", 20}}));
+    EXPECT_EQ(Units(castleUpgrade.ResourceLevels().at(1).UpgradePrices()), (Units_t{{"Wood", 20}}));
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("second row for id = Castle, BuildLV = 2; the first row stays"));
 }
@@ -288,10 +290,10 @@ TEST_F(BuildingsTableTest, UpgradeWalkHandsTheLevelsToTheDefinition) {
     ASSERT_EQ(castleUpgrade.calls, 1);
     const auto &steps = castleUpgrade.ResourceLevels();
     ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps.at(1).UpgradePrices[0]->Id(), "Stone");
-    EXPECT_EQ(steps.at(1).UpgradePrices[0]->Amount(), 6);
-    EXPECT_EQ(steps.at(2).RequiredBuildings[0].BuildingId(), "Sawmill");
-    EXPECT_EQ(steps.at(2).RequiredBuildings[0].Level, 3);
+    EXPECT_EQ(steps.at(1).UpgradePrices()[0]->Id(), "Stone");
+    EXPECT_EQ(steps.at(1).UpgradePrices()[0]->Amount(), 6);
+    EXPECT_EQ(steps.at(2).RequiredBuildings()[0].BuildingId(), "Sawmill");
+    EXPECT_EQ(steps.at(2).RequiredBuildings()[0].Level, 3);
 
     std::vector<game::BuildingUpgradeDataJsonImport> exported;
     std::vector<quorvel::ReadProblem> problems;

@@ -73,10 +73,10 @@ TEST_F(ShippedTables, BuildingsFormAReachableProgression) {
         ASSERT_NE(upgrade, nullptr);
         EXPECT_EQ(static_cast<int32_t>(upgrade->ResourceLevels().size()), building->MaxLevel() - 1);
         for (const auto &[level, step] : upgrade->ResourceLevels()) {
-            EXPECT_FALSE(step.UpgradePrices.empty()) << "level " << level;
-            for (const auto &price : step.UpgradePrices)
+            EXPECT_FALSE(step.UpgradePrices().empty()) << "level " << level;
+            for (const auto &price : step.UpgradePrices())
                 EXPECT_TRUE(IsCurrency(price->Id())) << price->Id();
-            for (const auto &required : step.RequiredBuildings)
+            for (const auto &required : step.RequiredBuildings())
                 EXPECT_TRUE(IsBuilding(required.BuildingId()));
         }
     }

@@ -36,8 +36,26 @@ public:
     void RestoreBuildingProgressData(game::GameEntity &building) override {
         _journal.push_back("progress " + GuidOf(building));
     }
+    // Not reached by late registration.
+    int32_t LeftEnemyBuildings() const override { return 0; }
+    engine::Observable<game::BuildingView *> OnBuildingActivate() const override { return _views.AsObservable(); }
+    engine::Observable<game::BuildingView *> OnBuildingUnlock() const override { return _views.AsObservable(); }
+    engine::Observable<game::BuildingView *> OnBuildingBuild() const override { return _views.AsObservable(); }
+    engine::Observable<game::BuildingView *> OnBuildingBuildPrepare() const override { return _views.AsObservable(); }
+    void BuildAllBuildings() override {}
+    game::BuildingView *GetBuildingById(std::string_view) override { return nullptr; }
+    void DestroyAllEnemyBuildings() override {}
+    void DestroyBuildingFromSave(game::GameEntity &) override {}
+    bool BlockUnlockBuilding() const override { return false; }
+    void SetBlockUnlockBuilding(bool) override {}
+    std::vector<game::BuildingView *> &GetBlockedUnlockBuilding() override { return _blocked; }
+    void UnlockBlockedBuildings() override {}
+    game::BuildingView *GetBuildingByBuildingDataId(std::string_view) override { return nullptr; }
+    void CheckUnlockBuildings() override {}
 
 private:
+    engine::Subject<game::BuildingView *> _views;
+    std::vector<game::BuildingView *> _blocked;
     static std::string GuidOf(game::GameEntity &entity) { return entity.buildingView().BuildingView->guid; }
     Journal &_journal;
 };

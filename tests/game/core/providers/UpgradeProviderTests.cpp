@@ -1,5 +1,8 @@
 #include "ProvidersFixture.h"
 
+#include "game/config/tables/FakeConfigResources.h"
+#include "game/config/tables/GameConfig.h"
+
 using namespace game;
 using namespace providers_test;
 
@@ -15,8 +18,16 @@ protected:
         std::map<int32_t, UpgradeBuildingJson> rows;
         for (int32_t level : levels)
             rows[level].RequiredBuildings = required;
+        // The table looks its required buildings up by id in the settings hub.
+        game::testing::FakeConfigResources resources;
+        for (const RequiredBuildingData &row : required) {
+            if (row.Building != nullptr)
+                resources.folders[GameConfig::FolderBuildings].push_back(const_cast<BuildingData *>(row.Building));
+        }
+        GameConfig config;
+        config.SetResources(&resources);
         _upgradeData.push_back(std::make_unique<UpgradeBuildingData>());
-        _upgradeData.back()->SetResourceLevels(rows);
+        _upgradeData.back()->SetResourceLevels(rows, config);
         return *_upgradeData.back();
     }
     TestBuilding &Building(const std::string &name, BuildingData &data, int32_t level,
@@ -121,7 +132,7 @@ TEST_F(UpgradeProviderTest, TheFirstUnmetEntryFollowsTheBuildingsThenTheEntries)
     const RequiredBuildingData *unmet = nullptr;
     EXPECT_FALSE(upgrades.CheckRequiredBuildings(building.Entity(), unmet));
     ASSERT_NE(unmet, nullptr);
-    EXPECT_EQ(unmet, &upgradeData.ResourceLevels().at(1).RequiredBuildings[1]);
+    EXPECT_EQ(unmet, &upgradeData.ResourceLevels().at(1).RequiredBuildings()[1]);
 }
 
 TEST_F(UpgradeProviderTest, UpgradeChecksRefillTheSharedBuildingList) {
@@ -148,7 +159,7 @@ TEST_F(UpgradeProviderTest, ARequirementOfLevelZeroStillNeedsTheBuildingBuilt) {
     const RequiredBuildingData *unmet = nullptr;
     bool hasNextLevel = false;
     EXPECT_FALSE(upgrades.CheckRequiredBuildings(building.Entity(), unmet));
-    EXPECT_EQ(unmet, &upgradeData.ResourceLevels().at(1).RequiredBuildings[0]);
+    EXPECT_EQ(unmet, &upgradeData.ResourceLevels().at(1).RequiredBuildings()[0]);
     EXPECT_FALSE(upgrades.CanUpgrade(building.Entity(), hasNextLevel));
     EXPECT_TRUE(hasNextLevel);
 
