@@ -10,21 +10,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
-// The counting operator new below pairs malloc with free; once inlined, GCC
-// takes the pair for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 constexpr int kGroups = 25;
 constexpr int kPerGroup = 19; // 25 groups of 1 + 19: 500 descendants
@@ -88,27 +81,14 @@ void GetAllChildByNameInCurrentLevel(benchmark::State &state) {
     Look &fixture = TheLook();
     engine::Transform *root = &fixture.body->GetTransform();
     fixture.look->GetAllChildByNameInCurrentLevel("FxPoint", root); // the first call sizes the buffer
-    const long long start = gAllocations.load();
+    const long long start = bench::AllocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.look->GetAllChildByNameInCurrentLevel("FxPoint", root).size());
     state.counters["allocs_per_call"] =
-        static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(GetAllChildByNameInCurrentLevel);
 
 } // namespace
-
-void *operator new(std::size_t size) {
-    ++gAllocations;
-    if (void *p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept {
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -5,35 +5,15 @@
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameMatcher.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// The counting operator new below pairs malloc with free; once inlined, GCC
-// takes the pair for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
-std::atomic<long long> gAllocations{0};
-
 constexpr int kBuildings = 300;
-
-// Reports allocations made between construction and Report, per iteration.
-class AllocationCounter {
-public:
-    AllocationCounter() : _start(gAllocations.load()) {}
-    void Report(benchmark::State &state) const {
-        double made = static_cast<double>(gAllocations.load() - _start);
-        state.counters["allocs_per_iter"] = made / static_cast<double>(state.iterations());
-    }
-
-private:
-    long long _start;
-};
 
 engine::Matcher LiveBuildingsMatcher() {
     return game::GameMatcher::AllOf({game::GameMatcher::BuildingView()}).NoneOf({game::GameMatcher::Destroyed()});
@@ -50,7 +30,7 @@ void GroupReadIntoList(benchmark::State &state) {
     FillBuildings(context);
     std::vector<game::GameEntity *> buffer;
     group.GetEntities(buffer); // warm
-    AllocationCounter counter;
+    bench::AllocationCounter counter;
     for (auto _ : state) {
         group.GetEntities(buffer);
         benchmark::DoNotOptimize(buffer.data());
@@ -69,7 +49,7 @@ void AddRemoveCycle(benchmark::State &state) {
     entity->AddBuildingView(nullptr);
     entity->AddProductionCurrency(nullptr, 0.0f); // warm
     entity->RemoveProductionCurrency();
-    AllocationCounter counter;
+    bench::AllocationCounter counter;
     for (auto _ : state) {
         entity->AddProductionCurrency(nullptr, 0.0f);
         entity->RemoveProductionCurrency();
@@ -93,7 +73,7 @@ void FlagAndClean(benchmark::State &state) {
     FillBuildings(context); // warm
     flagAll();
     FillBuildings(context);
-    AllocationCounter counter;
+    bench::AllocationCounter counter;
     for (auto _ : state) {
         flagAll();
         state.PauseTiming();
@@ -105,18 +85,5 @@ void FlagAndClean(benchmark::State &state) {
 BENCHMARK(FlagAndClean);
 
 } // namespace
-
-void *operator new(std::size_t size) {
-    ++gAllocations;
-    if (void *p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept {
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -16,40 +16,20 @@
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/providers/UpgradeProvider.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The counting operator new below pairs malloc with free; once inlined, GCC
-// takes the pair for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 constexpr int kBuildings = 300;
 constexpr int kCharacters = 200;
-
-// Reports allocations made between construction and Report, per iteration.
-class AllocationCounter {
-public:
-    AllocationCounter() : _start(gAllocations.load()) {}
-    void Report(benchmark::State &state) const {
-        double made = static_cast<double>(gAllocations.load() - _start);
-        state.counters["allocs_per_call"] = made / static_cast<double>(state.iterations());
-    }
-
-private:
-    long long _start;
-};
 
 class BenchObject : public game::IViewObject {
 public:
@@ -127,7 +107,7 @@ struct Level {
 template <class Query> void Measure(benchmark::State &state, Query query) {
     Level level;
     query(level);
-    AllocationCounter counter;
+    bench::AllocationCounter counter("allocs_per_call");
     for (auto _ : state)
         benchmark::DoNotOptimize(query(level));
     counter.Report(state);
@@ -168,18 +148,5 @@ void GetCharactersView(benchmark::State &state) {
 BENCHMARK(GetCharactersView);
 
 } // namespace
-
-void *operator new(std::size_t size) {
-    ++gAllocations;
-    if (void *p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept {
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();
