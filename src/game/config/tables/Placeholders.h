@@ -1,11 +1,9 @@
 #pragma once
-// Stand-in, without logic, for the character definitions that the characters
-// own: the settings hub loads them and the tables write into them; their
-// owner replaces it with the real class. The real table assets and upgrade
-// tables are included here for the code that still reaches them through
-// this header.
+// The table assets, upgrade tables and character definitions, for the code
+// that still reaches them through this header.
 
 #include "game/buildings/upgrades/UpgradeBuildingData.h"
+#include "game/characters/CharacterData.h"
 #include "game/config/tables/BallistaData.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/config/tables/BuildingsJson.h"
@@ -20,19 +18,3 @@
 #include "game/config/tables/MissionsData.h"
 #include "game/config/tables/RwChestsData.h"
 #include "game/config/tables/RwUiOfferData.h"
-
-#include "engine/scene/Asset.h"
-
-#include <cstdint>
-#include <string>
-
-namespace game {
-
-// A character definition; the characters' owner takes the table row's values.
-class CharacterData : public engine::Asset {
-public:
-    const std::string &Id() const { return Name(); }
-    virtual void SetData(const CharacterScheme &row) { (void)row; }
-};
-
-} // namespace game

@@ -209,7 +209,8 @@ void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) 
 }
 
 void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter>(scope, uiCharactersIndicatorView, canvas);
+    BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter, IUiCharactersIndicatorViewPresenter>(
+        scope, uiCharactersIndicatorView, canvas);
 }
 
 void GameUiInstaller::BindDebugUi(engine::Scope &scope, engine::Canvas &canvas) {

@@ -1,7 +1,7 @@
 #include "game/core/ecs/GameEntity.h"
 
 #include "game/buildings/components/BuildingView.h"
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/ecs/ObjectComponents.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
 #include "game/buildings/components/BuildingView.h"
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/ecs/Contexts.h"
 #include "game/core/ecs/DestroyedCleaner.h"
 #include "game/core/ecs/GameMatcher.h"

@@ -1,0 +1,35 @@
+#pragma once
+// Placeholder: how a unit or a building attacks (melee sweep, bullets,
+// splash). The attack cycle's owner replaces it and registers its types.
+
+#include "game/characters/HitData.h"
+
+#include "engine/reactive/Observable.h"
+#include "engine/reactive/Unit.h"
+
+#include <functional>
+
+namespace game {
+
+class IAttacking;
+class ITargetDamage;
+class WeaponView;
+
+class IAttackSettings {
+public:
+    virtual ~IAttackSettings() = default;
+
+    virtual engine::Observable<engine::Unit> OnBulletHit() const = 0;
+    virtual bool ShouldIgnoreRaycastToTarget() const = 0;
+    virtual float StartAttackRandomDelay() const = 0;
+    virtual bool ShouldAttackTowerCharactersFirst() const = 0;
+    virtual bool ShouldUseSplashDamage() const = 0;
+    virtual bool ShouldSkipAnimationAttackEvent() const = 0;
+    virtual float SplashRange() const = 0;
+    virtual float SplashAngle() const = 0;
+    virtual void Attack(IAttacking *attacking, ITargetDamage *target, float damage,
+                        std::function<void(const HitData &)> onHit, WeaponView *weaponView) = 0;
+    virtual void RedefineSplashRange(float value) = 0;
+};
+
+} // namespace game
