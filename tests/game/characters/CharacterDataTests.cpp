@@ -1,5 +1,6 @@
 #include "CharacterViewFixture.h"
 
+#include "engine/scene/Template.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/config/tables/CharactersData.h"
 
@@ -95,6 +96,68 @@ TEST(CharacterData, GetValueGivesTheBaseStatWithItsFormatAndRefusesUnknownTypes)
         EXPECT_STREQ(error.what(), "type");
     }
     EXPECT_EQ(data.GetCaptionTemplateLocalize(), "character_caption_Leader");
+}
+
+// ---- the definition as content ----
+
+// Attack settings of a unit without a weapon, as the attack cycle's types fill them.
+class TestSweep final : public game::IAttackSettings {
+public:
+    float range = 3.0f;
+    engine::Observable<engine::Unit> OnBulletHit() const override { return {}; }
+    bool ShouldIgnoreRaycastToTarget() const override { return true; }
+    float StartAttackRandomDelay() const override { return 0.0f; }
+    bool ShouldAttackTowerCharactersFirst() const override { return false; }
+    bool ShouldUseSplashDamage() const override { return false; }
+    bool ShouldSkipAnimationAttackEvent() const override { return false; }
+    float SplashRange() const override { return range; }
+    float SplashAngle() const override { return 180.0f; }
+    void Attack(game::IAttacking *, game::ITargetDamage *, float, std::function<void(const game::HitData &)>,
+                game::WeaponView *) override {}
+    void RedefineSplashRange(float value) override { range = value; }
+};
+
+TEST_F(CharacterViewFixture, ADefinitionOwnsTheAttackSettingsItsContentNamesAndItsCloneACopy) {
+    registry.Type<TestSweep>("TestSweep").Implements<game::IAttackSettings>().Field("range", &TestSweep::range);
+    files.Add("Game/Characters/Knight.json", R"({"type": "CharacterData", "fields": {
+        "maxHealth": 90, "friendHelpMode": "Anyone", "priorityTargets": ["Game/Characters/Knight"],
+        "_attackSettings": {"type": "TestSweep", "fields": {"range": 4.5}}}})");
+    auto *knight = resourcesCache.Load<game::CharacterData>("Game/Characters/Knight");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_TRUE(resourcesCache.Report().IsEmpty()) << resourcesCache.Report().ToString();
+    EXPECT_EQ(knight->Id(), "Knight");
+    EXPECT_FLOAT_EQ(knight->MaxHealth(), 90.0f);
+    EXPECT_FLOAT_EQ(knight->DamageCharacters(), 8.0f) << "fields the file leaves keep a new asset's values";
+    EXPECT_EQ(knight->FriendHelpMode(), game::EFriendHelpMode::Anyone);
+    ASSERT_EQ(knight->PriorityTargets().size(), 1u);
+    EXPECT_EQ(knight->PriorityTargets()[0], knight);
+    ASSERT_NE(knight->AttackSettings(), nullptr);
+    EXPECT_FLOAT_EQ(knight->AttackSettings()->SplashRange(), 4.5f);
+
+    std::unique_ptr<game::CharacterData> copy = registry.Clone(*knight);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->AttackSettings(), nullptr);
+    EXPECT_NE(copy->AttackSettings(), knight->AttackSettings()) << "each copy has settings of its own";
+    copy->AttackSettings()->RedefineSplashRange(1.0f);
+    EXPECT_FLOAT_EQ(knight->AttackSettings()->SplashRange(), 4.5f);
+
+    TestCharacterView &view = MakeUnit("Knight");
+    view.characterData = knight;
+    Inject(view);
+    EXPECT_TRUE(view.ShouldIgnoreRaycastToTarget()) << "read from the definition's attack settings";
+}
+
+TEST_F(CharacterViewFixture, AnUnknownAttackSettingsTypeIsReportedAtItsPathAndTheRestLoads) {
+    files.Add("Game/Characters/Odd.json", R"({"type": "CharacterData", "fields": {
+        "maxHealth": 70, "_attackSettings": {"type": "Sweep"}}})");
+    auto *odd = resourcesCache.Load<game::CharacterData>("Game/Characters/Odd");
+    ASSERT_NE(odd, nullptr);
+    const auto &problems = resourcesCache.Report().Problems();
+    ASSERT_EQ(problems.size(), 1u) << resourcesCache.Report().ToString();
+    EXPECT_EQ(problems[0].file, "Game/Characters/Odd.json");
+    EXPECT_EQ(problems[0].pointer, "/fields/_attackSettings/type");
+    EXPECT_EQ(odd->AttackSettings(), nullptr);
+    EXPECT_FLOAT_EQ(odd->MaxHealth(), 70.0f);
 }
 
 // ---- the factory ----

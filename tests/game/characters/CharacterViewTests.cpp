@@ -1,5 +1,7 @@
 #include "CharacterViewFixture.h"
 
+#include "game/buildings/upgrades/CharacterUpgradeData.h"
+#include "game/characters/WeaponView.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/ObjectComponents.h"
 
@@ -8,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
@@ -440,6 +443,92 @@ TEST_F(CharacterViewFixture, AdsAndHighlightGoThroughTheBusAndTheFirstAnimator) 
     view.HighlightOff();
     EXPECT_FALSE(view.IsHighlight());
     EXPECT_EQ(view.Animator()->LastTrigger(), "unitHighlightOff");
+}
+
+// ---- weapons, towers, the forge, effects ----
+
+// A selector whose default weapon is a model of its own.
+class TestWeaponSelector final : public game::CcWeaponSelector {
+public:
+    game::WeaponView *weapon = nullptr;
+    int defaults = 0;
+    void SetDefaultWeapon() override { ++defaults; }
+    game::WeaponView *CurrentWeapon() const override { return defaults > 0 ? weapon : nullptr; }
+};
+
+TEST_F(CharacterViewFixture, TheDefaultWeaponIsTakenInHandAndHiddenAtOnce) {
+    TestCharacterView &view = MakeUnit("Woodcutter");
+    engine::SceneObject &object = static_cast<engine::Component &>(view).GameObject();
+    auto &selector = object.AddComponent<TestWeaponSelector>();
+    engine::SceneObject &axe = scenes->CreateObject("Axe");
+    selector.weapon = &axe.AddComponent<game::WeaponView>();
+    journal.clear();
+    Inject(view);
+    EXPECT_TRUE(view.Entity()->hasCharacterWeaponSelect());
+    EXPECT_EQ(selector.defaults, 1);
+    EXPECT_EQ(view.LastCurrentWeapon(), selector.weapon);
+    EXPECT_THAT(journal, ElementsAre("auto-hide now"));
+}
+
+TEST_F(CharacterViewFixture, ATowerGuardCanAlwaysBeAttacked) {
+    TestCharacterView &view = Unit("Guard");
+    view.SetCanBeAttacked(false);
+    EXPECT_FALSE(view.CanBeAttacked());
+    engine::SceneObject &tower = scenes->CreateObject("Tower");
+    view.SetOcBuildingTarget(&tower.AddComponent<game::OcBuildingTarget>());
+    EXPECT_TRUE(view.IsTowerCharacter());
+    EXPECT_TRUE(view.CanBeAttacked());
+    engine::Destroy(tower);
+    Step();
+    EXPECT_FALSE(view.IsTowerCharacter()) << "a destroyed tower is no tower";
+}
+
+TEST_F(CharacterViewFixture, TheForgeMultipliesTheDamageByItsStep) {
+    game::CharacterUpgradeData forge;
+    forge.SetIdentity("Game/Characters/KnightUpgrades", "KnightUpgrades");
+    forge.SetResourceLevels({{0, game::CharacterUpgradeParameters{nullptr, 1.5f}}});
+    data.upgradeData = &forge;
+    TestCharacterView &view = Unit("Knight");
+    view.UpgradeDamage(0);
+    EXPECT_FLOAT_EQ(Var(view, "DamageCharacters"), 18.0f);
+    view.SetDamageObjects(9.0f);
+    EXPECT_FLOAT_EQ(Var(view, "DamageObjects"), 9.0f);
+}
+
+TEST_F(CharacterViewFixture, DeathAndRestoreShowTheirEffects) {
+    const engine::Template &death = EffectTemplate("DeathPuff");
+    const engine::Template &heal = EffectTemplate("HealGlow");
+    data.deathVfx = &death;
+    data.restoreHpVfx = &heal;
+    TestCharacterView &view = Unit("Knight");
+    view.Death();
+    EXPECT_EQ(HelperOf(view)->requests, std::vector<std::string>{"VfxPointDeath, true"});
+    view.RestoreHp();
+    bool hasGlow = false;
+    for (int i = 0; i < view.GetTransform().ChildCount(); ++i)
+        hasGlow = hasGlow || view.GetTransform().GetChild(i).GameObject().Name() == "HealGlow(Clone)";
+    EXPECT_TRUE(hasGlow) << "the restore effect is spawned under the unit";
+}
+
+TEST_F(CharacterViewFixture, IndicatorsAppearAroundTheirAnchorWithinTheRadius) {
+    TestCharacterView &view = Unit("Knight");
+    engine::SceneObject &anchor = scenes->CreateObject("Head");
+    anchor.GetTransform().SetPosition({2.0f, 3.0f, 4.0f});
+    view.indicatorSpawnPoint = &anchor.GetTransform();
+    view.indicatorRandomOffsetRadius = 0.5f;
+    engine::Random::Seed(9);
+    float farthest = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        const glm::vec3 point = view.GetIndicatorSpawnPoint();
+        ASSERT_FLOAT_EQ(point.y, 3.0f) << "the offset is horizontal";
+        const float distance = glm::length(glm::vec2(point.x - 2.0f, point.z - 4.0f));
+        ASSERT_LT(distance, 0.5f);
+        farthest = std::max(farthest, distance);
+    }
+    EXPECT_GT(farthest, 0.4f) << "the whole disc is used";
+    view.indicatorSpawnPoint.Reset();
+    view.indicatorRandomOffsetRadius = 0.0f;
+    EXPECT_EQ(view.GetIndicatorSpawnPoint(), view.GetTransform().Position()) << "the unit itself without an anchor";
 }
 
 // ---- the shield ----
