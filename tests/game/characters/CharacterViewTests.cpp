@@ -69,6 +69,22 @@ TEST_F(CharacterViewFixture, ConstructSeedsTheBlackboardTheAgentAndTheHealth) {
     ASSERT_NE(view.Entity(), nullptr);
     EXPECT_EQ(view.Entity()->characterView().CharacterView.Get(), &view);
     EXPECT_EQ(HelperOf(view)->initializeCalls, 1);
+    journal.clear();
+    HelperOf(view)->FireAttackEvent();
+    EXPECT_THAT(journal, ElementsAre("attack event")) << "the animator's attack events reach the attack cycle";
+}
+
+TEST_F(CharacterViewFixture, EveryAnimatorUnderTheUnitGetsOneRelayInactiveOnesIncluded) {
+    TestCharacterView &view = MakeUnit("Knight");
+    engine::SceneObject &spare = scenes->CreateObject("Spare Model");
+    spare.GetTransform().SetParent(&view.GetTransform(), false);
+    spare.AddComponent<engine::Animator>().SetController(&controller);
+    spare.SetActive(false);
+    Inject(view);
+    ASSERT_EQ(view.AnimationHelpers().size(), 2u);
+    EXPECT_NE(spare.GetComponent<game::AnimationHelper>(), nullptr) << "added where the object had none";
+    EXPECT_EQ(spare.GetComponents<game::AnimationHelper>().size(), 1u);
+    EXPECT_EQ(view.AnimationHelpers()[0].Get(), HelperOf(view)) << "the first animator's relay comes first";
 }
 
 TEST_F(CharacterViewFixture, AGraphWithoutBotSleepIsSeededWithoutItAndSilently) {
