@@ -150,9 +150,8 @@ void CharacterView::CollectAnimators() {
 }
 
 void CharacterView::InitBlackboard() {
+    // Without a graph only the view's own fields and the agent are set.
     engine::Blackboard *blackboard = Blackboard();
-    if (blackboard == nullptr)
-        return;
     if (characterData == nullptr) {
         engine::Log::Error(kOwner, "no character definition on " + ObjectName() + "; its blackboard is not seeded");
         return;
@@ -191,7 +190,7 @@ void CharacterView::InitBlackboard() {
     SetVariable("SpawnPointDirection", hasObject ? GetTransform().Forward() : glm::vec3(0.0f, 0.0f, 1.0f));
     SetVariable("PriorityTargetAttackMultiplier", data.PriorityTargetAttackMultiplier());
     _maxStack = data.MaxStack();
-    if (blackboard->Declares("BotDurationSleep"))
+    if (blackboard != nullptr && blackboard->Declares("BotDurationSleep"))
         SetVariable("BotDurationSleep", data.BotDurationSleep());
     if (engine::NavAgent *agent = Agent()) {
         agent->params.speed = data.SpeedMove();

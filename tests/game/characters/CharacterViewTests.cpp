@@ -628,6 +628,7 @@ TEST_P(BadUnit, LogsOneLineAndSetsUpWhatItCan) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(row.line)) << row.line;
     EXPECT_NE(view.Entity(), nullptr) << "the unit still joins the entity world";
+    EXPECT_FLOAT_EQ(view.Health.Value(), row.withData ? 80.0f : 0.0f) << "its health comes from the definition";
 }
 
 INSTANTIATE_TEST_SUITE_P(
