@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace engine {
+class Scope;
+}
+
 namespace game {
 
 class IAttacking;
@@ -30,6 +34,8 @@ public:
     virtual void Attack(IAttacking *attacking, ITargetDamage *target, float damage,
                         std::function<void(const HitData &)> onHit, WeaponView *weaponView) = 0;
     virtual void RedefineSplashRange(float value) = 0;
+    // The holder's injection renews the settings' services and working lists.
+    virtual void Inject(engine::Scope &container) = 0;
 };
 
 } // namespace game

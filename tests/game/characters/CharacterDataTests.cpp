@@ -115,6 +115,7 @@ public:
     void Attack(game::IAttacking *, game::ITargetDamage *, float, std::function<void(const game::HitData &)>,
                 game::WeaponView *) override {}
     void RedefineSplashRange(float value) override { range = value; }
+    void Inject(engine::Scope &) override {}
 };
 
 TEST_F(CharacterViewFixture, ADefinitionOwnsTheAttackSettingsItsContentNamesAndItsCloneACopy) {

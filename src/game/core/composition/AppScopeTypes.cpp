@@ -1,6 +1,7 @@
 #include "game/core/composition/AppScopeTypes.h"
 
 #include "game/characters/CharacterData.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/core/composition/ProjectContextInstaller.h"
 #include "game/core/composition/ProjectModalUiInstaller.h"
 #include "game/core/composition/UIDevelopSceneInstaller.h"
@@ -24,6 +25,7 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     UIDevelopSceneInstaller::RegisterType(registry);
     SoundFxData::RegisterType(registry);
     CharacterData::RegisterType(registry); // after the sounds its fields name
+    RegisterWeaponTypes(registry);
     MusicTrackData::RegisterType(registry);
     Rotate::RegisterType(registry);
     UiNotificationOk::RegisterType(registry);

@@ -2,6 +2,8 @@
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/characters/CharacterView.h"
+#include "game/characters/attack/CcWeaponSelector.h"
+#include "game/characters/attack/OcWeaponSelector.h"
 #include "game/core/ecs/ObjectComponents.h"
 
 namespace game {
