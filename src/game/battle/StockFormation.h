@@ -40,7 +40,7 @@ public:
 
     std::vector<StockData> &Items() { return items; }
 
-    std::vector<StockData> items;                               // one per child transform, in child order
+    std::vector<StockData> items;                                 // one per child transform, in child order
     std::vector<engine::ObjectRef<LootAnimation>> lootAnimations; // the pieces on the pile, oldest first
 };
 

@@ -262,9 +262,10 @@ public:
     // as far as it has room; none, and no `complete`, when nothing is taken.
     std::optional<engine::Sequence> DropLootFromStockZone(const std::string &guildBuilding, TriggerZone &triggerZone,
                                                           StockZone &stockZone, std::function<void()> complete);
-    std::optional<engine::Sequence>
-    DropLootFromStockZone(const std::string &guildBuilding, const std::vector<CurrencyAmountPtr> &requiredCurrencyAmount,
-                          TriggerZone &triggerZone, StockZone &stockZone, std::function<void()> complete);
+    std::optional<engine::Sequence> DropLootFromStockZone(const std::string &guildBuilding,
+                                                          const std::vector<CurrencyAmountPtr> &requiredCurrencyAmount,
+                                                          TriggerZone &triggerZone, StockZone &stockZone,
+                                                          std::function<void()> complete);
     const std::vector<engine::ObjectRef<LootAnimation>> &Stack() const { return _stack; }
     size_t ReservedCount() const { return _reservedPlaces.size(); }
     bool IsDropping() const { return _dropSequence.has_value(); }

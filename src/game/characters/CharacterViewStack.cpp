@@ -113,7 +113,8 @@ void CharacterView::ReApplyStack() {
     _stackCopy.clear();
 }
 
-const std::vector<LootAnimation *> &CharacterView::GetLootAnimationsFromStackByCurrencyId(const std::string &currencyId) {
+const std::vector<LootAnimation *> &
+CharacterView::GetLootAnimationsFromStackByCurrencyId(const std::string &currencyId) {
     _currencyItems.clear();
     for (auto it = _stack.rbegin(); it != _stack.rend(); ++it) {
         LootAnimation *item = it->Get();
@@ -219,8 +220,7 @@ std::optional<engine::Sequence> CharacterView::DropLootInStockZone(int32_t dropC
         return std::nullopt;
     // Only what the pile can hold leaves the stack: an item with no slot
     // would be saved with no item to show for it.
-    const int32_t count =
-        std::min({dropCount, static_cast<int32_t>(_stack.size()), FreeSlotCount(*formation)});
+    const int32_t count = std::min({dropCount, static_cast<int32_t>(_stack.size()), FreeSlotCount(*formation)});
     if (count <= 0)
         return std::nullopt;
     _unloadItems.assign(_stack.end() - count, _stack.end());

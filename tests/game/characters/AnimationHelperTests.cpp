@@ -20,8 +20,8 @@ using ::testing::ElementsAre;
 class AnimationHelperFixture : public CharacterViewFixture {
 protected:
     AnimationHelperFixture() {
-        attackController.AddParameter({game::AnimationHelper::kAttackSpeedMultiplier,
-                                       engine::AnimatorParameterType::Float, 1.0f});
+        attackController.AddParameter(
+            {game::AnimationHelper::kAttackSpeedMultiplier, engine::AnimatorParameterType::Float, 1.0f});
         attackController.AddClip({"Stickman Attack Fast", 1.0f, false, {}});
         attackController.AddClip({"Stickman Death", 1.25f, false, {}});
         engine::AnimatorState idle;

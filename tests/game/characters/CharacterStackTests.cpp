@@ -207,9 +207,9 @@ TEST_P(DropLootSpacing, SpacesTheItemsByTheDropDurationButAtMostATenthOfASecond)
     EXPECT_FALSE(view.CanDrop()) << "one unload at a time";
     Step();
     EXPECT_EQ(c.items - static_cast<int>(view.Stack().size()), c.afterOneFrame);
-    EXPECT_TRUE(std::none_of(view.Stack().begin(), view.Stack().end(),
-                             [newest](const auto &ref) { return ref.Get() == newest; }))
-        << "newest first";
+    EXPECT_TRUE(std::none_of(view.Stack().begin(), view.Stack().end(), [newest](const auto &ref) {
+        return ref.Get() == newest;
+    })) << "newest first";
     StepSeconds(0.25);
     EXPECT_EQ(c.items - static_cast<int>(view.Stack().size()), c.afterThreeFrames);
     StepSeconds(2.0);
@@ -218,8 +218,7 @@ TEST_P(DropLootSpacing, SpacesTheItemsByTheDropDurationButAtMostATenthOfASecond)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DropLootSpacing,
-                         ::testing::Values(DropCase{"TwentyAtAFiftieth", 20, 3, 8},
-                                           DropCase{"FiveAtATenth", 5, 2, 4}),
+                         ::testing::Values(DropCase{"TwentyAtAFiftieth", 20, 3, 8}, DropCase{"FiveAtATenth", 5, 2, 4}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CharacterViewFixture, UnloadingIntoThePanelCreditsEachItemAndAsksForTheInterstitialOnce) {
@@ -251,8 +250,7 @@ TEST_F(CharacterViewFixture, UnloadingIntoThePanelCreditsEachItemAndAsksForTheIn
         EXPECT_FALSE(added.skipSendAnalytics);
     }
     EXPECT_TRUE(view.IsEmptyStack());
-    EXPECT_EQ(std::count(journal.begin(), journal.end(),
-                         "SignalShowInterstitial ad_interstitial_resource_converted"),
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "SignalShowInterstitial ad_interstitial_resource_converted"),
               1);
     view.DropLootInResourcePanel(nullptr); // nothing for a missing item
 }
@@ -270,7 +268,8 @@ TEST_F(Stack, UnloadingIntoAPileSavesOneEntryPerLandedItem) {
     EXPECT_EQ(zoneCurrency.saved.size(), 3u);
     EXPECT_EQ(bot.Stack().size(), 1u);
     EXPECT_FALSE(pile.zone->CurrencyTween.has_value()) << "the completion clears the zone's mark";
-    EXPECT_EQ(pile.formation->lootAnimations.front()->GetTransform().Parent(), pile.formation->items[0].Indicator.Get());
+    EXPECT_EQ(pile.formation->lootAnimations.front()->GetTransform().Parent(),
+              pile.formation->items[0].Indicator.Get());
 }
 
 struct PileMendCase {
@@ -367,9 +366,8 @@ TEST_F(Stack, AFilteredLoadTakesOnlyItsCurrenciesAndLaysThePileOutAgain) {
     Fill(pile, *wood, 1);
     int completions = 0;
     const std::vector<game::CurrencyAmountPtr> needs{std::make_shared<game::CurrencyAmount>(gold, 3)};
-    auto sequence = bot.DropLootFromStockZone("sawmill", needs, *pile.zone, *pile.stock, [&completions] {
-        ++completions;
-    });
+    auto sequence =
+        bot.DropLootFromStockZone("sawmill", needs, *pile.zone, *pile.stock, [&completions] { ++completions; });
     ASSERT_TRUE(sequence.has_value());
     ASSERT_EQ(zoneCurrency.started.size(), 1u);
     EXPECT_EQ(zoneCurrency.started.front()->GetCurrencyAmount()->Id(), "Gold");
@@ -377,9 +375,8 @@ TEST_F(Stack, AFilteredLoadTakesOnlyItsCurrenciesAndLaysThePileOutAgain) {
     EXPECT_EQ(pile.formation->lootAnimations.size(), 3u);
 
     const std::vector<game::CurrencyAmountPtr> stone{std::make_shared<game::CurrencyAmount>(nullptr, 1)};
-    EXPECT_FALSE(bot.DropLootFromStockZone("sawmill", stone, *pile.zone, *pile.stock, [&completions] {
-                        ++completions;
-                    }).has_value())
+    EXPECT_FALSE(bot.DropLootFromStockZone("sawmill", stone, *pile.zone, *pile.stock, [&completions] { ++completions; })
+                     .has_value())
         << "no match, no sequence";
     zoneCurrency.LandAll();
     EXPECT_EQ(completions, 1) << "only the first load completes";

@@ -60,12 +60,13 @@ const WeaponSelectorData *WeaponSelectorBase::GetWeaponSelectorDataById(const st
 void WeaponSelectorBase::SetDefaultWeapon() {
     const WeaponSelectorData *row = GetDefaultWeapon();
     if (row == nullptr) {
-        engine::Log::Error("OcWeaponSelector", "OcWeaponSelector error default weapon not found " + GameObject().Name());
+        engine::Log::Error("OcWeaponSelector",
+                           "OcWeaponSelector error default weapon not found " + GameObject().Name());
         return;
     }
     if (row->weaponData == nullptr) {
-        engine::Log::Error("OcWeaponSelector", "the default weapon row of " + GameObject().Name() +
-                                                   " names no weapon definition");
+        engine::Log::Error("OcWeaponSelector",
+                           "the default weapon row of " + GameObject().Name() + " names no weapon definition");
         return;
     }
     _currentWeapon = GetOrCreateWeaponViewById(row->weaponData->Name());

@@ -1,12 +1,12 @@
 #include "game/characters/attack/WeaponTypes.h"
 
+#include "game/characters/CharacterView.h"
 #include "game/characters/attack/BulletArrow.h"
 #include "game/characters/attack/BulletBallista.h"
 #include "game/characters/attack/CcWeaponSelector.h"
 #include "game/characters/attack/OcWeaponSelector.h"
 #include "game/characters/attack/WeaponData.h"
 #include "game/characters/attack/WeaponView.h"
-#include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
 

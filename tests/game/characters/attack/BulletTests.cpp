@@ -132,8 +132,8 @@ engine::KeyedCurve Curve(std::vector<std::pair<float, float>> points) {
 struct BoltCase {
     const char *name;
     engine::KeyedCurve curve;
-    float midHeight;      // height when the bolt passes 10 units along
-    bool straightAtEnd;   // the last stretch runs level along the last heading
+    float midHeight;    // height when the bolt passes 10 units along
+    bool straightAtEnd; // the last stretch runs level along the last heading
 };
 void PrintTo(const BoltCase &c, std::ostream *os) {
     *os << c.name;
@@ -164,12 +164,12 @@ TEST_P(BoltFlight, FollowsItsCurveAndHitsAfterTravellingTheRange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BoltFlight,
-    ::testing::Values(BoltCase{"Flat", Curve({{0.0f, 0.0f}, {1.0f, 0.0f}}), 0.0f, false},
-                      BoltCase{"PeakAtTheMiddle", Curve({{0.0f, 0.0f}, {0.5f, 0.25f}, {1.0f, 0.0f}}), 5.0f, false},
-                      BoltCase{"EmptyCurveFliesStraight", engine::KeyedCurve(), 0.0f, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BoltFlight,
+                         ::testing::Values(BoltCase{"Flat", Curve({{0.0f, 0.0f}, {1.0f, 0.0f}}), 0.0f, false},
+                                           BoltCase{"PeakAtTheMiddle",
+                                                    Curve({{0.0f, 0.0f}, {0.5f, 0.25f}, {1.0f, 0.0f}}), 5.0f, false},
+                                           BoltCase{"EmptyCurveFliesStraight", engine::KeyedCurve(), 0.0f, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BulletFixture, ABoltWhoseCurveEndsEarlyGoesOnStraightAlongItsLastHeading) {
     TestTarget &target = Target({0.0f, 0.0f, 20.0f});

@@ -71,7 +71,8 @@ protected:
         weapon._attackSettings.Reset(std::make_unique<RecordingAttack>());
         return weapon;
     }
-    const engine::Template &ModelTemplate(const std::string &name, const engine::AnimatorController *animatorController) {
+    const engine::Template &ModelTemplate(const std::string &name,
+                                          const engine::AnimatorController *animatorController) {
         auto root = std::make_unique<engine::SceneObject>(name);
         auto &model = root->AddComponent<game::WeaponView>();
         auto &animator = root->AddComponent<engine::Animator>();
