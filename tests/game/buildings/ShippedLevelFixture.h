@@ -115,6 +115,15 @@ protected:
         for (int frame = 0; frame < count; ++frame)
             kernel.RunFrame();
     }
+    // The level scope once its services have started: the scope that resolves T.
+    template <class T> engine::Scope *LevelScopeWith() {
+        for (engine::SceneContext *context : services.scenes->FindObjectsOfType<engine::SceneContext>(true)) {
+            engine::Scope *scope = context->Container();
+            if (scope != nullptr && scope->TryResolve<T>() != nullptr)
+                return scope;
+        }
+        return nullptr;
+    }
     void ExpectNoError() const {
         for (const engine::LogLine &line : log.Lines())
             EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;

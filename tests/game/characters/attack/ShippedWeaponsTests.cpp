@@ -28,14 +28,7 @@ const std::vector<std::string> kWeaponIds{"Default", "Sword", "Axe", "Pickaxe", 
 
 class ShippedWeapons : public ShippedLevel {
 protected:
-    engine::Scope *LevelScope() {
-        for (engine::SceneContext *context : services.scenes->FindObjectsOfType<engine::SceneContext>(true)) {
-            engine::Scope *scope = context->Container();
-            if (scope != nullptr && scope->TryResolve<game::ICharacterFactory>() != nullptr)
-                return scope;
-        }
-        return nullptr;
-    }
+    engine::Scope *LevelScope() { return LevelScopeWith<game::ICharacterFactory>(); }
     game::WeaponData *Weapon(const std::string &id) {
         return services.resources->Load<game::WeaponData>("Game/Weapons/" + id);
     }
