@@ -117,6 +117,8 @@ class FakeConfigResources final : public game::IConfigResources {
 public:
     std::vector<engine::Asset *> currencies;
     std::map<std::string, engine::Asset *> assets;
+    std::vector<game::CharacterTemplateInfo> characterTemplates;
+    engine::SceneManager *scenes = nullptr; // where templates are instantiated, when set
 
     engine::Asset *Load(const std::string &path) override {
         auto found = assets.find(path);
@@ -127,9 +129,13 @@ public:
     }
     bool IsAlive(const engine::Asset *) const override { return true; }
     std::optional<std::string> LoadText(const std::string &) override { return std::nullopt; }
-    std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override { return {}; }
+    std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override {
+        return characterTemplates;
+    }
     std::vector<game::NamedSprite> LoadSprites(const std::string &) override { return {}; }
-    engine::SceneObject *Instantiate(const engine::Template *) override { return nullptr; }
+    engine::SceneObject *Instantiate(const engine::Template *original) override {
+        return scenes != nullptr && original != nullptr ? scenes->Instantiate(*original) : nullptr;
+    }
 };
 
 // Texts are their keys with a mark, so a test sees which key was asked for.

@@ -1,0 +1,195 @@
+#include "RegistryFixture.h"
+
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcSquadRepair.h"
+#include "game/buildings/zones/CompleteLevelTriggerZone.h"
+#include "game/core/ecs/GameEntity.h"
+
+#include "engine/nav/NavSurface.h"
+#include "engine/scene/ObjectCloner.h"
+
+namespace registry_test {
+
+Journal *TestLeaderFormation::journal = nullptr;
+
+void TestSquadFormation::SetIndicator(game::CharacterView &character) {
+    Note("slot " + character.Name());
+    if (engine::Blackboard *blackboard = character.Blackboard())
+        blackboard->Set<engine::Transform *>("SquadTarget", slot.Get());
+}
+
+void TestLeaderFormation::InitAfterInject() {
+    Note("injected at " + engine::Log::Format("{0}", GetTransform().Position().z));
+}
+
+RegistryFixture::RegistryFixture() {
+    registry.Type<TestLeaderFormation>("TestLeaderFormation");
+    engine::Injectors::Shared().Register<TestLeaderFormation>();
+    TestLeaderFormation::journal = &journal;
+    // Formation paths run over "WalkableFormation" only.
+    engine::NavSurface *ground = scenes->FindObjectOfType<engine::NavSurface>();
+    ground->defaultArea = engine::NavAreas::kWalkableFormation;
+    ground->Bake();
+    resources.scenes = scenes.get();
+    gameData = std::make_shared<game::GameDataVo>();
+    gameData->LevelVo = std::make_shared<game::LevelVo>();
+    collectables = std::make_unique<game::CollectedResourceController>(bus, *scenes);
+    Note<game::SignalPlayersSoldiersOver>("SignalPlayersSoldiersOver");
+    bus.GetStream<game::SignalBattleComplete>()
+        .Subscribe([this](const game::SignalBattleComplete &signal) {
+            journal.push_back(signal.IsWin ? "SignalBattleComplete win" : "SignalBattleComplete loss");
+        })
+        .AddTo(taps);
+    bus.GetStream<game::SignalAnalyticsCustomSend>()
+        .Subscribe([this](const game::SignalAnalyticsCustomSend &signal) { journal.push_back(signal.ToString()); })
+        .AddTo(taps);
+}
+
+RegistryFixture::~RegistryFixture() {
+    TestLeaderFormation::journal = nullptr;
+    registry.reset();
+}
+
+TestCharacterView &RegistryFixture::SceneUnit(const std::string &name, glm::vec3 position,
+                                              const UnitOptions &options) {
+    TestCharacterView &view = MakeUnit(name, options);
+    view.GetTransform().SetPosition(position);
+    sceneData.Characters.emplace_back(view);
+    return view;
+}
+
+RegistryFixture::SceneUnits RegistryFixture::BuildLevel(bool withCaptureZone) {
+    SceneUnits units;
+    UnitOptions leader;
+    leader.isLeader = true;
+    leader.start = false;
+    UnitOptions player;
+    player.start = false;
+    UnitOptions enemy;
+    enemy.isEnemy = true;
+    enemy.start = false;
+    squad = &scenes->CreateObject("Guards").AddComponent<game::Squad>();
+    game::Squad &raiders = scenes->CreateObject("Raiders").AddComponent<game::Squad>();
+    units.leader = &SceneUnit("Leader", {0.0f, 0.0f, -3.0f}, leader);
+    units.soldierA = &SceneUnit("Soldier A", {-1.0f, 0.0f, -2.0f}, player);
+    units.soldierB = &SceneUnit("Soldier B", {1.0f, 0.0f, -2.0f}, player);
+    // Scene order differs from the order of distance to the capture zone.
+    units.enemyFar = &SceneUnit("Enemy Far", {0.0f, 0.0f, 1.0f}, enemy);
+    units.enemyNear = &SceneUnit("Enemy Near", {0.0f, 0.0f, 3.0f}, enemy);
+    units.enemyMid = &SceneUnit("Enemy Mid", {0.0f, 0.0f, 2.0f}, enemy);
+    units.soldierA->SetSquad(squad);
+    units.soldierB->SetSquad(squad);
+    for (TestCharacterView *view : {units.enemyFar, units.enemyNear, units.enemyMid})
+        view->SetSquad(&raiders);
+    if (withCaptureZone) {
+        captureZone = &scenes->CreateObject("Capture Zone");
+        captureZone->GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+        captureZone->AddComponent<game::CompleteLevelTriggerZone>();
+    }
+    return units;
+}
+
+game::CharactersController &RegistryFixture::NewRegistry() {
+    registry.reset();
+    registry = std::make_unique<game::CharactersController>(bus, scope, factory, registryCurrency, *pools, config,
+                                                            sceneController, targetBuildingProvider,
+                                                            buildingsProvider, *collectables, *scenes);
+    registry->Initialize();
+    registry->SetSceneData(sceneData);
+    registry->SetLoadedData(gameData, false);
+    return *registry;
+}
+
+game::CharacterData &RegistryFixture::Definition(const std::string &id) {
+    auto &definition = *definitions.emplace_back(std::make_unique<game::CharacterData>());
+    definition.SetIdentity("Game/Characters/" + id, id);
+    definition.maxHealth = data.maxHealth;
+    definition.speedMove = data.speedMove;
+    definition.maxStack = data.maxStack;
+    return definition;
+}
+
+const engine::Template &RegistryFixture::UnitTemplate(const std::string &name, game::CharacterData &definition,
+                                                      const UnitOptions &options, bool isMainPlayer) {
+    UnitOptions made = options;
+    made.withGuid = false;
+    TestCharacterView &prototype = MakeUnit(name, made);
+    prototype.characterData = &definition;
+    engine::SceneObject &object = static_cast<engine::Component &>(prototype).GameObject();
+    std::unique_ptr<engine::SceneObject> root = engine::ObjectCloner(resourcesCache.Registry()).Clone(object);
+    scenes->DestroyImmediate(object);
+    const engine::Template &original =
+        *ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root)));
+    templateInfos.push_back({&original, name, &definition, isMainPlayer});
+    resources.characterTemplates = templateInfos;
+    config.InitCommonData();
+    return original;
+}
+
+void RegistryFixture::ForceRemoveUnits(std::vector<int32_t> counts) {
+    islands.TableData.clear();
+    for (int32_t count : counts) {
+        game::IslandsScheme row;
+        row.ForceRemoveUnits = count;
+        islands.TableData.push_back(row);
+    }
+}
+
+game::OcBuildingTarget &RegistryFixture::EnemyBuilding(const std::string &name) {
+    engine::SceneObject &object = scenes->CreateObject(name);
+    auto &view = object.AddComponent<game::BuildingView>();
+    view.isEnemy = true;
+    auto &target = object.AddComponent<game::OcBuildingTarget>();
+    game::GameEntity *entity = context.CreateEntity();
+    entity->AddBuildingView(&view);
+    entity->AddBuildingTarget(&target);
+    return target;
+}
+
+void RegistryFixture::SquadRepair(game::Squad &repaired) {
+    engine::SceneObject &object = scenes->CreateObject("Repair Tent");
+    auto &view = object.AddComponent<game::BuildingView>();
+    auto &repair = object.AddComponent<game::OcSquadRepair>();
+    repair.squad = &repaired;
+    game::GameEntity *entity = context.CreateEntity();
+    entity->AddBuildingView(&view);
+    entity->AddBuildingSquadRepair(&repair);
+}
+
+void RegistryFixture::Kill(game::CharacterView &view, bool isDeathSelf) {
+    if (isDeathSelf)
+        view.DeathSelf();
+    else
+        view.ApplyDamage(game::DamageData{1000.0f, nullptr});
+    Step();
+    Step();
+}
+
+TestSquadFormation &RegistryFixture::Formation(const std::string &name, glm::vec3 position) {
+    engine::SceneObject &object = scenes->CreateObject(name);
+    object.GetTransform().SetPosition(position);
+    auto &formation = object.AddComponent<TestSquadFormation>();
+    formation.journal = &journal;
+    engine::SceneObject &slot = scenes->CreateObject(name + " Slot");
+    slot.GetTransform().SetPosition(position + glm::vec3(0.5f, 0.0f, 0.0f));
+    formation.slot = &slot.GetTransform();
+    return formation;
+}
+
+std::vector<std::string> RegistryFixture::Names(const game::ICharactersController::CharacterList &list) const {
+    std::vector<std::string> names;
+    for (const auto &ref : list)
+        names.push_back(ref ? ref->Name() : "(none)");
+    return names;
+}
+
+std::vector<std::string> RegistryFixture::ErrorLines() const {
+    std::vector<std::string> lines;
+    for (const engine::LogLine &line : log.Lines()) {
+        if (line.level == engine::LogLevel::Error)
+            lines.push_back(line.text);
+    }
+    return lines;
+}
+
+} // namespace registry_test
