@@ -31,6 +31,12 @@ def read_save(data_dir):
     return json.loads(text)
 
 
+def assert_no_unit_records(record):
+    # Nobody dies or is recruited in an idle boot: the level records of units stay empty.
+    for key in ("SceneCharactersDestroyed", "CreatedCharacters"):
+        assert not record["LevelVo"].get(key), (key, record["LevelVo"].get(key))
+
+
 def main():
     castle, work = sys.argv[1], sys.argv[2]
     shutil.rmtree(work, ignore_errors=True)
@@ -43,9 +49,12 @@ def main():
     assert record["LevelPlayerVirtual"] == 1, record["LevelPlayerVirtual"]
     assert record["LevelVo"] == record["LevelMainVo"], "the main level's record is written twice"
     assert sorted(os.listdir(data_dir)).count("gamedata") == 1
+    assert_no_unit_records(record)
 
     run(castle, data_dir)
-    assert read_save(data_dir)["LaunchCount"] == 2
+    record = read_save(data_dir)
+    assert record["LaunchCount"] == 2
+    assert_no_unit_records(record)
 
     damaged = b"this is not a save file"
     with open(os.path.join(data_dir, "gamedata"), "wb") as file:
