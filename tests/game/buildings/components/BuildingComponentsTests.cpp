@@ -7,6 +7,7 @@
 #include "game/battle/Squad.h"
 #include "game/battle/SquadFormation.h"
 #include "game/buildings/CompleteLevelTriggerZone.h"
+#include "game/characters/IAttackSettings.h"
 
 #include "engine/scene/Template.h"
 
@@ -429,6 +430,66 @@ TEST_F(BuildingComponentsFixture, BallistaCameraGainAndCooldownComeBack) {
     EXPECT_EQ(ballista->LastUsedTime(), used);
     ballista->ResetCooldown();
     EXPECT_EQ(ballista->LastUsedTime(), game::DateTime());
+}
+
+// --- Injection and creation-time links ---
+
+// Attack settings that count their injections.
+class CountingAttackSettings final : public game::IAttackSettings {
+public:
+    int injections = 0;
+    engine::Observable<engine::Unit> OnBulletHit() const override { return _hits.AsObservable(); }
+    bool ShouldIgnoreRaycastToTarget() const override { return false; }
+    float StartAttackRandomDelay() const override { return 0.0f; }
+    bool ShouldAttackTowerCharactersFirst() const override { return false; }
+    bool ShouldUseSplashDamage() const override { return false; }
+    bool ShouldSkipAnimationAttackEvent() const override { return false; }
+    float SplashRange() const override { return 0.0f; }
+    float SplashAngle() const override { return 0.0f; }
+    void Attack(game::IAttacking &, game::ITargetDamage &, float, std::function<void(const game::HitData &)>,
+                game::WeaponView *) override {}
+    void RedefineSplashRange(float) override {}
+    void Inject(engine::Scope &) override { ++injections; }
+
+private:
+    engine::Subject<engine::Unit> _hits;
+};
+
+TEST_F(BuildingComponentsFixture, TowerInjectsItsAttackSettingsWithTheBuilding) {
+    auto settings = std::make_shared<CountingAttackSettings>();
+    Building tower = Made(
+        "Tower", [&](engine::SceneObject &o) { o.AddComponent<game::OcBuildingAttack>().attackSetting = settings; });
+
+    EXPECT_EQ(settings->injections, 1);
+    EXPECT_EQ(Errors("not set AttackSettings"), 0);
+    EXPECT_EQ(EntityOf(tower).buildingAttack().Data->AttackSetting(), settings.get());
+}
+
+TEST_F(BuildingComponentsFixture, BuildingTargetBecomesTheTowerOfItsGuardsWhenCreated) {
+    game::CharacterView guard{std::make_unique<level_test::FakeViewObject>()};
+    game::CharacterView gone{std::make_unique<level_test::FakeViewObject>()};
+    game::OcBuildingTarget *target = nullptr;
+    Made("Watchtower", [&](engine::SceneObject &o) {
+        target = &o.AddComponent<game::OcBuildingTarget>();
+        target->charactersTower.emplace_back(&guard);
+        target->charactersTower.emplace_back(); // an empty slot is skipped
+    });
+
+    EXPECT_EQ(guard.ocBuildingTarget.Get(), target);
+    EXPECT_EQ(gone.ocBuildingTarget.Get(), nullptr);
+}
+
+TEST_F(BuildingComponentsFixture, ContentReportNamesABarracksWithoutUnitsOrTemplatesAndReadsTheRest) {
+    files.Add("scenes/barracks.json", R"({"objects": [{"name": "Barracks", "components": [
+        {"type": "OcProductionCharacter", "fields": {"productionInterval": 2}},
+        {"type": "OcBuildingTarget", "fields": {"maxHealth": 80, "isHeightPriorityTarget": true}},
+        {"type": "OcOpenIsland", "fields": {"SortOrder": 3, "showGameObjects": ["Barracks"]}}]}]})");
+    ASSERT_NE(resourcesCache.LoadSceneFile("scenes/barracks.json"), nullptr);
+
+    const std::string report = resourcesCache.Report().ToString();
+    EXPECT_NE(report.find("OcProductionCharacter needs a value for \"maxUnits\""), std::string::npos) << report;
+    EXPECT_NE(report.find("OcProductionCharacter needs a value for \"characters\""), std::string::npos) << report;
+    EXPECT_EQ(resourcesCache.Report().Count(), 2u) << report;
 }
 
 // --- Islands and castles ---

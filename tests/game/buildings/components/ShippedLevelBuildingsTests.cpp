@@ -4,11 +4,14 @@
 
 #include "game/buildings/ShippedLevelFixture.h"
 
+#include "engine/di/SceneContext.h"
 #include "game/battle/MapGuid.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
+#include "game/buildings/components/OcCharacterUpgrade.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/signals/LevelSignals.h"
 
 #include "engine/nav/NavSurface.h"
@@ -32,11 +35,12 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 2 && buildings[0]->Entity() != nullptr && buildings[1]->Entity() != nullptr;
+        return buildings.size() == 3 && std::all_of(buildings.begin(), buildings.end(),
+                                                    [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 2u);
+    ASSERT_EQ(buildings.size(), 3u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -54,6 +58,7 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
+    EXPECT_EQ(byDefinition.count("House"), 1u);
     ExpectNoError();
 }
 
@@ -92,13 +97,45 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 2u);
+    ASSERT_EQ(byDefinition.size(), 3u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
     EXPECT_EQ(byDefinition["Sawmill"]->Level(), 0);
     ExpectNoError();
     taps.Dispose();
+}
+
+// The castle marks the main castle's expansion and the workshop upgrades the
+// leader; on a new profile the workshop is not built, so its zone is off.
+TEST_F(ShippedLevel, ProvidersFindTheExpandingCastleAndTheWorkshopWithItsZoneOff) {
+    LoadGame();
+    engine::SceneManager &scenes = *services.scenes;
+    game::IBuildingsProvider *provider = nullptr;
+    RunUntil([&] {
+        for (engine::SceneContext *context : scenes.FindObjectsOfType<engine::SceneContext>(true)) {
+            engine::Scope *level = context->Container();
+            provider = level != nullptr ? level->TryResolve<game::IBuildingsProvider>() : nullptr;
+            if (provider != nullptr && provider->GetCharacterUpgradeEntity() != nullptr)
+                return true;
+        }
+        return false;
+    });
+    RunFrames(30);
+
+    ASSERT_NE(provider, nullptr) << "no level scope";
+    game::BuildingView *castle = provider->GetCastleExpandMain();
+    ASSERT_NE(castle, nullptr);
+    EXPECT_EQ(castle->BuildingData()->Id(), "Castle");
+    game::GameEntity *workshop = provider->GetCharacterUpgradeEntity();
+    ASSERT_NE(workshop, nullptr);
+    game::BuildingView *view = workshop->buildingView().BuildingView.Get();
+    EXPECT_EQ(view->Name(), "Building_Workshop");
+    EXPECT_EQ(view->Level(), 0);
+    game::TriggerZone *zone = workshop->buildingCharacterUpgrade().Data->ActivateTriggerZone();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_FALSE(zone->GameObject().ActiveSelf());
+    ExpectNoError();
 }
 
 } // namespace
