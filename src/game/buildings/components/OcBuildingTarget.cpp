@@ -25,7 +25,10 @@ void OcBuildingTarget::SetTargetGo(engine::SceneObject *target) {
 
 float OcBuildingTarget::GetHealthSlider() const {
     if (maxHealth <= 0.0f) {
-        engine::Log::ErrorF("OcBuildingTarget", "error maxHealth {0} is not above 0 for {1}", maxHealth, ObjectName());
+        if (!_hasLoggedNoHealth)
+            engine::Log::ErrorF("OcBuildingTarget", "error maxHealth {0} is not above 0 for {1}", maxHealth,
+                                ObjectName());
+        _hasLoggedNoHealth = true;
         return 0.0f;
     }
     return _currentHealth / maxHealth;

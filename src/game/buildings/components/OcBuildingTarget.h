@@ -68,6 +68,7 @@ protected:
 private:
     engine::ObjectRef<engine::SceneObject> _targetGo;
     float _currentHealth = 0.0f;
+    mutable bool _hasLoggedNoHealth = false; // the health bar asks every frame
 };
 
 } // namespace game

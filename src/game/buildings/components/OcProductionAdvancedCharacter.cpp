@@ -28,7 +28,9 @@ const ProductionAdvanceCharacterData *OcProductionAdvancedCharacter::GetCurrentP
     const int32_t level = BuildingLevelOf(Entity());
     const auto count = static_cast<int32_t>(productionAdvanceCharacterData.size());
     if (level <= 0 || count == 0) {
-        engine::Log::ErrorF(kOwner, "error no data row for level {0} of {1}", level, ObjectName());
+        if (_loggedNoRowLevel != level)
+            engine::Log::ErrorF(kOwner, "error no data row for level {0} of {1}", level, ObjectName());
+        _loggedNoRowLevel = level;
         return nullptr;
     }
     return &productionAdvanceCharacterData[std::min(level, count) - 1];

@@ -65,6 +65,10 @@ public:
 
 protected:
     void Init() override;
+
+private:
+    // The barracks systems ask every frame: a missing row is logged once per level.
+    mutable int32_t _loggedNoRowLevel = -1;
 };
 
 } // namespace game

@@ -6,15 +6,24 @@
 #include "engine/kernel/Log.h"
 
 #include <algorithm>
+#include <string>
 
 namespace game {
 namespace {
+
 constexpr const char *kOwner = "OcProductionCharacter";
+
+void LogOnce(bool &hasLogged, const std::string &message) {
+    if (!hasLogged)
+        engine::Log::Error(kOwner, message);
+    hasLogged = true;
 }
+
+} // namespace
 
 const engine::Template *OcProductionCharacter::Character() const {
     if (characters.empty()) {
-        engine::Log::Error(kOwner, "error not set characters for " + ObjectName());
+        LogOnce(_hasLoggedNoCharacters, "error not set characters for " + ObjectName());
         return nullptr;
     }
     if (BuildingLevelOf(Entity()) == 0)
@@ -50,7 +59,7 @@ void OcProductionCharacter::Init() {
 
 int32_t OcProductionCharacter::MaxUnitsAt(int32_t index) const {
     if (maxUnits.empty()) {
-        engine::Log::Error(kOwner, "error not set maxUnits for " + ObjectName());
+        LogOnce(_hasLoggedNoMaxUnits, "error not set maxUnits for " + ObjectName());
         return 0;
     }
     const int32_t last = static_cast<int32_t>(maxUnits.size()) - 1;

@@ -55,6 +55,10 @@ protected:
 
 private:
     int32_t MaxUnitsAt(int32_t index) const;
+
+    // The barracks systems ask every frame: each content fault is logged once.
+    mutable bool _hasLoggedNoCharacters = false;
+    mutable bool _hasLoggedNoMaxUnits = false;
 };
 
 } // namespace game

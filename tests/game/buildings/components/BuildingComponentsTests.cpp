@@ -226,7 +226,9 @@ TEST_P(BarracksLookups, UnitsAndTemplateFollowTheLevelsClampedToTheLists) {
     if (row.expectedError.empty())
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << building_view_test::Joined(log);
     else
-        EXPECT_GT(Errors("[OcProductionCharacter] " + row.expectedError), 0) << building_view_test::Joined(log);
+        EXPECT_EQ(Errors("[OcProductionCharacter] " + row.expectedError), 1)
+            << "logged once, however often the barracks is asked\n"
+            << building_view_test::Joined(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BarracksLookups, ::testing::ValuesIn(kBarracks),
@@ -303,7 +305,8 @@ TEST_F(AdvancedBarracks, AboveItsRowsReportsTheLastRowAndAtLevelZeroNone) {
     EXPECT_EQ(advanced->GetCurrentProductionAdvancedCharacterData(), nullptr);
     EXPECT_EQ(advanced->GetMaxUnits(), 0);
     EXPECT_EQ(advanced->Character(), nullptr);
-    EXPECT_GT(Errors("[OcProductionAdvancedCharacter] error no data row for level 0 of Advanced barracks"), 0);
+    EXPECT_EQ(Errors("[OcProductionAdvancedCharacter] error no data row for level 0 of Advanced barracks"), 1)
+        << "once per level, however often asked";
 }
 
 TEST_F(AdvancedBarracks, FormationsAreFoundByRowAndRowsByFormation) {
@@ -371,6 +374,7 @@ TEST_F(BuildingComponentsFixture, BuildingTargetWithoutHealthShowsAnEmptyBarAndS
         target->maxHealth = 0.0f;
     });
 
+    EXPECT_EQ(target->GetHealthSlider(), 0.0f);
     EXPECT_EQ(target->GetHealthSlider(), 0.0f);
     EXPECT_EQ(Errors("[OcBuildingTarget] error maxHealth 0 is not above 0 for Ruin"), 1)
         << building_view_test::Joined(log);

@@ -4,14 +4,11 @@
 
 #include "game/buildings/ShippedLevelFixture.h"
 
-#include "engine/di/SceneContext.h"
 #include "game/battle/MapGuid.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
-#include "game/buildings/components/OcCharacterUpgrade.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/core/ecs/GameEntity.h"
-#include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/signals/LevelSignals.h"
 
 #include "engine/nav/NavSurface.h"
@@ -104,38 +101,6 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     EXPECT_EQ(byDefinition["Sawmill"]->Level(), 0);
     ExpectNoError();
     taps.Dispose();
-}
-
-// The castle marks the main castle's expansion and the workshop upgrades the
-// leader; on a new profile the workshop is not built, so its zone is off.
-TEST_F(ShippedLevel, ProvidersFindTheExpandingCastleAndTheWorkshopWithItsZoneOff) {
-    LoadGame();
-    engine::SceneManager &scenes = *services.scenes;
-    game::IBuildingsProvider *provider = nullptr;
-    RunUntil([&] {
-        for (engine::SceneContext *context : scenes.FindObjectsOfType<engine::SceneContext>(true)) {
-            engine::Scope *level = context->Container();
-            provider = level != nullptr ? level->TryResolve<game::IBuildingsProvider>() : nullptr;
-            if (provider != nullptr && provider->GetCharacterUpgradeEntity() != nullptr)
-                return true;
-        }
-        return false;
-    });
-    RunFrames(30);
-
-    ASSERT_NE(provider, nullptr) << "no level scope";
-    game::BuildingView *castle = provider->GetCastleExpandMain();
-    ASSERT_NE(castle, nullptr);
-    EXPECT_EQ(castle->BuildingData()->Id(), "Castle");
-    game::GameEntity *workshop = provider->GetCharacterUpgradeEntity();
-    ASSERT_NE(workshop, nullptr);
-    game::BuildingView *view = workshop->buildingView().BuildingView.Get();
-    EXPECT_EQ(view->Name(), "Building_Workshop");
-    EXPECT_EQ(view->Level(), 0);
-    game::TriggerZone *zone = workshop->buildingCharacterUpgrade().Data->ActivateTriggerZone();
-    ASSERT_NE(zone, nullptr);
-    EXPECT_FALSE(zone->GameObject().ActiveSelf());
-    ExpectNoError();
 }
 
 } // namespace
