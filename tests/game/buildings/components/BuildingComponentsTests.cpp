@@ -8,6 +8,9 @@
 #include "game/battle/SquadFormation.h"
 #include "game/buildings/CompleteLevelTriggerZone.h"
 #include "game/characters/IAttackSettings.h"
+#include "game/ui_framework/ILocalizationSetter.h"
+
+#include "engine/di/Injectors.h"
 
 #include "engine/scene/Template.h"
 
@@ -494,6 +497,53 @@ TEST_F(BuildingComponentsFixture, ContentReportNamesABarracksWithoutUnitsOrTempl
     EXPECT_NE(report.find("OcProductionCharacter needs a value for \"maxUnits\""), std::string::npos) << report;
     EXPECT_NE(report.find("OcProductionCharacter needs a value for \"characters\""), std::string::npos) << report;
     EXPECT_EQ(resourcesCache.Report().Count(), 2u) << report;
+}
+
+// A formation part that counts its injections.
+class InjectedPart final : public engine::Component {
+public:
+    int injections = 0;
+    void Construct(game::GameContext &) { ++injections; }
+};
+
+TEST_F(BuildingComponentsFixture, FormationZoneInjectsEveryFormationUnderItsRootWithTheBuilding) {
+    engine::Injectors::Shared().Register<InjectedPart>();
+    std::vector<InjectedPart *> parts;
+    Made("Barracks", [&](engine::SceneObject &o) {
+        auto &zone = o.AddComponent<game::OcProduce>();
+        engine::SceneObject &root = Part(o, "Formations");
+        zone.squadFormationRoot = &root.GetTransform();
+        parts.push_back(&Part(root, "Line", false).AddComponent<InjectedPart>());
+        parts.push_back(&Part(Part(root, "Wedge"), "Flag").AddComponent<InjectedPart>());
+        parts.push_back(&Part(o, "Not a formation").AddComponent<InjectedPart>());
+    });
+
+    EXPECT_EQ(parts[0]->injections, 1) << "an inactive formation too";
+    EXPECT_EQ(parts[1]->injections, 1) << "the whole formation";
+    EXPECT_EQ(parts[2]->injections, 0) << "only under the root";
+}
+
+class RecordingLocalizationSetter final : public game::ILocalizationSetter {
+public:
+    std::vector<game::UiView *> scene;
+    void InitLocalizableProject(game::UiView *) override {}
+    void InitLocalizable(game::UiView *view) override { scene.push_back(view); }
+    void Remove(game::UiView *) override {}
+    void Clear() override {}
+};
+
+TEST_F(BuildingComponentsFixture, BallistaHandsItsLevelViewToTheLevelsTexts) {
+    game::OcBallista *ballista = nullptr;
+    game::UiBallistaLevelView *view = nullptr;
+    Made("Ballista", [&](engine::SceneObject &o) {
+        ballista = &o.AddComponent<game::OcBallista>();
+        view = &Part(o, "Level view").AddComponent<game::UiBallistaLevelView>();
+        ballista->uiBallistaLevelView = view;
+    });
+    RecordingLocalizationSetter texts;
+
+    ballista->Construct(scope, &texts);
+    EXPECT_EQ(texts.scene, (std::vector<game::UiView *>{view}));
 }
 
 // --- Islands and castles ---

@@ -15,9 +15,10 @@
 namespace shipped_test {
 namespace {
 
-// The castle marks the main castle's expansion and the workshop upgrades the
-// leader; on a new profile the workshop is not built, so its zone is off.
-TEST_F(ShippedLevel, ProvidersFindTheExpandingCastleAndTheWorkshopWithItsZoneOff) {
+// The castle marks the main castle's expansion and stands for the player's
+// level, and the workshop upgrades the leader; on a new profile the workshop
+// is not built, so its zone is off.
+TEST_F(ShippedLevel, ProvidersFindTheCastleAsExpansionAndPlayerLevelAndTheWorkshopWithItsZoneOff) {
     LoadGame();
     engine::SceneManager &scenes = *services.scenes;
     game::IBuildingsProvider *provider = nullptr;
@@ -36,6 +37,9 @@ TEST_F(ShippedLevel, ProvidersFindTheExpandingCastleAndTheWorkshopWithItsZoneOff
     game::BuildingView *castle = provider->GetCastleExpandMain();
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->BuildingData()->Id(), "Castle");
+    game::GameEntity *characterLevel = provider->GetCharacterLevelEntity();
+    ASSERT_NE(characterLevel, nullptr) << "a requirement on the castle reads as the player's level";
+    EXPECT_EQ(characterLevel->buildingView().BuildingView.Get(), castle);
     game::GameEntity *workshop = provider->GetCharacterUpgradeEntity();
     ASSERT_NE(workshop, nullptr);
     game::BuildingView *view = workshop->buildingView().BuildingView.Get();
