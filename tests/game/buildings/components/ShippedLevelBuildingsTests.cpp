@@ -55,7 +55,7 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
-    EXPECT_EQ(byDefinition.count("House"), 1u);
+    EXPECT_EQ(byDefinition.count("Workshop"), 1u);
     ExpectNoError();
 }
 

@@ -45,6 +45,7 @@ TEST_F(ShippedLevel, ProvidersFindTheCastleAsExpansionAndPlayerLevelAndTheWorksh
     game::BuildingView *view = workshop->buildingView().BuildingView.Get();
     EXPECT_EQ(view->Name(), "Building_Workshop");
     EXPECT_EQ(view->Level(), 0);
+    EXPECT_FALSE(view->IsLocked()) << "the built castle unlocks it";
     game::TriggerZone *zone = workshop->buildingCharacterUpgrade().Data->ActivateTriggerZone();
     ASSERT_NE(zone, nullptr);
     EXPECT_FALSE(zone->GameObject().ActiveSelf());
