@@ -7,6 +7,7 @@
 #include "game/battle/Squad.h"
 #include "game/battle/SquadFormation.h"
 #include "game/buildings/CompleteLevelTriggerZone.h"
+#include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/characters/IAttackSettings.h"
 #include "game/ui_framework/ILocalizationSetter.h"
 
@@ -544,6 +545,39 @@ TEST_F(BuildingComponentsFixture, BallistaHandsItsLevelViewToTheLevelsTexts) {
 
     ballista->Construct(scope, &texts);
     EXPECT_EQ(texts.scene, (std::vector<game::UiView *>{view}));
+}
+
+// --- Variant look of a collectable ---
+
+TEST_F(BuildingComponentsFixture, VariantLookStartsHiddenAndSwitchesWithItsObject) {
+    engine::SceneObject &bush = scenes->CreateObject("Bush");
+    bush.SetActive(false);
+    engine::SceneObject &look = Part(bush, "Berries");
+    auto &variant = bush.AddComponent<game::InteractiveObjectVariable>();
+    variant.levelView = &look.AddComponent<game::LevelView>();
+    bush.SetActive(true);
+
+    EXPECT_FALSE(variant.IsActive()) << "hidden at creation";
+    variant.Activate();
+    EXPECT_TRUE(variant.IsActive());
+    bush.SetActive(false);
+    EXPECT_FALSE(variant.IsActive()) << "active in the hierarchy, not just itself";
+    bush.SetActive(true);
+    variant.Deactivate();
+    EXPECT_FALSE(look.ActiveSelf());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << building_view_test::Joined(log);
+}
+
+TEST_F(BuildingComponentsFixture, VariantLookWithoutItsLookSaysSoAndSwitchesNothing) {
+    engine::SceneObject &bush = scenes->CreateObject("Bush");
+    auto &variant = bush.AddComponent<game::InteractiveObjectVariable>();
+
+    variant.Activate();
+    EXPECT_FALSE(variant.IsActive());
+    const std::vector<engine::LogLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u) << building_view_test::Joined(log);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(lines[0].text, "OcVariableLevelView error not set levelView for Bush");
 }
 
 // --- Islands and castles ---
