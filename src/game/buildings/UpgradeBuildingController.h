@@ -10,6 +10,10 @@ class UpgradeBuildingController final : public IUpgradeBuildingController,
                                         public engine::IInitializable,
                                         public engine::IDisposable {
 public:
+    void ShowUpgradeFx(GameEntity &, std::function<void()> complete) override {
+        if (complete)
+            complete();
+    }
     void Initialize() override {}
     void Dispose() override {}
 };
