@@ -17,14 +17,14 @@
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
 #include "game/buildings/BuildTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/BuildingActionController.h"
+#include "game/buildings/upgrades/BuildingActionController.h"
 #include "game/buildings/BuildingArrowNavigationController.h"
 #include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/CameraHighlightController.h"
+#include "game/buildings/upgrades/CameraHighlightController.h"
 #include "game/buildings/CastleLevelUpController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
-#include "game/buildings/UpgradeBuildingController.h"
+#include "game/buildings/upgrades/UpgradeBuildingController.h"
 #include "game/buildings/UpgradeSequenceController.h"
 #include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
@@ -327,14 +327,29 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   IBuildTriggerZoneAddedReactiveSystem, ITradeTentAddedReactiveSystem, IBuildTargetAddedReactiveSystem,
                   IUpgradeTriggerZoneAddedReactiveSystem, ICollectionZoneAddedReactiveSystem, INavMeshController,
                   ITargetBuildingProvider, IPlayerService, ICharactersController, Scheduler>();
-    scope.Bind<UpgradeBuildingController>().As<IUpgradeBuildingController>().AsSelf();
+    scope.Bind<UpgradeBuildingController>()
+        .As<IUpgradeBuildingController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, IGameDataController, Optional<UiHintsViewPresenter>,
+                  ICameraHighlightController, ICharactersController, PoolController, ITargetCameraController,
+                  IInputProvider, engine::TweenRunner, Scheduler>()
+        .WithArgs(&engine::TweenRunner::Main());
     scope.Bind<CharactersController>().As<ICharactersController, ISceneDataLoad, ISetLoadedData>().AsSelf();
     scope.Bind<CollectedResourceController>()
         .As<ICollectedResourceController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()
         .WithDeps<SignalBus, SceneManager>();
-    scope.Bind<BuildingActionController>().As<IBuildingBuildActionController>().AsSelf();
-    scope.Bind<CameraHighlightController>().As<ICameraHighlightController>().AsSelf();
+    scope.Bind<BuildingActionController>()
+        .As<IBuildingBuildActionController>()
+        .AsSelf()
+        .WithDeps<SignalBus, IBuildingsController, ITargetCameraController, PoolController, IUpgradeBuildingController,
+                  ICameraHighlightController, GameConfig, IInputProvider, IBuildTriggerZoneAddedReactiveSystem,
+                  Scheduler>();
+    scope.Bind<CameraHighlightController>()
+        .As<ICameraHighlightController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, ITargetCameraController, ICharactersController,
+                  IInputProvider, PoolController, Scheduler>();
     scope.Bind<CastleMainDestroyController>().AsSelf();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
     scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();
