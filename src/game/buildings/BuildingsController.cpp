@@ -2,10 +2,11 @@
 
 #include "game/battle/IBuildTargetAddedReactiveSystem.h"
 #include "game/buildings/CompleteLevelTriggerZone.h"
-#include "game/buildings/IBuildTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/IUpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/upgrades/UpgradeBuildingData.h"
+#include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/characters/HitData.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"

@@ -6,7 +6,10 @@
 #include "game/buildings/components/NeedAddAnimationEventHandler.h"
 #include "game/buildings/components/ProductionZone.h"
 #include "game/buildings/components/SplineHelper.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
+#include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/buildings/zones/ZoneTypes.h"
+#include "game/core/ecs/GameEntity.h"
 
 #include "engine/scene/TypeRegistry.h"
 
@@ -20,6 +23,8 @@ void RegisterBuildingComponentTypes(engine::TypeRegistry &registry) {
     BuildingDestroyHelper::RegisterType(registry);
     SplineHelper::RegisterType(registry);
     RegisterZoneTypes(registry);
+    OcUpgradeTrigger::RegisterType(registry);
+    OcBuildTrigger::RegisterType(registry);
 }
 
 } // namespace game

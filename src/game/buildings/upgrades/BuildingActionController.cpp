@@ -1,11 +1,11 @@
 #include "game/buildings/upgrades/BuildingActionController.h"
 
-#include "game/buildings/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/upgrades/ICameraHighlightController.h"
 #include "game/buildings/upgrades/IUpgradeBuildingController.h"
+#include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/config/tables/GameConfig.h"

@@ -130,9 +130,9 @@ void CameraHighlightController::MoveToNextBuilding() {
     _buildingsQueue.pop_front();
     _visitedBuilding = visit.building;
     engine::Transform *point = VisitPoint(*visit.building.Get());
-    _moveToBuildingTween =
-        _targetCamera.MoveToBySpeed(point->Position(), _gameConfig.SpeedMoveToUnlock(),
-                                    [this, visit = std::move(visit)]() mutable { OnBuildingReached(std::move(visit)); });
+    _moveToBuildingTween = _targetCamera.MoveToBySpeed(
+        point->Position(), _gameConfig.SpeedMoveToUnlock(),
+        [this, visit = std::move(visit)]() mutable { OnBuildingReached(std::move(visit)); });
 }
 
 void CameraHighlightController::OnBuildingReached(QueuedVisit visit) {
@@ -146,11 +146,10 @@ void CameraHighlightController::OnBuildingReached(QueuedVisit visit) {
                                          if (BuildingView *view = building.Get())
                                              ShowAtBuilding(*view, onArrival);
                                      });
-    _moveToBuildingDelayTween =
-        _scheduler.Delay(pause, engine::TimeKind::Unscaled, [this] {
-            _visitedBuilding = nullptr;
-            MoveToNextBuilding();
-        });
+    _moveToBuildingDelayTween = _scheduler.Delay(pause, engine::TimeKind::Unscaled, [this] {
+        _visitedBuilding = nullptr;
+        MoveToNextBuilding();
+    });
 }
 
 void CameraHighlightController::ShowAtBuilding(BuildingView &building, ArrivalAction &onArrival) {
@@ -205,19 +204,15 @@ void CameraHighlightController::MoveCameraToMainPlayer(std::function<void()> com
         _targetCamera.MoveToBySpeed(leader->Position(), _gameConfig.SpeedMoveToUnlock(), std::move(arrived));
 }
 
-engine::Tween CameraHighlightController::MoveCameraToTarget(engine::Transform &target,
-                                                            std::function<void()> complete) {
+engine::Tween CameraHighlightController::MoveCameraToTarget(engine::Transform &target, std::function<void()> complete) {
     InputPlayerBlocked(true);
     // The pause is not tied to the target: a target gone meanwhile must not
     // leave the leader blocked.
-    return _targetCamera.MoveToBySpeed(target.Position(), _gameConfig.SpeedMoveToUnlock(),
-                                       [this, complete = std::move(complete)] {
-                                           _targetDelay = _scheduler.Delay(_gameConfig.DelayMoveToUnlock(),
-                                                                           engine::TimeKind::Unscaled,
-                                                                           [this, complete] {
-                                                                               MoveCameraToMainPlayer(complete);
-                                                                           });
-                                       });
+    return _targetCamera.MoveToBySpeed(
+        target.Position(), _gameConfig.SpeedMoveToUnlock(), [this, complete = std::move(complete)] {
+            _targetDelay = _scheduler.Delay(_gameConfig.DelayMoveToUnlock(), engine::TimeKind::Unscaled,
+                                            [this, complete] { MoveCameraToMainPlayer(complete); });
+        });
 }
 
 // --- Effects and input ---

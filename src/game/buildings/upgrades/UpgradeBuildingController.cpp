@@ -290,8 +290,8 @@ void UpgradeBuildingController::ShowWallEffects(GameEntity &entity, std::functio
     }
     look->SetAnimationTriggerForAllRootInLevels(trigger->TriggerName());
     std::vector<engine::ObjectRef<engine::Transform>> points;
-    for (engine::Transform *point : look->GetAllChildByNameInCurrentLevel(trigger->FxSpawnPointName(),
-                                                                          &look->GetTransform()))
+    for (engine::Transform *point :
+         look->GetAllChildByNameInCurrentLevel(trigger->FxSpawnPointName(), &look->GetTransform()))
         points.emplace_back(point);
 
     const engine::Template *effect = trigger->VfxUpgradeSpawnInWall();

@@ -16,19 +16,19 @@
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
-#include "game/buildings/BuildTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/upgrades/BuildingActionController.h"
 #include "game/buildings/BuildingArrowNavigationController.h"
 #include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/upgrades/CameraHighlightController.h"
 #include "game/buildings/CastleLevelUpController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
-#include "game/buildings/upgrades/UpgradeBuildingController.h"
 #include "game/buildings/UpgradeSequenceController.h"
-#include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
+#include "game/buildings/upgrades/BuildingActionController.h"
+#include "game/buildings/upgrades/CameraHighlightController.h"
+#include "game/buildings/upgrades/UpgradeBuildingController.h"
+#include "game/buildings/zones/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
+#include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/characters/CharactersController.h"
@@ -48,6 +48,8 @@
 #include "game/core/level/NavMeshController.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/level/SceneResourceController.h"
+#include "game/screens/IUiBarracksUpgradeViewPresenter.h"
+#include "game/screens/IUiButtonsUpgradeViewPresenter.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"
@@ -216,13 +218,27 @@ void GameSceneInstallers::BindEcsCore(Scope &scope) {
 }
 
 void GameSceneInstallers::BindSystems(Scope &scope) {
-    BindSystem<UpgradeTriggerZoneInitializeSystem, IInitializeSystem>(scope);
+    scope.Bind<UpgradeTriggerZoneInitializeSystem>()
+        .As<ISystem, IInitializeSystem, IUpgradeTriggerZoneInitializeSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<SignalBus, IBuildingsProvider, IUpgradeProvider, IUpgradeTriggerZoneAddedReactiveSystem>();
     BindSystem<ProduceZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ForgeZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<BuildTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               IBuildTriggerZoneAddedReactiveSystem>(scope);
-    BindSystem<UpgradeTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               IUpgradeTriggerZoneAddedReactiveSystem>(scope);
+    scope.Bind<BuildTriggerZoneAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+            IBuildTriggerZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, GameConfig, ISceneController,
+                  INavMeshController, IBuildingsProvider, ILocalizationProvider, engine::Scheduler>();
+    scope.Bind<UpgradeTriggerZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, ISetLoadedData, IUpgradeTriggerZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, IUpgradeProvider, ICurrencyController,
+                  Optional<IUiBarracksUpgradeViewPresenter>, Optional<IUiButtonsUpgradeViewPresenter>,
+                  ICharactersController>();
     BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>(scope);
     BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);

@@ -24,7 +24,6 @@ class UiViewCanvasParent;
     X(OcCharacterUpgrade, ObjectComponent, BuildingCharacterUpgrade)                                                   \
     X(OcCollectionZone, ObjectComponent, BuildingCollectionZone)                                                       \
     X(OcSquadRepair, ObjectComponent, BuildingSquadRepair)                                                             \
-    X(OcBuildTrigger, ObjectComponent, BuildTrigger)                                                                   \
     X(OcCastle, ObjectComponent, Castle)                                                                               \
     X(OcCastleExpandMain, ObjectComponent, CastleExpandMain)                                                           \
     X(OcCastleMainLevel, ObjectComponent, CastleMainLevel)                                                             \
@@ -43,7 +42,6 @@ class UiViewCanvasParent;
     X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
     X(OcUnitUpgrade, ObjectComponent, UnitUpgrade)                                                                     \
     X(OcUpgradeByCastleLevelUp, ObjectComponent, UpgradeByCastleLevelUp)                                               \
-    X(OcUpgradeTrigger, ObjectComponent, UpgradeTrigger)                                                               \
     X(OcWeaponSelector, ObjectComponent, BuildingWeaponSelector)                                                       \
     X(CcSeller, ObjectComponent, CharacterSeller)                                                                      \
     X(CcTrader, ObjectComponent, CharacterTrader)                                                                      \

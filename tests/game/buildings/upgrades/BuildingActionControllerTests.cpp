@@ -11,8 +11,6 @@
 namespace upgrade_flow_test {
 namespace {
 
-using Building = building_view_test::BuildingViewFixture::Building;
-
 class BuildingActionControllerTest : public UpgradeFlowFixture {
 protected:
     // An unbuilt, unlocked building whose build zone flies the camera to a
@@ -34,6 +32,10 @@ protected:
     void UnlockAnimator(Building &building, const std::string &clip, float length) {
         unlockController.AddParameter({"unlock", engine::AnimatorParameterType::Trigger, 0.0f});
         unlockController.AddClip({clip, length, false, {}});
+        engine::AnimatorState idle;
+        idle.name = "Idle";
+        idle.clip = clip;
+        unlockController.AddState(idle);
         engine::SceneObject &target = TriggerOf(building).BuildActionCameraTarget()->GameObject();
         auto &animator = target.AddComponent<engine::Animator>();
         animator.SetController(&unlockController);
@@ -45,7 +47,7 @@ protected:
         StartLevel();
         Step(0.25);
     }
-    bool IsBuilt(const std::string &name) const { return !Lines("build zone build " + name).empty(); }
+    bool IsBuilt(const std::string &name) const { return !Lines("built " + name).empty(); }
 
     Building castle;
     engine::AnimatorController unlockController;
@@ -69,18 +71,19 @@ TEST_P(RiseAtTarget, BuildingRisesAfterTheUnlockClipOfItsTarget) {
     Begin();
     LevelStart();
     Prepare(gate);
+    Step(kStep); // the build delay of 0 ends on the next frame
     EXPECT_TRUE(IsBlocked());
     EXPECT_TRUE(controller->BlockUnlockBuilding());
 
     const double arrival = StepUntil([&] { return CameraAt({0, 0, 25}); });
-    EXPECT_NEAR(arrival, 1.0, 2 * kStep) << "distance / 25";
+    EXPECT_NEAR(arrival, 1.0 - kStep, 2 * kStep) << "distance / 25";
     EXPECT_GT(FieldOfView(), kFieldOfView) << "zoomed out on the way";
     const double rise = StepUntil([&] { return IsBuilt("Farm"); });
     EXPECT_NEAR(rise, GetParam().riseAfterArrival, 2 * kStep);
-    EXPECT_EQ(Lines("build zone build Farm"), Journal{"build zone build Farm"}) << "built without skipping";
-    EXPECT_EQ(pools->PoolRoot()->ChildCount(), 1u) << "the rise effect";
+    EXPECT_EQ(Lines("built Farm"), Journal{"built Farm"}) << "built without skipping";
+    EXPECT_EQ(pools->PoolRoot()->ChildCount(), 1) << "the rise effect";
     Step(3.0 + kStep);
-    EXPECT_EQ(pools->PoolRoot()->ChildCount(), 0u) << "gone after 3 s";
+    EXPECT_EQ(pools->PoolRoot()->ChildCount(), 0) << "gone after 3 s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, RiseAtTarget,
@@ -149,10 +152,12 @@ TEST_F(BuildingActionControllerTest, HeldBackBuildingsWithoutVisitsStillBringThe
 
 TEST_F(BuildingActionControllerTest, PreparationBeforeTheLevelStartGetsNoAction) {
     Building gate = Gate();
-    Begin();
+    castle = Scene("Castle", "Castle", true);
+    StartLevel();
     Prepare(gate);
-    LevelStart();
+    EXPECT_TRUE(Lines("SignalLevelStart").empty());
     Step(5.0);
+    ASSERT_EQ(Lines("SignalLevelStart").size(), 1u);
     EXPECT_FALSE(IsBuilt("Farm"));
     EXPECT_TRUE(IsFree());
     EXPECT_TRUE(CameraAt({0, 0, 0}));
@@ -229,15 +234,16 @@ TEST_F(BuildingActionControllerTest, CastleConstructionBuildsInItsShowActionWith
     LevelStart();
 
     Prepare(tower);
+    Step(kStep);
     EXPECT_TRUE(controller->BlockUnlockBuilding());
     EXPECT_TRUE(tower.look->ShouldApplyForFirstElement);
     EXPECT_EQ(tower.look->Level(), 1);
-    EXPECT_EQ(Lines("build zone show animation Tower"), Journal{"build zone show animation Tower"});
+    EXPECT_EQ(Lines("build animation Tower"), Journal{"build animation Tower"}) << "every look, the first too";
     EXPECT_FALSE(IsBuilt("Tower"));
 
     StepUntil([&] { return IsBuilt("Tower"); });
     EXPECT_NEAR(now, 0.25 + 0.3 + 1.0, 3 * kStep) << "when the camera is out";
-    EXPECT_EQ(Lines("build zone build Tower"), Journal{"build zone build Tower skip first"});
+    EXPECT_EQ(Lines("built Tower"), Journal{"built Tower without its first look"});
     EXPECT_FALSE(tower.look->ShouldApplyForFirstElement);
     EXPECT_TRUE(IsBlocked());
     StepUntil([&] { return IsFree(); });

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 
 namespace upgrade_flow_test {
 namespace {
-
-using Building = building_view_test::BuildingViewFixture::Building;
 
 class CameraHighlightControllerTest : public UpgradeFlowFixture {
 protected:
@@ -71,21 +70,25 @@ TEST_F(CameraHighlightControllerTest, TwoBuildingRunVisitsEachThenFliesBack) {
 
     bool wasAtQuarry = false;
     auto timeline = Timeline({{"blocked", [&] { return IsBlocked(); }},
-                              {"at farm", [&] { return CameraAt({10, 0, 0}); }},
+                              {"at farm",
+                               [&] {
+                                   return CameraAt({10, 0, 0});
+                               }},
                               {"farm shown", [&] { return IsShown(farmZone); }},
                               {"farm effect", [&] { return pools->PoolRoot()->ChildCount() > 0; }},
                               {"left farm", [&] { return Camera().z > 0.0f; }},
-                              {"at quarry", [&] { return wasAtQuarry = wasAtQuarry || CameraAt({10, 0, 10}); }},
+                              {"at quarry",
+                               [&] {
+                                   return wasAtQuarry = wasAtQuarry || CameraAt({10, 0, 10});
+                               }},
                               {"quarry shown", [&] { return IsShown(quarryZone); }},
                               {"left quarry", [&] { return wasAtQuarry && Camera().x < 10.0f; }},
                               {"free", [&] { return !highlight->HasMoveProcess(); }}},
                              6.0);
     const double back = std::sqrt(200.0) / 25.0;
-    const std::map<std::string, double> expected{{"blocked", 1.0},          {"at farm", 1.4},
-                                                 {"farm shown", 1.9},       {"farm effect", 1.9},
-                                                 {"left farm", 2.4},        {"at quarry", 2.8},
-                                                 {"quarry shown", 3.3},     {"left quarry", 3.8},
-                                                 {"free", 3.8 + back}};
+    const std::map<std::string, double> expected{{"blocked", 1.0},      {"at farm", 1.4},     {"farm shown", 1.9},
+                                                 {"farm effect", 1.9},  {"left farm", 2.4},   {"at quarry", 2.8},
+                                                 {"quarry shown", 3.3}, {"left quarry", 3.8}, {"free", 3.8 + back}};
     for (const auto &[name, at] : expected) {
         ASSERT_EQ(timeline.count(name), 1u) << name << " never happened";
         EXPECT_NEAR(timeline[name], at, 2 * kStep) << name;
@@ -97,7 +100,7 @@ TEST_F(CameraHighlightControllerTest, TwoBuildingRunVisitsEachThenFliesBack) {
 }
 
 TEST_F(CameraHighlightControllerTest, QueueCountAndRunMarkFromTheFirstRequestToTheReturn) {
-    Building farm = Waiting("Farm", {5, 0, 0});
+    Waiting("Farm", {5, 0, 0});
     StartWithSawmill();
     LevelStart();
     UnlockWaiting();
@@ -162,17 +165,29 @@ TEST_F(CameraHighlightControllerTest, BuildingWithoutABuildZoneIsVisitedAtItsUpg
     quarry.object->GetTransform().SetPosition({0, 0, -8});
     StartWithSawmill();
     Journal arrived;
-    highlight->AddInQueue(*farm.view, [&](game::BuildingView &) { arrived.push_back(CameraAt({-6, 0, 0}) ? "farm zone" : "farm ?"); });
-    highlight->AddInQueue(*quarry.view, [&](game::BuildingView &) { arrived.push_back(CameraAt({0, 0, -8}) ? "quarry" : "quarry ?"); });
+    highlight->AddInQueue(*farm.view, [&](game::BuildingView &) {
+        arrived.push_back(CameraAt({-6, 0, 0}) ? "farm zone" : "farm ?");
+    });
+    highlight->AddInQueue(*quarry.view, [&](game::BuildingView &) {
+        arrived.push_back(CameraAt({0, 0, -8}) ? "quarry" : "quarry ?");
+    });
     StepUntil([&] { return !highlight->HasMoveProcess(); });
     EXPECT_EQ(arrived, (Journal{"farm zone", "quarry"}));
 }
 
 TEST_F(CameraHighlightControllerTest, UnlockBeforeTheLevelStartIsNotVisitedAndKeepsItsZone) {
-    Building farm = Waiting("Farm", {5, 0, 0});
-    StartWithSawmill();
-    UnlockWaiting();
+    Requires("Farm", {{"Sawmill", 1}});
+    Building farm = Scene("Farm", "Farm");
+    BuildTrigger(farm, {5, 0, 0});
+    sawmill = Scene("Sawmill", "Sawmill", true);
+    Saved("guid-Sawmill", 1);
+    StartLevel();
+    Step(kStep); // the restore's unlock pass, then the level start
     EXPECT_FALSE(farm.view->IsLocked());
+    const auto unlock = std::find(journal.begin(), journal.end(), "OnBuildingUnlock Farm");
+    const auto start = std::find(journal.begin(), journal.end(), "SignalLevelStart");
+    ASSERT_NE(start, journal.end());
+    EXPECT_LT(unlock, start);
     EXPECT_FALSE(highlight->HasMoveProcess());
     EXPECT_TRUE(IsShown(*farm.object->GetComponent<game::OcBuildTrigger>()->BuildTriggerZone()));
 }
@@ -198,8 +213,9 @@ TEST_P(NoUnlockVisit, UnlockedBuildingIsNotVisited) {
     LevelStart();
     UnlockWaiting();
     EXPECT_FALSE(highlight->HasMoveProcess());
-    if (GetParam().hasBuildZone)
+    if (GetParam().hasBuildZone) {
         EXPECT_TRUE(IsShown(*farm.object->GetComponent<game::OcBuildTrigger>()->BuildTriggerZone()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoUnlockVisit,
@@ -217,12 +233,16 @@ TEST_F(CameraHighlightControllerTest, SingleTargetFliesPausesAndReturnsWithoutMa
     EXPECT_TRUE(flight.IsActive());
     EXPECT_TRUE(IsBlocked());
     EXPECT_FALSE(highlight->HasMoveProcess());
-    auto timeline = Timeline({{"there", [&] { return CameraAt({0, 0, 12.5f}); }},
-                              {"leaving", [&] { return Camera().z < 12.5f && Camera().z > 0.0f; }},
+    bool wasThere = false;
+    auto timeline = Timeline({{"there",
+                               [&] {
+                                   return wasThere = wasThere || CameraAt({0, 0, 12.5f});
+                               }},
+                              {"toward the leader", [&] { return wasThere && Camera().z < 12.5f; }},
                               {"done", [&] { return completed; }}},
                              3.0);
     EXPECT_NEAR(timeline["there"], 0.5, 2 * kStep);
-    EXPECT_NEAR(timeline["leaving"], 1.5, 2 * kStep);
+    EXPECT_NEAR(timeline["toward the leader"], 1.5, 2 * kStep);
     EXPECT_NEAR(timeline["done"], 2.0, 2 * kStep);
     EXPECT_TRUE(IsFree());
 }

@@ -1,17 +1,19 @@
 #include "UpgradeFlowFixture.h"
 
+#include "game/buildings/upgrades/UpgradeBuildingData.h"
+
 #include "engine/kernel/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 
 namespace upgrade_flow_test {
 namespace {
-
-using Building = building_view_test::BuildingViewFixture::Building;
 
 class UpgradeBuildingControllerTest : public UpgradeFlowFixture {
 protected:
@@ -41,12 +43,19 @@ protected:
             Child(wall, "FXCastleUpgradePoint").GetTransform().SetPosition({float(i), 0, 0});
         return castle;
     }
+    std::set<int> placed;
     void Upgrade(Building &building) { bus.Fire(game::SignalStartBuildingUpgrade{building.view->Entity()}); }
-    size_t WallEffects() const {
+    // Wall effects alive now; each point sits at its own x, noted in `placed`.
+    size_t WallEffects() {
         size_t count = 0;
         engine::Transform *root = pools->PoolRoot();
-        for (size_t i = 0; i < root->ChildCount(); ++i)
-            count += root->GetChild(i).GameObject().Name().find("WallFx") != std::string::npos ? 1 : 0;
+        for (int i = 0; i < static_cast<int>(root->ChildCount()); ++i) {
+            engine::Transform &child = root->GetChild(i);
+            if (child.GameObject().Name().find("WallFx") == std::string::npos)
+                continue;
+            ++count;
+            placed.insert(static_cast<int>(std::lround(child.Position().x)));
+        }
         return count;
     }
 };
@@ -163,8 +172,11 @@ TEST_F(UpgradeBuildingControllerTest, CastleExpandTimelineWithTheDefaults) {
     EXPECT_FALSE(castle.look->ShouldApplyForFirstElement) << "the full castle shows when the zoom-out ends";
     EXPECT_TRUE(CameraAt({0, 0, 25}));
     EXPECT_GE(WallEffects(), 1u);
-    Step(0.375); // 1.75 s
-    EXPECT_EQ(WallEffects(), 5u);
+    for (int i = 0; i < 12; ++i) { // to 1.75 s
+        Step(kStep);
+        WallEffects();
+    }
+    EXPECT_EQ(placed, (std::set<int>{0, 1, 2, 3, 4})) << "one effect at each wall point";
 
     Step(0.3125); // 2.0625 s: wall effects done at 1.8, the pause runs to 2.1
     EXPECT_TRUE(CameraAt({0, 0, 25}));
@@ -231,9 +243,9 @@ struct WallRow {
     friend void PrintTo(const WallRow &row, std::ostream *out) { *out << row.name; }
 };
 
-class WallEffects : public UpgradeBuildingControllerTest, public testing::WithParamInterface<WallRow> {};
+class WallEffectTimeline : public UpgradeBuildingControllerTest, public testing::WithParamInterface<WallRow> {};
 
-TEST_P(WallEffects, FiveStartsApartAndCompletionAfterTheLongerOfSpanAndLifetimeInRealTime) {
+TEST_P(WallEffectTimeline, FiveStartsApartAndCompletionAfterTheLongerOfSpanAndLifetimeInRealTime) {
     Building castle = ExpandingCastle(2);
     game::OcUpgradeTrigger &trigger = *castle.object->GetComponent<game::OcUpgradeTrigger>();
     trigger.vfxLifetime = 0.8f;
@@ -263,7 +275,7 @@ TEST_P(WallEffects, FiveStartsApartAndCompletionAfterTheLongerOfSpanAndLifetimeI
     EXPECT_NEAR(returning, 0.8, 2 * kStep) << "0.8 s of real time after the first effect";
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, WallEffects,
+INSTANTIATE_TEST_SUITE_P(TimeScales, WallEffectTimeline,
                          testing::Values(WallRow{"Normal", 1.0f}, WallRow{"HalfSpeed", 0.5f}),
                          [](const auto &info) { return std::string(info.param.name); });
 

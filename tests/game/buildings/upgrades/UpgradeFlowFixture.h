@@ -11,6 +11,7 @@
 #include "game/buildings/upgrades/BuildingActionController.h"
 #include "game/buildings/upgrades/CameraHighlightController.h"
 #include "game/buildings/upgrades/UpgradeBuildingController.h"
+#include "game/buildings/zones/CanvasBuild.h"
 #include "game/buildings/zones/NullInputProvider.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/buildings/zones/OcUpgradeTrigger.h"
@@ -18,6 +19,7 @@
 #include "game/core/level/TargetCameraController.h"
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/physics/Collider.h"
 
 #include <glm/geometric.hpp>
 
@@ -54,6 +56,26 @@ public:
 private:
     std::shared_ptr<game::GameDataVo> _data;
     engine::Subject<engine::Unit> _reset;
+};
+
+// The build-zone system as the build actions call it.
+class RecordingBuildZones final : public game::IBuildTriggerZoneAddedReactiveSystem {
+public:
+    explicit RecordingBuildZones(Journal &journal) : _journal(journal) {}
+    void Build(game::GameEntity &entity, bool skipFirstAnimation) override {
+        _journal.push_back("built " + Name(entity) + (skipFirstAnimation ? " without its first look" : ""));
+    }
+    void HideTriggerZone(game::GameEntity &) override {}
+    void SetAccumulatedProgressAmount(game::GameEntity &, int32_t, const std::string &) override {}
+    void ShowAnimation(game::GameEntity &entity, bool skipFirst) override {
+        _journal.push_back("build animation " + Name(entity) + (skipFirst ? " without its first look" : ""));
+    }
+
+private:
+    static std::string Name(game::GameEntity &entity) {
+        return entity.buildingView().BuildingView->GameObject()->Name();
+    }
+    Journal &_journal;
 };
 
 class CameraTargets final : public game::ITargetCameraFactory {
@@ -100,14 +122,13 @@ protected:
         Start();
         cameraController.SetSceneData(sceneData);
         cameraController.SetPositionTo(leader->GetTransform().Position());
-        highlight = std::make_unique<game::CameraHighlightController>(
-            bus, config, *controller, cameraController, leaderCharacters, input, *pools, scheduler);
+        highlight = std::make_unique<game::CameraHighlightController>(bus, config, *controller, cameraController,
+                                                                      leaderCharacters, input, *pools, scheduler);
         upgrades = std::make_unique<game::UpgradeBuildingController>(bus, config, *controller, gameDataController,
                                                                      &hints, *highlight, leaderCharacters, *pools,
                                                                      cameraController, input, tweens, scheduler);
-        actions = std::make_unique<game::BuildingActionController>(bus, *controller, cameraController, *pools,
-                                                                   *upgrades, *highlight, config, input, zones,
-                                                                   scheduler);
+        actions = std::make_unique<game::BuildingActionController>(
+            bus, *controller, cameraController, *pools, *upgrades, *highlight, config, input, buildZones, scheduler);
         highlight->Initialize();
         upgrades->Initialize();
         actions->Initialize();
@@ -144,12 +165,21 @@ protected:
     bool CameraAt(const glm::vec3 &point) const { return glm::distance(Camera(), point) < 1e-3f; }
     float FieldOfView() const { return sceneData.VirtualCameras.front()->FieldOfView(); }
 
-    // A trigger zone child of the building at `offset`.
+    // A trigger zone child of the building at `position`: a box, a floor
+    // marking (its first child) and a price canvas.
     game::TriggerZone &Zone(Building &building, const std::string &name, const glm::vec3 &position) {
         engine::SceneObject &object = Child(*building.object, name);
+        object.SetActive(false); // fields first, as content sets them
         object.GetTransform().SetPosition(position);
+        auto &zone = object.AddComponent<game::TriggerZone>();
+        auto &box = object.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {4.0f, 2.0f, 4.0f};
+        zone.boxCollider = &box;
         Child(object, name + " marking");
-        return object.AddComponent<game::TriggerZone>();
+        zone.canvasTriggerZone = &Child(object, name + " canvas").AddComponent<game::CanvasBuild>();
+        object.SetActive(true);
+        return zone;
     }
     game::OcUpgradeTrigger &UpgradeTrigger(Building &building, const glm::vec3 &zoneAt) {
         auto &trigger = building.object->AddComponent<game::OcUpgradeTrigger>();
@@ -166,7 +196,9 @@ protected:
     }
 
     // Journal lines from `from` on.
-    Journal From(size_t from) const { return Journal(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end()); }
+    Journal From(size_t from) const {
+        return Journal(journal.begin() + static_cast<std::ptrdiff_t>(from), journal.end());
+    }
 
     engine::SceneObject *leader = nullptr;
     LeaderCharacters leaderCharacters;
@@ -175,6 +207,7 @@ protected:
     game::TargetCameraController cameraController{leaderCharacters, cameraTargets, config, tweens, scheduler};
     FixedGameData gameDataController{gameData};
     Journal analytics;
+    RecordingBuildZones buildZones{journal};
     std::unique_ptr<game::CameraHighlightController> highlight;
     std::unique_ptr<game::UpgradeBuildingController> upgrades;
     std::unique_ptr<game::BuildingActionController> actions;

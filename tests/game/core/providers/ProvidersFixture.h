@@ -6,6 +6,7 @@
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"
