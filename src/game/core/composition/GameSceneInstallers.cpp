@@ -101,6 +101,7 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Injectors.h"
