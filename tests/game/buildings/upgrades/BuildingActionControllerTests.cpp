@@ -150,6 +150,26 @@ TEST_F(BuildingActionControllerTest, HeldBackBuildingsWithoutVisitsStillBringThe
     EXPECT_TRUE(CameraAt({0, 0, 0}));
 }
 
+TEST_F(BuildingActionControllerTest, BuildDelayCountsRealTimeAndEndsWithTheBuilding) {
+    Building gate = Gate();
+    Building other = Gate("Quarry");
+    TriggerOf(gate).actionBuildDelay = 1.0f;
+    TriggerOf(other).actionBuildDelay = 1.0f;
+    Begin();
+    LevelStart();
+    time.SetTimeScale(0.5f);
+    Prepare(gate);
+    Prepare(other);
+    scenes->Destroy(*other.object);
+    Step(1.0 - kStep);
+    EXPECT_TRUE(IsFree());
+    Step(2 * kStep);
+    EXPECT_TRUE(IsBlocked()) << "one second of real time at half speed";
+    StepUntil([&] { return IsFree(); }, 20.0);
+    EXPECT_TRUE(IsBuilt("Farm"));
+    EXPECT_FALSE(IsBuilt("Quarry")) << "its wait ended with it";
+}
+
 TEST_F(BuildingActionControllerTest, PreparationBeforeTheLevelStartGetsNoAction) {
     Building gate = Gate();
     castle = Scene("Castle", "Castle", true);

@@ -114,6 +114,24 @@ TEST_F(CameraHighlightControllerTest, QueueCountAndRunMarkFromTheFirstRequestToT
     EXPECT_FALSE(highlight->HasMoveProcess());
 }
 
+TEST_F(CameraHighlightControllerTest, WaitsBeforeTheFlightsCountRealTime) {
+    Building farm = Scene("Farm", "Farm", true);
+    BuildTrigger(farm, {5, 0, 0});
+    StartWithSawmill();
+    time.SetTimeScale(0.5f);
+    bool arrived = false;
+    highlight->AddInQueue(*farm.view, [&](game::BuildingView &) { arrived = true; });
+    Step(1.0 - kStep);
+    EXPECT_FALSE(IsBlocked());
+    Step(2 * kStep);
+    EXPECT_TRUE(IsBlocked()) << "the first flight after one second of real time";
+    StepUntil([&] { return CameraAt({5, 0, 0}); });
+    Step(0.5 - kStep);
+    EXPECT_FALSE(arrived);
+    Step(2 * kStep);
+    EXPECT_TRUE(arrived) << "half the pause in real time";
+}
+
 TEST_F(CameraHighlightControllerTest, SameBuildingTwiceGivesOneVisitWithTheFirstAction) {
     Building farm = Scene("Farm", "Farm", true);
     BuildTrigger(farm, {5, 0, 0});

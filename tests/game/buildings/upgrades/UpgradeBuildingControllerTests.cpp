@@ -228,7 +228,10 @@ TEST_F(UpgradeBuildingControllerTest, UnlocksOfTheNewLevelWaitForTheReturnThenGe
     EXPECT_FALSE(sawmillZone.UpgradeTriggerZone()->GameObject().ActiveSelf()) << "off during its visit";
     Step(0.5 + kStep);
     EXPECT_TRUE(sawmillZone.UpgradeTriggerZone()->GameObject().ActiveSelf()) << "on after its arrival";
-    EXPECT_EQ(pools->PoolRoot()->ChildCount() > 0, true) << "with the effect";
+    ASSERT_GT(pools->PoolRoot()->ChildCount(), 0) << "with the effect";
+    engine::Transform &effect = pools->PoolRoot()->GetChild(pools->PoolRoot()->ChildCount() - 1);
+    EXPECT_NE(effect.GameObject().Name().find("AvailableFx"), std::string::npos);
+    EXPECT_LT(glm::distance(effect.Position(), glm::vec3(-10, 0, 0)), 1e-3f) << "at the upgrade zone";
     StepUntil([&] { return !highlight->HasMoveProcess(); });
     EXPECT_TRUE(CameraAt({0, 0, 0}));
     EXPECT_TRUE(IsFree());
