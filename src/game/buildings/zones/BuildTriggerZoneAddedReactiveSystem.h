@@ -81,7 +81,6 @@ private:
     void StartPayment(GameEntity &entity, engine::Collider *collider);
     void StopPayment(GameEntity &entity);
     void CompleteConstruction(GameEntity &entity);
-    bool IsPaymentComplete(GameEntity &entity);
     void ShowAdOrRateUs(GameEntity &entity);
     void SendBuildAnalytics(GameEntity &entity);
     ZonePayment::Prices Prices(GameEntity &entity) const;

@@ -61,7 +61,6 @@ private:
     void StartPayment(GameEntity &entity);
     void StopPayment(GameEntity &entity);
     void CompleteUpgrade(GameEntity &entity);
-    bool IsPaymentComplete(GameEntity &entity);
     ZonePayment::Prices CurrentPrices(GameEntity &entity) const;
     static OcUpgradeTrigger *TriggerOf(GameEntity &entity);
     static CanvasBuild *CanvasOf(GameEntity &entity);

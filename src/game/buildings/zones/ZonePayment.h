@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ namespace game {
 
 class CanvasBuild;
 class GameEntity;
+struct GameDataVo;
+struct LevelVo;
 class ICharactersController;
 class ICurrencyController;
 class TriggerZone;
@@ -36,8 +39,8 @@ public:
 
     // What the zone system answers about its own zones.
     struct Rules {
-        // The saved table of partial payments (the level record's), or null.
-        std::function<Accumulated()> accumulated;
+        // The level record's table of partial payments this zone kind keeps.
+        Accumulated LevelVo::*accumulated = nullptr;
         // The prices due now; read again at the end of every batch.
         std::function<Prices(GameEntity &)> prices;
         // Whether this zone is still the one the leader activated last.
@@ -49,18 +52,36 @@ public:
     ZonePayment(std::string owner, engine::SignalBus &signalBus, ICurrencyController &currencyController,
                 ICharactersController &charactersController, Rules rules);
 
+    // The saved game whose level record takes the partial payments.
+    void SetGameData(std::shared_ptr<GameDataVo> gameData) { _gameData = std::move(gameData); }
+
+    // A callback that runs `action` on the entity while the entity lives.
+    template <class Action> static auto WhileAlive(GameEntity &entity, Action action) {
+        return [ref = engine::EntityRef<GameEntity>(&entity), action] {
+            if (GameEntity *alive = ref.Get())
+                action(*alive);
+        };
+    }
+
     // The counter of a currency on the canvas, made (with its icon) on first use.
     UiCurrencyView *Counter(CanvasBuild &canvas, const std::string &currencyId);
     // Sets the counter's maximum while nothing is paid, then shows what is due.
     void ShowPrice(CanvasBuild &canvas, const CurrencyAmount &price);
     // Every price with a currency has a full counter (no prices: true).
     bool IsComplete(CanvasBuild &canvas, const Prices &prices);
+    // The leader stands in the zone: completes at once when all is paid, else
+    // starts a batch per price with a currency. Without canvas or zone nothing pays.
+    void Begin(GameEntity &entity, CanvasBuild *canvas, TriggerZone *zone);
+    // Every price due now is paid (no canvas: never).
+    bool IsComplete(GameEntity &entity, CanvasBuild *canvas);
     // A batch of one currency: min(remaining, balance) units from the leader.
     void StartBatch(GameEntity &entity, CanvasBuild &canvas, TriggerZone &zone, const CurrencyAmountPtr &price);
     // No further piece is launched; pieces in the air still land and pay.
-    void Stop(CanvasBuild &canvas);
+    void Stop(CanvasBuild *canvas);
     // Every counter back to nothing paid, without removing it.
     void ResetCounters(CanvasBuild &canvas);
+    // The counters leave the canvas; the next price makes new ones.
+    static void RemoveCounters(CanvasBuild &canvas);
     // Removes the building's saved entry, when there is one.
     void ForgetSaved(const std::string &guid);
     // A saved partial payment added to its counter; a negative one is
@@ -68,15 +89,17 @@ public:
     void Restore(GameEntity &entity, CanvasBuild &canvas, int32_t count, const std::string &currencyId);
 
 private:
-    void OnArrival(GameEntity &entity, UiCurrencyView &counter, int32_t amount);
+    void OnArrival(GameEntity &entity, UiCurrencyView &counter, const CurrencyAmount &piece);
     void OnBatchComplete(GameEntity &entity, CanvasBuild &canvas, TriggerZone &zone, const std::string &currencyId);
     void Save(GameEntity &entity, const UiCurrencyView &counter);
+    Accumulated Table();
 
     std::string _owner; // the class name its log lines carry
     engine::SignalBus &_signalBus;
     ICurrencyController &_currencyController;
     ICharactersController &_charactersController;
     Rules _rules;
+    std::shared_ptr<GameDataVo> _gameData;
 };
 
 } // namespace game
