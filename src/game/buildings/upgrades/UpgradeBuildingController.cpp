@@ -102,6 +102,11 @@ void UpgradeBuildingController::Dispose() {
     _tweens.KillAll(this, false);
 }
 
+void UpgradeBuildingController::Wait(engine::CallHandle wait) {
+    std::erase_if(_waits, [](const engine::CallHandle &done) { return !done.IsActive(); });
+    _waits.push_back(std::move(wait));
+}
+
 // --- Level-up ---
 
 void UpgradeBuildingController::LevelUp(GameEntity &entity) {
@@ -228,7 +233,7 @@ void UpgradeBuildingController::ShowUpgradeFxCastleExpandCamera(GameEntity &enti
     OcUpgradeTrigger *trigger = UpgradeTriggerOf(entity);
     const float delay = trigger != nullptr ? trigger->DelayBeforeStart() : 0.0f;
     engine::EntityRef<GameEntity> ref = &entity;
-    _waits.push_back(_scheduler.Delay(delay, engine::TimeKind::Scaled, [this, ref, complete, show] {
+    Wait(_scheduler.Delay(delay, engine::TimeKind::Scaled, [this, ref, complete, show] {
         GameEntity *alive = ref.Get();
         if (alive == nullptr) {
             // The completion still runs: it releases what the presentation holds.
@@ -263,7 +268,7 @@ void UpgradeBuildingController::FlyBackFromCastle(const engine::EntityRef<GameEn
     GameEntity *alive = entity.Get();
     OcUpgradeTrigger *trigger = alive != nullptr ? UpgradeTriggerOf(*alive) : nullptr;
     const float delay = trigger != nullptr ? trigger->DelayBeforeBackCamera() : 0.0f;
-    _waits.push_back(_scheduler.Delay(delay, engine::TimeKind::Scaled, [this, complete = std::move(complete)] {
+    Wait(_scheduler.Delay(delay, engine::TimeKind::Scaled, [this, complete = std::move(complete)] {
         auto arrived = [this, complete] {
             _targetCamera.BlockFollowToLeader(false);
             _inputProvider.SetMoveBlocked(false);
@@ -312,8 +317,8 @@ void UpgradeBuildingController::ShowWallEffects(GameEntity &entity, std::functio
         timeline.SetTarget(this);
         engine::TieTo(timeline, look->GameObject());
     }
-    _waits.push_back(_scheduler.Delay(std::max(duration, lifetime), engine::TimeKind::Unscaled,
-                                      [complete = std::move(complete)] { Run(complete); }));
+    Wait(_scheduler.Delay(std::max(duration, lifetime), engine::TimeKind::Unscaled,
+                          [complete = std::move(complete)] { Run(complete); }));
 }
 
 // --- Upgrade-available highlight ---

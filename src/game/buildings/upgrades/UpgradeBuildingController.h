@@ -64,6 +64,8 @@ private:
     void ShowCastleExpand(GameEntity &entity, std::function<void()> complete);
     void FlyBackFromCastle(const engine::EntityRef<GameEntity> &entity, std::function<void()> complete);
     void ShowWallEffects(GameEntity &entity, std::function<void()> complete);
+    // Keeps a wait for the dispose hook, dropping the finished ones.
+    void Wait(engine::CallHandle wait);
     // The upgrade-available highlight.
     void HighlightWhenUpgradeAvailable(GameEntity &entity);
     void HighlightWaitingBuildings();
