@@ -94,6 +94,11 @@ void InteractiveObject::Construct(engine::SignalBus &signalBus, ICurrencyControl
     _signalBus->Fire(SignalCollectedResourceCreate{this});
 }
 
+void InteractiveObject::ReleaseServices() {
+    _repairTimer.Cancel();
+    _signalBus = nullptr;
+}
+
 void InteractiveObject::OnCreate() {
     CollectedResource::OnCreate();
     if (InteractiveObjectExtendProcess *process = GetInteractiveObjectExtendProcess())

@@ -55,6 +55,7 @@ public:
     using CollectedResource::ApplyDamage;
     void ApplyDamage(float damage, CharacterView *character) override;
     void CollectComplete() override;
+    void ReleaseServices() override;
 
     // The look shown now: the main one or the variant's.
     LevelView *LastLevelView() const { return _lastLevelView.Get(); }

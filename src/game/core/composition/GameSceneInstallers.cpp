@@ -50,6 +50,8 @@
 #include "game/core/level/SceneResourceController.h"
 #include "game/screens/IUiBarracksUpgradeViewPresenter.h"
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingView.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"
@@ -333,7 +335,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .AsSelf()
         .WithDeps<SignalBus, GameConfig, ICurrencyController, IPlayer>();
     scope.Bind<BallistaService>().As<IBallistaService, ISetLoadedData>().AsSelf();
-    scope.Bind<BattleController>().As<IBattleController>().AsSelf();
+    scope.Bind<BattleController>()
+        .As<IBattleController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ISceneController, ITargetCameraController, ICharactersController, Optional<IInputProvider>,
+                  Optional<UiLoadingView>, Optional<UiLoadingClouds>>();
     scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
     scope.Bind<UpgradeSequenceController>().As<IUpgradeSequenceController, ISetLoadedData>().AsSelf();
     scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
@@ -351,7 +357,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   ICameraHighlightController, ICharactersController, PoolController, ITargetCameraController,
                   IInputProvider, engine::TweenRunner, Scheduler>()
         .WithArgs(&engine::TweenRunner::Main());
-    scope.Bind<CharactersController>().As<ICharactersController, ISceneDataLoad, ISetLoadedData>().AsSelf();
+    scope.Bind<CharactersController>()
+        .As<ICharactersController, ISceneDataLoad, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<Optional<SceneManager>>();
     scope.Bind<CollectedResourceController>()
         .As<ICollectedResourceController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()
