@@ -1,6 +1,7 @@
 #pragma once
-// Makes the level's camera target from its template, which the prefab
-// installer binds.
+// Placeholder: creates the camera target from its template. Its owner
+// replaces it; until then (temporary) it makes a copy of the level's
+// template, so the camera follows the leader.
 
 #include "game/guidance/ITargetCameraFactory.h"
 #include "game/guidance/TargetCameraView.h"
@@ -9,9 +10,7 @@ namespace game {
 
 class TargetCameraFactory final : public ITargetCameraFactory {
 public:
-    // Without a template factory (a reduced scope) nothing is made.
     explicit TargetCameraFactory(TargetCameraView::Factory *factory = nullptr) : _factory(factory) {}
-
     TargetCameraView *Create() override { return _factory != nullptr ? _factory->Create() : nullptr; }
 
 private:
