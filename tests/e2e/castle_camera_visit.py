@@ -21,8 +21,10 @@ import zlib
 def run(castle, script, frames, data_dir, shot):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
     env.pop("DISPLAY", None)
-    done = subprocess.run([castle, "--headless", "--data-dir", data_dir, "--input", script, "--frames", str(frames),
-                           "--screenshot", shot], env=env, capture_output=True, text=True, timeout=300)
+    # Drawn in an offscreen window: a scripted run keeps the fixed step, so
+    # frame N is the same as in a headless run.
+    done = subprocess.run([castle, "--data-dir", data_dir, "--input", script, "--frames", str(frames),
+                           "--screenshot", shot], env=env, capture_output=True, text=True, timeout=600)
     output = done.stdout + done.stderr
     assert done.returncode == 0, f"castle exited {done.returncode}:\n{output}"
     errors = [line for line in output.splitlines() if line.startswith(("E ", "C "))]
