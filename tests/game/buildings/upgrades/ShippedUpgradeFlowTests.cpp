@@ -43,15 +43,7 @@ protected:
             count += CountNamed(root.GetChild(i), name);
         return count;
     }
-    // The level scope, once the level's services have started.
-    engine::Scope *LevelScope() {
-        for (engine::SceneContext *context : services.scenes->FindObjectsOfType<engine::SceneContext>(true)) {
-            engine::Scope *scope = context->Container();
-            if (scope != nullptr && scope->TryResolve<game::IUpgradeBuildingController>() != nullptr)
-                return scope;
-        }
-        return nullptr;
-    }
+    engine::Scope *LevelScope() { return LevelScopeWith<game::IUpgradeBuildingController>(); }
     game::BuildingView *Building(const std::string &name) {
         for (game::BuildingView *view : services.scenes->FindObjectsOfType<game::BuildingView>(true)) {
             if (NameOf(*view) == name)
