@@ -1,10 +1,12 @@
 #include "game/core/composition/GameUiInstaller.h"
 
+#include "game/characters/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
+#include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
 #include "game/screens/UiBallistaViewPresenter.h"
@@ -14,7 +16,6 @@
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
-#include "game/screens/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiDebugAdIndicationViewPresenter.h"
 #include "game/screens/UiDebugConsoleViewPresenter.h"
@@ -32,6 +33,7 @@
 #include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
+#include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
@@ -209,7 +211,9 @@ void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) 
 }
 
 void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter>(scope, uiCharactersIndicatorView, canvas);
+    if (auto indicators = BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter,
+                                   IUiCharactersIndicatorViewPresenter>(scope, uiCharactersIndicatorView, canvas))
+        indicators->WithDeps<GameConfig, ICameraProvider, ICharactersController, ICurrencyController>();
 }
 
 void GameUiInstaller::BindDebugUi(engine::Scope &scope, engine::Canvas &canvas) {

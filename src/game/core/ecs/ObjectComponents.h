@@ -90,6 +90,7 @@ public:
     bool isHeightPriorityTarget = false; // attackers prefer it
     // Health and hits; the battle targets' owner fills these in.
     virtual float CurrentHealth() const { return 0.0f; }
+    virtual float GetHealthSlider() const { return 1.0f; } // current health / maximum health
     virtual void ApplyDamage(const DamageData &damageData) { (void)damageData; }
 
 protected:
