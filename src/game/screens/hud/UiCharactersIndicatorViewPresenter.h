@@ -4,6 +4,7 @@
 // over damaged enemy buildings, floating damage numbers, resource numbers
 // batched and summed per currency, and the leader's stack-full marker.
 
+#include "game/core/ecs/GameEntity.h"
 #include "game/screens/hud/IUiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiCharactersIndicatorView.h"
 #include "game/ui_framework/UiPresenter.h"
@@ -23,7 +24,6 @@ namespace game {
 
 class CharacterView;
 class GameConfig;
-class GameEntity;
 class ICameraProvider;
 class ICharactersController;
 class ICurrencyController;

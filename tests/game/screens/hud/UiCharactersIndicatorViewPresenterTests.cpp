@@ -1,23 +1,18 @@
 // The indicators over the world, on the shipped template: the leader's bar
 // and its hurt-only mode, building bars, damage and resource numbers, and
-// the stack-full marker, through a fake camera that maps world metres to
-// screen pixels (x and y times 100).
+// the stack-full marker, through a camera that maps world metres to screen
+// pixels (x and y times 100).
 
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 
-#include "game/config/currencies/LootFixture.h"
 #include "game/screens/hud/HudFixture.h"
+#include "game/screens/hud/IndicatorFakes.h"
 
 #include "game/buildings/ITargetDamage.h"
-#include "game/buildings/components/BuildingView.h"
-#include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/tables/GameConfig.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
-#include "game/core/ecs/ObjectComponents.h"
-#include "game/core/providers/ICameraProvider.h"
 #include "game/screens/common/UiTemplatePaths.h"
 
 #include "engine/di/Scope.h"
@@ -37,44 +32,6 @@
 
 namespace screens_test {
 namespace {
-
-class FakeCamera final : public game::ICameraProvider {
-public:
-    engine::Camera *MainCamera() const override { return nullptr; }
-    void SetMainCamera(engine::Camera *) override {}
-    glm::vec2 GetScreenPosition(const glm::vec3 &world) const override { return {world.x * 100.0f, world.y * 100.0f}; }
-    glm::vec3 GetWorldPosition(const glm::vec2 &) const override { return glm::vec3(0.0f); }
-    glm::vec3 GetWorldPosition3dFxCamera(const glm::vec2 &) override { return glm::vec3(0.0f); }
-};
-
-class Unit final : public game::CharacterView {
-public:
-    Unit() : game::CharacterView(std::make_unique<loot_test::FakeViewObject>()) {}
-    glm::vec3 spawnPoint{0.0f};
-    glm::vec3 GetIndicatorSpawnPoint() const override { return spawnPoint; }
-};
-
-class FakeCharacters final : public game::ICharactersController {
-public:
-    game::CharacterView *leader = nullptr;
-    engine::Subject<game::CharacterView *> created;
-    engine::Subject<game::CharacterView *> died;
-
-    game::CharacterView *PlayerMain() const override { return leader; }
-    engine::Transform *PlayerMainTransform() const override { return nullptr; }
-    void ReapplyMainPlayerNavmeshPosition() override {}
-    void SpawnCharacterFromSaveData(game::CharacterView &) override {}
-    engine::Observable<game::CharacterView *> OnCreateCharacter() const override { return created.AsObservable(); }
-    engine::Observable<game::CharacterView *> OnDeathCharacter() const override { return died.AsObservable(); }
-};
-
-class TestTarget final : public game::OcBuildingTarget {
-public:
-    float health = 100.0f;
-    float maxHealth = 100.0f;
-    float CurrentHealth() const override { return health; }
-    float GetHealthSlider() const override { return health / maxHealth; }
-};
 
 class AimPoint final : public game::ITargetDamage {
 public:
@@ -168,7 +125,7 @@ protected:
 
     currency_test::CurrencyFixture money;
     game::GameConfig config;
-    FakeCamera camera;
+    MetreCamera camera;
     FakeCharacters characters;
     Unit leader;
     game::GameContext context;

@@ -1,0 +1,60 @@
+#pragma once
+// Stand-ins the indicators read: a camera that maps world metres to screen
+// pixels (x and y times 100), a unit whose indicator spawn point a test sets,
+// a character registry whose streams a test drives, and a building target
+// with settable health.
+
+#include "game/buildings/components/BuildingView.h"
+#include "game/characters/ICharactersController.h"
+#include "game/config/currencies/LootFixture.h"
+#include "game/core/ecs/CharacterView.h"
+#include "game/core/ecs/ObjectComponents.h"
+#include "game/core/providers/ICameraProvider.h"
+
+#include "engine/reactive/Subject.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace screens_test {
+
+class MetreCamera final : public game::ICameraProvider {
+public:
+    engine::Camera *MainCamera() const override { return nullptr; }
+    void SetMainCamera(engine::Camera *) override {}
+    glm::vec2 GetScreenPosition(const glm::vec3 &world) const override { return {world.x * 100.0f, world.y * 100.0f}; }
+    glm::vec3 GetWorldPosition(const glm::vec2 &) const override { return glm::vec3(0.0f); }
+    glm::vec3 GetWorldPosition3dFxCamera(const glm::vec2 &) override { return glm::vec3(0.0f); }
+};
+
+class Unit final : public game::CharacterView {
+public:
+    Unit() : game::CharacterView(std::make_unique<loot_test::FakeViewObject>()) {}
+    glm::vec3 spawnPoint{0.0f};
+    glm::vec3 GetIndicatorSpawnPoint() const override { return spawnPoint; }
+};
+
+class FakeCharacters final : public game::ICharactersController {
+public:
+    game::CharacterView *leader = nullptr;
+    engine::Subject<game::CharacterView *> created;
+    engine::Subject<game::CharacterView *> died;
+
+    game::CharacterView *PlayerMain() const override { return leader; }
+    engine::Transform *PlayerMainTransform() const override { return nullptr; }
+    void ReapplyMainPlayerNavmeshPosition() override {}
+    void SpawnCharacterFromSaveData(game::CharacterView &) override {}
+    engine::Observable<game::CharacterView *> OnCreateCharacter() const override { return created.AsObservable(); }
+    engine::Observable<game::CharacterView *> OnDeathCharacter() const override { return died.AsObservable(); }
+};
+
+class TestTarget final : public game::OcBuildingTarget {
+public:
+    float health = 100.0f;
+    float maxHealth = 100.0f;
+    float CurrentHealth() const override { return health; }
+    float GetHealthSlider() const override { return health / maxHealth; }
+};
+
+} // namespace screens_test
