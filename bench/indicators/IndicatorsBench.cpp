@@ -50,20 +50,17 @@ public:
         presenter =
             &Start<game::UiCharactersIndicatorViewPresenter>(*view, config, *camera, characters, *money.controller);
         engine::SceneObject &leaderObject = scenes->CreateObject("Leader");
-        leader.IsMainPlayer = true;
-        leader.MaxHealth = 100.0f;
+        leader.BecomeLeader(leaderObject);
         leader.Health.SetValue(70.0f);
-        leader.transform = &leaderObject.GetTransform();
         characters.created.OnNext(&leader);
         presenter->ShowMaxStackIndicator(leaderObject.GetTransform());
         for (int i = 0; i < kBuildings; ++i) {
-            engine::SceneObject &object = scenes->CreateObject("Building" + std::to_string(i));
-            object.GetTransform().SetPosition(
-                {static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f, static_cast<float>(i / 10) * 3.0f});
-            auto &building = object.AddComponent<game::BuildingView>();
-            object.AddComponent<TestTarget>().health = static_cast<float>(10 + i % 80);
-            building.CreateEntity(context, scope);
-            presenter->AddBuildingIndicator(*building.Entity());
+            TestTarget *target = nullptr;
+            const glm::vec3 at{static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f, static_cast<float>(i / 10) * 3.0f};
+            game::GameEntity &entity =
+                SpawnBuildingTarget(*scenes, context, scope, "Building" + std::to_string(i), at, target);
+            target->health = static_cast<float>(10 + i % 80);
+            presenter->AddBuildingIndicator(entity);
         }
         game::HitData hit;
         hit.DamageData.Damage = 12.5f;

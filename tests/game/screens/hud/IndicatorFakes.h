@@ -11,11 +11,18 @@
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/core/providers/ICameraProvider.h"
 
+#include "game/core/ecs/GameContext.h"
+#include "game/core/ecs/GameEntity.h"
+
+#include "engine/di/Scope.h"
 #include "engine/reactive/Subject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <string>
 
 namespace screens_test {
 
@@ -33,6 +40,14 @@ public:
     Unit() : game::CharacterView(std::make_unique<loot_test::FakeViewObject>()) {}
     glm::vec3 spawnPoint{0.0f};
     glm::vec3 GetIndicatorSpawnPoint() const override { return spawnPoint; }
+
+    // The leader standing at `object`, at full health.
+    void BecomeLeader(engine::SceneObject &object, float maxHealth = 100.0f) {
+        IsMainPlayer = true;
+        MaxHealth = maxHealth;
+        Health.SetValue(maxHealth);
+        transform = &object.GetTransform();
+    }
 };
 
 class FakeCharacters final : public game::ICharactersController {
@@ -56,5 +71,17 @@ public:
     float CurrentHealth() const override { return health; }
     float GetHealthSlider() const override { return health / maxHealth; }
 };
+
+// A building at `at` in the world, with a target component a test drives.
+inline game::GameEntity &SpawnBuildingTarget(engine::SceneManager &scenes, game::GameContext &context,
+                                             engine::Scope &scope, const std::string &name, glm::vec3 at,
+                                             TestTarget *&target) {
+    engine::SceneObject &object = scenes.CreateObject(name);
+    object.GetTransform().SetPosition(at);
+    auto &building = object.AddComponent<game::BuildingView>();
+    target = &object.AddComponent<TestTarget>();
+    building.CreateEntity(context, scope);
+    return *building.Entity();
+}
 
 } // namespace screens_test

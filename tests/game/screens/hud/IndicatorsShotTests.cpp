@@ -55,10 +55,7 @@ protected:
         // The leader in front of the box, hurt to 60 %.
         engine::SceneObject &leaderObject = scenes->CreateObject("Leader");
         leaderObject.GetTransform().SetPosition({0.0f, 0.35f, 0.8f});
-        leader.IsMainPlayer = true;
-        leader.MaxHealth = 100.0f;
-        leader.Health.SetValue(100.0f);
-        leader.transform = &leaderObject.GetTransform();
+        leader.BecomeLeader(leaderObject);
         characters.leader = &leader;
         characters.created.OnNext(&leader);
         leader.Health.SetValue(60.0f);

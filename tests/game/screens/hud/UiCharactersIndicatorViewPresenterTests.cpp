@@ -63,10 +63,7 @@ protected:
                                                           &canvas->GetTransform());
         engine::SceneObject &leaderObject = scenes->CreateObject("Leader");
         leaderObject.GetTransform().SetPosition({2.0f, 1.0f, 0.0f});
-        leader.IsMainPlayer = true;
-        leader.MaxHealth = 100.0f;
-        leader.Health.SetValue(100.0f);
-        leader.transform = &leaderObject.GetTransform();
+        leader.BecomeLeader(leaderObject);
         characters.leader = &leader;
     }
 
@@ -113,14 +110,8 @@ protected:
                << "at (" << actual.x << ", " << actual.y << "), expected (" << expected.x << ", " << expected.y << ")";
     }
 
-    // A building in the world whose target component the test drives.
     game::GameEntity &Building(const std::string &name, glm::vec3 at, TestTarget *&target) {
-        engine::SceneObject &object = scenes->CreateObject(name);
-        object.GetTransform().SetPosition(at);
-        auto &building = object.AddComponent<game::BuildingView>();
-        target = &object.AddComponent<TestTarget>();
-        building.CreateEntity(context, scope);
-        return *building.Entity();
+        return SpawnBuildingTarget(*scenes, context, scope, name, at, target);
     }
 
     currency_test::CurrencyFixture money;
