@@ -1,5 +1,6 @@
 #include "game/core/composition/GameUiInstaller.h"
 
+#include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/IPlayerService.h"
@@ -186,7 +187,7 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
     if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
                                  IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
-        joystick->WithDeps<engine::Optional<engine::Joystick>, engine::Scheduler>();
+        joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();
     BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter>(scope, uiButtonsUpgradeView, canvas);
     BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter>(scope, uiBarracksUpgradeView, canvas);
     BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas);
