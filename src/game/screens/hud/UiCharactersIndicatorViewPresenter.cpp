@@ -26,7 +26,9 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace game {
 namespace {

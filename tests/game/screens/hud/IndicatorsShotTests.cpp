@@ -1,5 +1,6 @@
 // The indicators as a player sees them over the level: the hurt leader's bar
-// on a lit box, a damage number rising beside it and the stack-full marker,
+// on a lit box, a damage number rising beside it, a picked-up resource's
+// number and the stack-full marker,
 // placed through the box camera's real projection and the shipped settings.
 
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,8 @@ protected:
             GTEST_SKIP() << "no offscreen window: " << error;
         ScreenShot::BuildLitBox(*scenes);
         camera = std::make_unique<game::CameraProvider>(*scenes);
+        money.Define("Gold").SetIcon(
+            services.resources->Load<engine::Sprite>(game::ui_templates::SpriteFolder + std::string("CurrencyGold")));
         money.Make();
         money.Load();
         view = PlaceView<game::UiCharactersIndicatorView>(game::ui_templates::CharactersIndicatorView,
@@ -62,7 +66,8 @@ protected:
         engine::SceneObject &stack = scenes->CreateObject("Stack");
         stack.GetTransform().SetPosition({0.9f, 1.2f, 0.8f});
         presenter->ShowMaxStackIndicator(stack.GetTransform());
-        Tick(0.3f);
+        bus.Fire(game::SignalShowResourceIndicator{money.Amount("Gold", 15), glm::vec3(0.3f, -0.6f, 0.8f)});
+        Tick(0.35f);
         game::HitData hit;
         hit.DamageData.Damage = 12.0f;
         bus.Fire(game::SignalShowSingleDamageIndicator{hit, glm::vec3(-1.4f, 0.3f, 0.8f)});
@@ -103,11 +108,18 @@ TEST_F(IndicatorsShot, TheLeadersBarTheDamageNumberAndTheMarkerReadWell) {
     EXPECT_EQ(bar->TextHealth->text, "60");
     EXPECT_GE(ScreenShot::TextContrast(frame, *bar->TextHealth), 3.0f) << "the health on the bar";
 
-    ASSERT_EQ(view->collectionUiResourceIndicator->Count(), 1);
-    game::UiResourceIndicatorView *number = view->collectionUiResourceIndicator->GetItems().front();
+    ASSERT_EQ(view->collectionUiResourceIndicator->Count(), 2);
+    game::UiResourceIndicatorView *number = view->collectionUiResourceIndicator->GetItems().back();
     EXPECT_EQ(number->textCount->text, "-12");
     EXPECT_TRUE(ScreenShot::Near(Rgb(number->textCount->color), Rgb(game::palette::RingWhite), 8));
     EXPECT_GE(ScreenShot::TextContrast(frame, *number->textCount), 4.5f) << "the damage number";
+
+    game::UiResourceIndicatorView *pickUp = view->collectionUiResourceIndicator->GetItems().front();
+    EXPECT_EQ(pickUp->textCount->text, "15");
+    const ShotRgb coin =
+        ScreenShot::ColourAt(frame, *pickUp->imageIcon->GetComponent<engine::RectTransform>(), {0.5f, 0.16f});
+    EXPECT_TRUE(ScreenShot::Near(coin, Rgb(game::palette::StarGold), 40)) << "the picked-up gold " << Describe(coin);
+    EXPECT_GE(ScreenShot::TextContrast(frame, *pickUp->textCount), 4.5f) << "the picked-up amount";
 
     game::UiMaxStackIndicatorView *marker = presenter->StackIndicator();
     ASSERT_NE(marker, nullptr);
