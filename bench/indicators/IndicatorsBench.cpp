@@ -55,11 +55,11 @@ public:
         characters.created.OnNext(&leader);
         presenter->ShowMaxStackIndicator(leaderObject.GetTransform());
         for (int i = 0; i < kBuildings; ++i) {
-            TestTarget *target = nullptr;
+            game::OcBuildingTarget *target = nullptr;
             const glm::vec3 at{static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f, static_cast<float>(i / 10) * 3.0f};
             game::GameEntity &entity =
                 SpawnBuildingTarget(*scenes, context, scope, "Building" + std::to_string(i), at, target);
-            target->health = static_cast<float>(10 + i % 80);
+            target->SetCurrentHealth(static_cast<float>(10 + i % 80));
             presenter->AddBuildingIndicator(entity);
         }
         game::HitData hit;

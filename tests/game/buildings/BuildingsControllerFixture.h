@@ -13,6 +13,7 @@
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/IUpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/currencies/Player.h"
@@ -110,6 +111,8 @@ public:
         return 0;
     }
     int32_t GetDifferenceXp() const override { return 0; }
+    // One level-up event, as the player's level service sends it.
+    void LevelUp(int32_t level) { _level.OnNext(level); }
 
 private:
     engine::Subject<game::OnXpUpdateData> _xp;

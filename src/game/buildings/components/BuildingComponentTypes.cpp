@@ -4,6 +4,7 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/components/NeedAddAnimationEventHandler.h"
+#include "game/buildings/components/OcComponentTypes.h"
 #include "game/buildings/components/ProductionZone.h"
 #include "game/buildings/components/SplineHelper.h"
 #include "game/buildings/zones/ZoneTypes.h"
@@ -20,6 +21,7 @@ void RegisterBuildingComponentTypes(engine::TypeRegistry &registry) {
     BuildingDestroyHelper::RegisterType(registry);
     SplineHelper::RegisterType(registry);
     RegisterZoneTypes(registry);
+    RegisterOcComponentTypes(registry);
 }
 
 } // namespace game

@@ -19,15 +19,15 @@
 #include "game/buildings/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/BuildingActionController.h"
 #include "game/buildings/BuildingArrowNavigationController.h"
-#include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/CameraHighlightController.h"
-#include "game/buildings/CastleLevelUpController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/UpgradeBuildingController.h"
 #include "game/buildings/UpgradeSequenceController.h"
 #include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
+#include "game/buildings/components/CastleLevelUpController.h"
+#include "game/buildings/upgrades/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
@@ -232,7 +232,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<ProductionSellerBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionTransporterBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ResourceExchangerAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<BuildingCharacterUpgradeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<BuildingCharacterUpgradeAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IBuildingCharacterUpgradeAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IGameDataController>();
     BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
@@ -338,7 +342,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
     scope.Bind<CastleMainDestroyController>().AsSelf();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
     scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();
-    scope.Bind<CastleLevelUpController>().As<ISetLoadedData>().AsSelf();
+    scope.Bind<CastleLevelUpController>()
+        .As<ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, IPlayerService, ISceneController, Scheduler>();
     scope.Bind<SceneResourceController>()
         .AsSelf()
         .WithDeps<SignalBus, Scope, IDataLoadController, ICharactersController, IGameDataController,

@@ -19,6 +19,7 @@ class Blackboard;
 namespace game {
 
 class LootAnimation;
+class OcBuildingTarget;
 
 class CharacterView : public engine::Object, public EntityView {
 public:
@@ -50,6 +51,10 @@ public:
     engine::ReactiveProperty<float> Health{0.0f}; // current health
     float MaxHealth = 0.0f;
     engine::ObjectRef<engine::Transform> transform; // the unit's own object
+    // The tower building a guard stands on; the characters subsystem fills
+    // in what it changes.
+    engine::ObjectRef<OcBuildingTarget> ocBuildingTarget;
+    virtual void SetOcBuildingTarget(OcBuildingTarget *target);
 
 private:
     MapGuidLookup _mapGuid;

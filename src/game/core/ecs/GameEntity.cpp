@@ -1,5 +1,6 @@
 #include "game/core/ecs/GameEntity.h"
 
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/ObjectComponents.h"

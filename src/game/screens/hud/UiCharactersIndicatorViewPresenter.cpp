@@ -1,6 +1,7 @@
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 
 #include "game/buildings/ITargetDamage.h"
+#include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/currencies/CurrencyData.h"
@@ -8,7 +9,6 @@
 #include "game/config/tables/GameConfig.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
-#include "game/core/ecs/ObjectComponents.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
 #include "game/core/signals/LevelSignals.h"

@@ -1,14 +1,14 @@
 #pragma once
 // Stand-ins the indicators read: a camera that maps world metres to screen
 // pixels (x and y times 100), a unit whose indicator spawn point a test sets,
-// a character registry whose streams a test drives, and a building target
-// with settable health.
+// a character registry whose streams a test drives, and buildings that are
+// battle targets.
 
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/LootFixture.h"
 #include "game/core/ecs/CharacterView.h"
-#include "game/core/ecs/ObjectComponents.h"
 #include "game/core/providers/ICameraProvider.h"
 
 #include "game/core/ecs/GameContext.h"
@@ -64,22 +64,15 @@ public:
     engine::Observable<game::CharacterView *> OnDeathCharacter() const override { return died.AsObservable(); }
 };
 
-class TestTarget final : public game::OcBuildingTarget {
-public:
-    float health = 100.0f;
-    float maxHealth = 100.0f;
-    float CurrentHealth() const override { return health; }
-    float GetHealthSlider() const override { return health / maxHealth; }
-};
-
-// A building at `at` in the world, with a target component a test drives.
+// A building at `at` in the world, a battle target of 100 health at full health.
 inline game::GameEntity &SpawnBuildingTarget(engine::SceneManager &scenes, game::GameContext &context,
                                              engine::Scope &scope, const std::string &name, glm::vec3 at,
-                                             TestTarget *&target) {
+                                             game::OcBuildingTarget *&target) {
     engine::SceneObject &object = scenes.CreateObject(name);
     object.GetTransform().SetPosition(at);
     auto &building = object.AddComponent<game::BuildingView>();
-    target = &object.AddComponent<TestTarget>();
+    target = &object.AddComponent<game::OcBuildingTarget>();
+    target->maxHealth = 100.0f;
     building.CreateEntity(context, scope);
     return *building.Entity();
 }

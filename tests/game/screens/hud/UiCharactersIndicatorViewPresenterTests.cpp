@@ -110,7 +110,7 @@ protected:
                << "at (" << actual.x << ", " << actual.y << "), expected (" << expected.x << ", " << expected.y << ")";
     }
 
-    game::GameEntity &Building(const std::string &name, glm::vec3 at, TestTarget *&target) {
+    game::GameEntity &Building(const std::string &name, glm::vec3 at, game::OcBuildingTarget *&target) {
         return SpawnBuildingTarget(*scenes, context, scope, name, at, target);
     }
 
@@ -261,15 +261,15 @@ TEST_F(IndicatorsTest, HealthNotFullShowsTheBarOnlyWhileHurtAndAWhileAfter) {
 TEST_F(IndicatorsTest, ABuildingShowsItsBarOnlyWhileDamaged) {
     ASSERT_NE(view, nullptr);
     Make();
-    TestTarget *tower = nullptr;
-    TestTarget *wall = nullptr;
+    game::OcBuildingTarget *tower = nullptr;
+    game::OcBuildingTarget *wall = nullptr;
     game::GameEntity &towerEntity = Building("Tower", {3.0f, 4.0f, 0.0f}, tower);
     game::GameEntity &wallEntity = Building("Wall", {0.0f, 2.0f, 0.0f}, wall);
     presenter->AddBuildingIndicator(towerEntity);
     presenter->AddBuildingIndicator(towerEntity);
     presenter->AddBuildingIndicator(wallEntity);
     ASSERT_EQ(Bars().size(), 2u);
-    tower->health = 40.0f;
+    tower->SetCurrentHealth(40.0f);
     Tick(kFrame);
     game::UiHealthBarIndicatorView *towerBar = presenter->BuildingBar(towerEntity);
     game::UiHealthBarIndicatorView *wallBar = presenter->BuildingBar(wallEntity);
@@ -280,11 +280,11 @@ TEST_F(IndicatorsTest, ABuildingShowsItsBarOnlyWhileDamaged) {
     EXPECT_TRUE(At(*towerBar, {300.0f, 300.0f})) << "a metre under the building's origin";
     EXPECT_FALSE(wallBar->GameObject().ActiveSelf()) << "an undamaged building shows no bar";
 
-    tower->health = 100.0f;
+    tower->SetCurrentHealth(100.0f);
     Tick(kFrame);
     EXPECT_FALSE(towerBar->GameObject().ActiveSelf()) << "repaired";
     towerEntity.RemoveBuildingTarget();
-    tower->health = 10.0f;
+    tower->SetCurrentHealth(10.0f);
     Tick(kFrame);
     EXPECT_FALSE(towerBar->GameObject().ActiveSelf()) << "left alone once no longer a target";
     presenter->RemoveBuildingIndicator(towerEntity);
@@ -379,10 +379,10 @@ TEST_F(IndicatorsTest, NeverShowsNoBarOrNumberButBuildingBarsAndTheMarkerWork) {
     EXPECT_TRUE(Bars().empty());
     EXPECT_TRUE(Numbers().empty());
 
-    TestTarget *tower = nullptr;
+    game::OcBuildingTarget *tower = nullptr;
     game::GameEntity &entity = Building("Tower", {0.0f, 0.0f, 0.0f}, tower);
     presenter->AddBuildingIndicator(entity);
-    tower->health = 50.0f;
+    tower->SetCurrentHealth(50.0f);
     presenter->ShowMaxStackIndicator(*leader.transform);
     Tick(kFrame);
     ASSERT_NE(presenter->BuildingBar(entity), nullptr);
