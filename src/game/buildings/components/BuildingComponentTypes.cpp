@@ -7,7 +7,10 @@
 #include "game/buildings/components/OcComponentTypes.h"
 #include "game/buildings/components/ProductionZone.h"
 #include "game/buildings/components/SplineHelper.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
+#include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/buildings/zones/ZoneTypes.h"
+#include "game/core/ecs/GameEntity.h"
 
 #include "engine/scene/TypeRegistry.h"
 
@@ -22,6 +25,8 @@ void RegisterBuildingComponentTypes(engine::TypeRegistry &registry) {
     SplineHelper::RegisterType(registry);
     RegisterZoneTypes(registry);
     RegisterOcComponentTypes(registry);
+    OcUpgradeTrigger::RegisterType(registry);
+    OcBuildTrigger::RegisterType(registry);
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/config/tables/BuildingsTableData.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/Placeholders.h"
+#include "game/core/ecs/ComponentViewObject.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
@@ -37,31 +38,6 @@ namespace game {
 namespace {
 
 constexpr const char *kOwner = "BuildingView";
-
-// The entity side's view of the scene object that carries a component.
-class ComponentViewObject final : public IViewObject {
-public:
-    explicit ComponentViewObject(const engine::Component &component) : _component(component) {}
-
-    const std::string &Name() const override { return _component.Name(); }
-    bool Exists() const override { return !_component.IsDestroyed() && !_component.GameObject().IsDestroyPending(); }
-    void Destroy() override {
-        engine::SceneObject &object = _component.GameObject();
-        if (engine::SceneManager *scenes = object.Manager())
-            scenes->Destroy(object);
-    }
-    std::vector<ObjectComponent *> ObjectComponents() const override {
-        return _component.GameObject().GetComponents<ObjectComponent>();
-    }
-    std::optional<std::string> MapGuid() const override {
-        if (const game::MapGuid *mapGuid = _component.GetComponent<game::MapGuid>())
-            return mapGuid->Guid();
-        return std::nullopt;
-    }
-
-private:
-    const engine::Component &_component;
-};
 
 } // namespace
 

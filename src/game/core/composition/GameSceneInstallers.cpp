@@ -16,7 +16,6 @@
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
-#include "game/buildings/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/BuildingActionController.h"
 #include "game/buildings/BuildingArrowNavigationController.h"
 #include "game/buildings/BuildingsController.h"
@@ -24,11 +23,12 @@
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/UpgradeBuildingController.h"
 #include "game/buildings/UpgradeSequenceController.h"
-#include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
 #include "game/buildings/components/CastleLevelUpController.h"
 #include "game/buildings/upgrades/BuildingCharacterUpgradeAddedReactiveSystem.h"
+#include "game/buildings/zones/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
+#include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/characters/CharactersController.h"
@@ -48,6 +48,10 @@
 #include "game/core/level/NavMeshController.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/level/SceneResourceController.h"
+#include "game/screens/IUiBarracksUpgradeViewPresenter.h"
+#include "game/screens/IUiButtonsUpgradeViewPresenter.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingView.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"
@@ -216,13 +220,27 @@ void GameSceneInstallers::BindEcsCore(Scope &scope) {
 }
 
 void GameSceneInstallers::BindSystems(Scope &scope) {
-    BindSystem<UpgradeTriggerZoneInitializeSystem, IInitializeSystem>(scope);
+    scope.Bind<UpgradeTriggerZoneInitializeSystem>()
+        .As<ISystem, IInitializeSystem, IUpgradeTriggerZoneInitializeSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<SignalBus, IBuildingsProvider, IUpgradeProvider, IUpgradeTriggerZoneAddedReactiveSystem>();
     BindSystem<ProduceZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ForgeZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<BuildTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               IBuildTriggerZoneAddedReactiveSystem>(scope);
-    BindSystem<UpgradeTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               IUpgradeTriggerZoneAddedReactiveSystem>(scope);
+    scope.Bind<BuildTriggerZoneAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+            IBuildTriggerZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, GameConfig, ISceneController,
+                  INavMeshController, IBuildingsProvider, ILocalizationProvider, engine::Scheduler>();
+    scope.Bind<UpgradeTriggerZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, ISetLoadedData, IUpgradeTriggerZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, IUpgradeProvider, ICurrencyController,
+                  Optional<IUiBarracksUpgradeViewPresenter>, Optional<IUiButtonsUpgradeViewPresenter>,
+                  ICharactersController>();
     BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>(scope);
     BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
@@ -275,7 +293,10 @@ void GameSceneInstallers::BindProviders(Scope &scope) {
 
 void GameSceneInstallers::BindFactory(Scope &scope) {
     scope.Bind<CharacterFactory>().As<ICharacterFactory>().AsSelf();
-    scope.Bind<TargetCameraFactory>().As<ITargetCameraFactory>().AsSelf();
+    scope.Bind<TargetCameraFactory>()
+        .As<ITargetCameraFactory>()
+        .AsSelf()
+        .WithDeps<Optional<TargetCameraView::Factory>>();
     scope.Bind<LootAnimationFactory>().As<ILootAnimationFactory>().AsSelf().WithDeps<LootAnimation::Factory>();
 }
 
@@ -320,7 +341,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .AsSelf()
         .WithDeps<SignalBus, GameConfig, ICurrencyController, IPlayer>();
     scope.Bind<BallistaService>().As<IBallistaService, ISetLoadedData>().AsSelf();
-    scope.Bind<BattleController>().As<IBattleController>().AsSelf();
+    scope.Bind<BattleController>()
+        .As<IBattleController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ISceneController, ITargetCameraController, ICharactersController, Optional<IInputProvider>,
+                  Optional<UiLoadingView>, Optional<UiLoadingClouds>>();
     scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
     scope.Bind<UpgradeSequenceController>().As<IUpgradeSequenceController, ISetLoadedData>().AsSelf();
     scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
@@ -331,8 +356,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   IBuildTriggerZoneAddedReactiveSystem, ITradeTentAddedReactiveSystem, IBuildTargetAddedReactiveSystem,
                   IUpgradeTriggerZoneAddedReactiveSystem, ICollectionZoneAddedReactiveSystem, INavMeshController,
                   ITargetBuildingProvider, IPlayerService, ICharactersController, Scheduler>();
-    scope.Bind<UpgradeBuildingController>().As<IUpgradeBuildingController>().AsSelf();
-    scope.Bind<CharactersController>().As<ICharactersController, ISceneDataLoad, ISetLoadedData>().AsSelf();
+    scope.Bind<UpgradeBuildingController>().As<IUpgradeBuildingController>().AsSelf().WithDeps<Optional<SignalBus>>();
+    scope.Bind<CharactersController>()
+        .As<ICharactersController, ISceneDataLoad, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<Optional<SceneManager>>();
     scope.Bind<CollectedResourceController>()
         .As<ICollectedResourceController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()

@@ -188,8 +188,10 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
                                  IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
         joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();
-    BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter>(scope, uiButtonsUpgradeView, canvas);
-    BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter>(scope, uiBarracksUpgradeView, canvas);
+    BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
+        scope, uiButtonsUpgradeView, canvas);
+    BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
+        scope, uiBarracksUpgradeView, canvas);
     BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas);
     BindPair<UiBallistaView, UiBallistaViewPresenter>(scope, uiBallistaView, canvas);
     BindPair<UiChestReward, UiChestRewardPresenter>(scope, uiChestReward, canvas);

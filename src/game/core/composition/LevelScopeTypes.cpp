@@ -5,6 +5,7 @@
 #include "game/battle/Squad.h"
 #include "game/battle/SquadFormation.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
+#include "game/characters/LeaderStandIn.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
@@ -50,6 +51,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
+    LeaderStandIn::RegisterType(registry);
     RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");

@@ -2,6 +2,8 @@
 
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
+#include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/ObjectComponents.h"
 

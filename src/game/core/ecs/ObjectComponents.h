@@ -20,7 +20,6 @@ class UiViewCanvasParent;
 // X(class, base, component name).
 #define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
     X(OcCollectionZone, ObjectComponent, BuildingCollectionZone)                                                       \
-    X(OcBuildTrigger, ObjectComponent, BuildTrigger)                                                                   \
     X(OcProductionResourcesBot, ObjectComponent, ProductionResourcesBot)                                               \
     X(OcProductionTransporterBot, ObjectComponent, ProductionResourcesTransportBot)                                    \
     X(OcProductionSellerBot, ObjectComponent, ProductionSellerBot)                                                     \
@@ -32,7 +31,6 @@ class UiViewCanvasParent;
     X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
     X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
     X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
-    X(OcUpgradeTrigger, ObjectComponent, UpgradeTrigger)                                                               \
     X(OcWeaponSelector, ObjectComponent, BuildingWeaponSelector)                                                       \
     X(CcSeller, ObjectComponent, CharacterSeller)                                                                      \
     X(CcTrader, ObjectComponent, CharacterTrader)                                                                      \

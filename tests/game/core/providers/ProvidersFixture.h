@@ -7,6 +7,7 @@
 #include "engine/kernel/Time.h"
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"
