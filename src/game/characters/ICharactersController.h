@@ -2,6 +2,8 @@
 // Placeholder: the character registry, with the operations the level
 // services use. The characters' owner replaces it.
 
+#include "engine/reactive/Observable.h"
+
 namespace engine {
 class Transform;
 }
@@ -24,6 +26,9 @@ public:
     virtual void SpawnCharacterFromSaveData(CharacterView &character) = 0;
     // Brings the scene's own characters into play once the mesh is ready.
     virtual void CreateCharactersFromSceneData() {}
+    // Every character once it is registered; every character that dies.
+    virtual engine::Observable<CharacterView *> OnCreateCharacter() const { return {}; }
+    virtual engine::Observable<CharacterView *> OnDeathCharacter() const { return {}; }
 };
 
 } // namespace game

@@ -1,10 +1,13 @@
 #include "game/core/composition/GameUiInstaller.h"
 
+#include "game/buildings/zones/IInputProvider.h"
+#include "game/characters/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
+#include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
 #include "game/screens/UiBallistaViewPresenter.h"
@@ -14,7 +17,6 @@
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
-#include "game/screens/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiDebugAdIndicationViewPresenter.h"
 #include "game/screens/UiDebugConsoleViewPresenter.h"
@@ -32,6 +34,7 @@
 #include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
+#include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
@@ -184,7 +187,7 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
     if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
                                  IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
-        joystick->WithDeps<engine::Optional<engine::Joystick>, engine::Scheduler>();
+        joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();
     BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
         scope, uiButtonsUpgradeView, canvas);
     BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
@@ -211,7 +214,9 @@ void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) 
 }
 
 void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter>(scope, uiCharactersIndicatorView, canvas);
+    if (auto indicators = BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter,
+                                   IUiCharactersIndicatorViewPresenter>(scope, uiCharactersIndicatorView, canvas))
+        indicators->WithDeps<GameConfig, ICameraProvider, ICharactersController, ICurrencyController>();
 }
 
 void GameUiInstaller::BindDebugUi(engine::Scope &scope, engine::Canvas &canvas) {

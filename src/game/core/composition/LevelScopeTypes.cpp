@@ -22,7 +22,6 @@
 #include "game/screens/UiBattleActivateView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
-#include "game/screens/UiCharactersIndicatorView.h"
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiDebugAdIndicationView.h"
 #include "game/screens/UiDebugConsoleView.h"
@@ -84,7 +83,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiPurchasedNoAdsView>("UiPurchasedNoAdsView").Base<UiView>();
     registry.Type<UiShopView>("UiShopView").Base<UiView>();
     registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
-    registry.Type<UiCharactersIndicatorView>("UiCharactersIndicatorView").Base<UiView>();
     registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
     registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();
     registry.Type<UiBannerDebug>("UiBannerDebug").Base<UiView>();

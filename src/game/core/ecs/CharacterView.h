@@ -5,6 +5,7 @@
 #include "game/battle/MapGuidLookup.h"
 #include "game/core/ecs/EntityView.h"
 
+#include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Transform.h"
@@ -46,6 +47,10 @@ public:
     virtual void ReserveStackPlace(LootAnimation &item) { (void)item; }
     virtual void StackLootAnimation(LootAnimation &item) { (void)item; }
     virtual glm::vec3 GetIndicatorSpawnPoint() const { return glm::vec3(0.0f); }
+    // Placeholders of health and of the unit's own object for the indicators.
+    engine::ReactiveProperty<float> Health{0.0f}; // current health
+    float MaxHealth = 0.0f;
+    engine::ObjectRef<engine::Transform> transform; // the unit's own object
     // The tower building a guard stands on; the characters subsystem fills
     // in what it changes.
     engine::ObjectRef<OcBuildingTarget> ocBuildingTarget;
