@@ -1,6 +1,6 @@
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 
-#include "game/buildings/IUpgradeBuildingController.h"
+#include "game/buildings/upgrades/IUpgradeBuildingController.h"
 #include "game/buildings/zones/CanvasBuild.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/core/ecs/GameEntity.h"

@@ -16,15 +16,15 @@
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
-#include "game/buildings/BuildingActionController.h"
 #include "game/buildings/BuildingArrowNavigationController.h"
 #include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/CameraHighlightController.h"
 #include "game/buildings/CastleLevelUpController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
-#include "game/buildings/UpgradeBuildingController.h"
 #include "game/buildings/UpgradeSequenceController.h"
+#include "game/buildings/upgrades/BuildingActionController.h"
+#include "game/buildings/upgrades/CameraHighlightController.h"
+#include "game/buildings/upgrades/UpgradeBuildingController.h"
 #include "game/buildings/zones/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
 #include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
@@ -103,6 +103,7 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Injectors.h"
@@ -349,7 +350,13 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   IBuildTriggerZoneAddedReactiveSystem, ITradeTentAddedReactiveSystem, IBuildTargetAddedReactiveSystem,
                   IUpgradeTriggerZoneAddedReactiveSystem, ICollectionZoneAddedReactiveSystem, INavMeshController,
                   ITargetBuildingProvider, IPlayerService, ICharactersController, Scheduler>();
-    scope.Bind<UpgradeBuildingController>().As<IUpgradeBuildingController>().AsSelf().WithDeps<Optional<SignalBus>>();
+    scope.Bind<UpgradeBuildingController>()
+        .As<IUpgradeBuildingController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, IGameDataController, Optional<UiHintsViewPresenter>,
+                  ICameraHighlightController, ICharactersController, PoolController, ITargetCameraController,
+                  IInputProvider, engine::TweenRunner, Scheduler>()
+        .WithArgs(&engine::TweenRunner::Main());
     scope.Bind<CharactersController>()
         .As<ICharactersController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()
@@ -358,8 +365,17 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .As<ICollectedResourceController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()
         .WithDeps<SignalBus, SceneManager>();
-    scope.Bind<BuildingActionController>().As<IBuildingBuildActionController>().AsSelf();
-    scope.Bind<CameraHighlightController>().As<ICameraHighlightController>().AsSelf();
+    scope.Bind<BuildingActionController>()
+        .As<IBuildingBuildActionController>()
+        .AsSelf()
+        .WithDeps<SignalBus, IBuildingsController, ITargetCameraController, PoolController, IUpgradeBuildingController,
+                  ICameraHighlightController, GameConfig, IInputProvider, IBuildTriggerZoneAddedReactiveSystem,
+                  Scheduler>();
+    scope.Bind<CameraHighlightController>()
+        .As<ICameraHighlightController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, ITargetCameraController, ICharactersController,
+                  IInputProvider, PoolController, Scheduler>();
     scope.Bind<CastleMainDestroyController>().AsSelf();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
     scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();

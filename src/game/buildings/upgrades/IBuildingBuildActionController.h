@@ -1,5 +1,6 @@
 #pragma once
-// Placeholder: the player of build zone unlock and build actions. Its owner replaces it.
+// Marks the service that presents build and unlock actions of build zones;
+// nothing calls it directly.
 
 namespace game {
 
