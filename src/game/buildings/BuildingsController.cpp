@@ -2,6 +2,7 @@
 
 #include "game/battle/IBuildTargetAddedReactiveSystem.h"
 #include "game/buildings/CompleteLevelTriggerZone.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/upgrades/UpgradeBuildingData.h"
 #include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
@@ -277,7 +278,7 @@ void BuildingsController::RestoreBallistaTimes() {
         if (view == nullptr || ballista == nullptr)
             continue;
         if (const DateTime *time = level->BallistasLastUsedTime->Find(view->Guid()))
-            ballista->lastUseTime = *time;
+            ballista->SetLastUsedTime(*time);
     }
 }
 
@@ -440,7 +441,7 @@ void BuildingsController::CheckUnlockByComponent(GameEntity &building) {
     if (view == nullptr || !building.hasUnlockByCastleLevelUp() || view->Level() != 0)
         return;
     const OcUnlockByCastleLevelUp *unlock = building.unlockByCastleLevelUp().Data.Get();
-    if (unlock == nullptr || _playerService.Player().Level().Value() < unlock->RequiredLevel)
+    if (unlock == nullptr || _playerService.Player().Level().Value() < unlock->RequiredLevel())
         return;
     view->Unlock(false);
     onBuildingUnlock.OnNext(view);

@@ -14,6 +14,7 @@
 #include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/currencies/Player.h"
@@ -113,6 +114,8 @@ public:
         return 0;
     }
     int32_t GetDifferenceXp() const override { return 0; }
+    // One level-up event, as the player's level service sends it.
+    void LevelUp(int32_t level) { _level.OnNext(level); }
 
 private:
     engine::Subject<game::OnXpUpdateData> _xp;

@@ -4,6 +4,7 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/components/NeedAddAnimationEventHandler.h"
+#include "game/buildings/components/OcComponentTypes.h"
 #include "game/buildings/components/ProductionZone.h"
 #include "game/buildings/components/SplineHelper.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
@@ -25,6 +26,7 @@ void RegisterBuildingComponentTypes(engine::TypeRegistry &registry) {
     RegisterZoneTypes(registry);
     OcUpgradeTrigger::RegisterType(registry);
     OcBuildTrigger::RegisterType(registry);
+    RegisterOcComponentTypes(registry);
 }
 
 } // namespace game

@@ -9,7 +9,7 @@
 
 #include "game/battle/MapGuidLookup.h"
 #include "game/buildings/ITargetDamage.h"
-#include "game/buildings/InteractiveObjectVariable.h"
+#include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/characters/IAttacking.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/ecs/CharacterView.h"

@@ -17,15 +17,15 @@
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
 #include "game/buildings/BuildingArrowNavigationController.h"
-#include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/CastleLevelUpController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/UpgradeSequenceController.h"
 #include "game/buildings/upgrades/BuildingActionController.h"
 #include "game/buildings/upgrades/CameraHighlightController.h"
 #include "game/buildings/upgrades/UpgradeBuildingController.h"
 #include "game/buildings/zones/BuildTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/components/CastleLevelUpController.h"
+#include "game/buildings/upgrades/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
 #include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
@@ -251,7 +251,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<ProductionSellerBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionTransporterBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ResourceExchangerAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<BuildingCharacterUpgradeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<BuildingCharacterUpgradeAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IBuildingCharacterUpgradeAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IGameDataController>();
     BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
@@ -379,7 +383,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
     scope.Bind<CastleMainDestroyController>().AsSelf();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
     scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();
-    scope.Bind<CastleLevelUpController>().As<ISetLoadedData>().AsSelf();
+    scope.Bind<CastleLevelUpController>()
+        .As<ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, IPlayerService, ISceneController, Scheduler>();
     scope.Bind<SceneResourceController>()
         .AsSelf()
         .WithDeps<SignalBus, Scope, IDataLoadController, ICharactersController, IGameDataController,

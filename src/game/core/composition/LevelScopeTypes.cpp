@@ -2,6 +2,8 @@
 
 #include "game/battle/AttackSquadFormation.h"
 #include "game/battle/PrototypeSquadFormation.h"
+#include "game/battle/Squad.h"
+#include "game/battle/SquadFormation.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/characters/LeaderStandIn.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
@@ -12,6 +14,7 @@
 #include "game/guidance/TargetIndicatorUnlockView.h"
 #include "game/guidance/TargetIndicatorView.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiBallistaView.h"
 #include "game/screens/UiBannerDebug.h"
 #include "game/screens/UiBarracksUpgradeView.h"
@@ -33,6 +36,8 @@
 #include "game/screens/UiSettingsOpenView.h"
 #include "game/screens/UiSettingsView.h"
 #include "game/screens/UiShopView.h"
+#include "game/screens/UiTownHallUpgradeView.h"
+#include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/UiVictoryView.h"
 #include "game/screens/hud/HudTypes.h"
 
@@ -59,6 +64,11 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
+    registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
+    registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
+    registry.Type<UiBallistaLevelView>("UiBallistaLevelView").Base<UiView>();
+    registry.Type<Squad>("Squad");
+    registry.Type<SquadFormation>("SquadFormation");
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
     registry.Type<UiSettingsView>("UiSettingsView").Base<UiView>();

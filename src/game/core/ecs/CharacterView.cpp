@@ -1,5 +1,6 @@
 #include "game/core/ecs/CharacterView.h"
 
+#include "game/buildings/components/OcBuildingTarget.h"
 #include "game/core/ecs/GameEntity.h"
 
 namespace game {
@@ -11,6 +12,10 @@ void CharacterView::CreateEntity(GameContext &gameContext, engine::Scope &contai
 const std::string &CharacterView::Guid() const {
     static const std::string kNone;
     return GameObject() != nullptr ? _mapGuid.Guid(*GameObject()) : kNone;
+}
+
+void CharacterView::SetOcBuildingTarget(OcBuildingTarget *target) {
+    ocBuildingTarget = target;
 }
 
 } // namespace game

@@ -18,6 +18,7 @@ class Blackboard;
 namespace game {
 
 class LootAnimation;
+class OcBuildingTarget;
 
 class CharacterView : public engine::Object, public EntityView {
 public:
@@ -45,6 +46,10 @@ public:
     virtual void ReserveStackPlace(LootAnimation &item) { (void)item; }
     virtual void StackLootAnimation(LootAnimation &item) { (void)item; }
     virtual glm::vec3 GetIndicatorSpawnPoint() const { return glm::vec3(0.0f); }
+    // The tower building a guard stands on; the characters subsystem fills
+    // in what it changes.
+    engine::ObjectRef<OcBuildingTarget> ocBuildingTarget;
+    virtual void SetOcBuildingTarget(OcBuildingTarget *target);
 
 private:
     MapGuidLookup _mapGuid;

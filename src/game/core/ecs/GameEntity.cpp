@@ -1,5 +1,6 @@
 #include "game/core/ecs/GameEntity.h"
 
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/buildings/zones/OcUpgradeTrigger.h"

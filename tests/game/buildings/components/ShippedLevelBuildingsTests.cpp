@@ -32,11 +32,12 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 2 && buildings[0]->Entity() != nullptr && buildings[1]->Entity() != nullptr;
+        return buildings.size() == 3 && std::all_of(buildings.begin(), buildings.end(),
+                                                    [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 2u);
+    ASSERT_EQ(buildings.size(), 3u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -54,6 +55,7 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
+    EXPECT_EQ(byDefinition.count("Workshop"), 1u);
     ExpectNoError();
 }
 
@@ -92,7 +94,7 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 2u);
+    ASSERT_EQ(byDefinition.size(), 3u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());

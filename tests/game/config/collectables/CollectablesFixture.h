@@ -6,7 +6,7 @@
 
 #include "game/core/providers/ProvidersFixture.h"
 
-#include "game/buildings/InteractiveObjectVariable.h"
+#include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/collectables/InteractiveObject.h"

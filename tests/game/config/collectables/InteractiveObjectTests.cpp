@@ -1,5 +1,6 @@
 #include "CollectablesFixture.h"
 
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/screens/common/UiInteractView.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/config/tables/Placeholders.h"
