@@ -11,10 +11,10 @@
 
 #include "game/battle/IBuildTargetAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
-#include "game/buildings/components/BuildingComponents.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/currencies/Player.h"

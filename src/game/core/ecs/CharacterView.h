@@ -11,9 +11,16 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/core/save/SavedCollections.h"
+#include "game/core/save/SavedRecords.h"
+
+#include <cstdint>
+#include <memory>
+
 namespace engine {
 class Blackboard;
-}
+class NavAgent;
+} // namespace engine
 
 namespace game {
 
@@ -46,6 +53,17 @@ public:
     virtual void ReserveStackPlace(LootAnimation &item) { (void)item; }
     virtual void StackLootAnimation(LootAnimation &item) { (void)item; }
     virtual glm::vec3 GetIndicatorSpawnPoint() const { return glm::vec3(0.0f); }
+    virtual int32_t StackCount() const { return 0; }
+    // The whole stack to the resources panel, or onto the ground at a point.
+    virtual void DropLoot() {}
+    virtual void DropLoot(glm::vec3 position) { (void)position; }
+    void SetHasDropTriggerZoneActive(bool value) { HasDropTriggerZoneActive = value; }
+    virtual engine::NavAgent *Agent() const { return nullptr; }
+    // The unit's own stat upgrade entries.
+    const SavedList<std::shared_ptr<UpgradeSequenceDto>> &UpgradeSequenceDtoList() const {
+        return upgradeSequenceDtoList;
+    }
+    SavedList<std::shared_ptr<UpgradeSequenceDto>> upgradeSequenceDtoList;
     // The tower building a guard stands on; the characters subsystem fills
     // in what it changes.
     engine::ObjectRef<OcBuildingTarget> ocBuildingTarget;
