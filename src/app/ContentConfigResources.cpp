@@ -129,8 +129,6 @@ engine::Asset *ContentConfigResources::LoadCurrency(const std::string &path, con
     game::CurrencyData *loaded = currency.get();
     // Kept before binding, so that currencies converting into each other resolve.
     _owned.emplace(path, std::move(currency));
-    // Content fields naming the currency (a collectable's yield) bind to this one.
-    _resources.Provide(path, *loaded);
     BindReferences(*loaded, path + ".json");
     return loaded;
 }

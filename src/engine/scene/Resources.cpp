@@ -116,15 +116,9 @@ TextAsset *Resources::LoadText(std::string_view path) {
     return raw;
 }
 
-void Resources::Provide(std::string path, Asset &asset) {
-    _provided[std::move(path)] = &asset;
-}
-
 Asset *Resources::LoadAsset(std::string_view path) {
     if (!CheckPath(path, false))
         return nullptr;
-    if (auto it = _provided.find(path); it != _provided.end())
-        return it->second;
     if (auto it = _assets.find(path); it != _assets.end())
         return it->second.get();
     if (auto it = _texts.find(path); it != _texts.end())

@@ -58,10 +58,6 @@ public:
     TypeRegistry &Registry() const { return _registry; }
     ContentReport &Report() { return _report; }
 
-    // An asset another loader owns, answered for `path` from now on (content
-    // fields then bind to that one instance). It must outlive this cache.
-    void Provide(std::string path, Asset &asset);
-
     // Binds the asset references collected while reading one file.
     void ResolveAssetRefs(FieldContext &context);
 
@@ -81,7 +77,6 @@ private:
     TypeRegistry &_registry;
     ContentReport _report;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> _assets;
-    std::map<std::string, Asset *, std::less<>> _provided;
     std::map<std::string, std::unique_ptr<TextAsset>, std::less<>> _texts;
     std::map<std::string, std::unique_ptr<SceneAsset>, std::less<>> _scenes;
     std::map<std::string, Loader, std::less<>> _loaders;

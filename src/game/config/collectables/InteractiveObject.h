@@ -81,6 +81,8 @@ protected:
     virtual int RandomPercent() const;
 
 private:
+    // A yield named by currency id in content gets its currency.
+    void BindById(CurrencyAmountPtr &amount) const;
     void Repair(bool init);
     void RollVariant();
     bool IsRequiredBuildingUnbuilt() const;

@@ -296,7 +296,10 @@ void GameSceneInstallers::BindProviders(Scope &scope) {
 
 void GameSceneInstallers::BindFactory(Scope &scope) {
     scope.Bind<CharacterFactory>().As<ICharacterFactory>().AsSelf();
-    scope.Bind<TargetCameraFactory>().As<ITargetCameraFactory>().AsSelf();
+    scope.Bind<TargetCameraFactory>()
+        .As<ITargetCameraFactory>()
+        .AsSelf()
+        .WithDeps<Optional<TargetCameraView::Factory>>();
     scope.Bind<LootAnimationFactory>().As<ILootAnimationFactory>().AsSelf().WithDeps<LootAnimation::Factory>();
 }
 
