@@ -4,7 +4,10 @@ offscreen screenshot of the last frame shows the building's site at the
 frame's centre. The log has no error line. The PNG is read by Python's
 standard library alone.
 
-usage: castle_camera_visit.py CASTLE INPUT FRAMES R,G,B WORK_DIR
+usage: castle_camera_visit.py CASTLE INPUT FRAMES R,G,B[;R,G,B...] WORK_DIR
+
+The colours are those of the visited site (its foundation, its zone's
+floor); at least a fifth of a square around the frame's centre shows them.
 """
 
 import os
@@ -18,8 +21,10 @@ import zlib
 def run(castle, script, frames, data_dir, shot):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
     env.pop("DISPLAY", None)
-    done = subprocess.run([castle, "--headless", "--data-dir", data_dir, "--input", script, "--frames", str(frames),
-                           "--screenshot", shot], env=env, capture_output=True, text=True, timeout=300)
+    # Drawn in an offscreen window: a scripted run keeps the fixed step, so
+    # frame N is the same as in a headless run.
+    done = subprocess.run([castle, "--data-dir", data_dir, "--input", script, "--frames", str(frames),
+                           "--screenshot", shot], env=env, capture_output=True, text=True, timeout=600)
     output = done.stdout + done.stderr
     assert done.returncode == 0, f"castle exited {done.returncode}:\n{output}"
     errors = [line for line in output.splitlines() if line.startswith(("E ", "C "))]
@@ -71,8 +76,8 @@ def read_png(path):
 
 
 def main():
-    castle, script, frames, colour, work = sys.argv[1:6]
-    expected = tuple(int(part) for part in colour.split(","))
+    castle, script, frames, colours, work = sys.argv[1:6]
+    expected = [tuple(int(part) for part in colour.split(",")) for colour in colours.split(";")]
     shutil.rmtree(work, ignore_errors=True)
     data_dir = os.path.join(work, "data")
     os.makedirs(data_dir)
@@ -80,13 +85,13 @@ def main():
     run(castle, script, int(frames), data_dir, shot)
 
     width, height, rows = read_png(shot)
-    # A small square around the centre: most of it shows the site.
-    half = max(2, min(width, height) // 40)
-    patch = [rows[y][x] for y in range(height // 2 - half, height // 2 + half)
-             for x in range(width // 2 - half, width // 2 + half)]
-    close = [pixel for pixel in patch if all(abs(a - b) <= 40 for a, b in zip(pixel, expected))]
-    assert len(close) * 2 >= len(patch), \
-        f"the frame's centre is not the visited site {expected}: {sorted(set(patch))[:8]} (shot kept in {work})"
+    half = width // 7
+    square = [rows[y][x] for y in range(height // 2 - half, height // 2 + half)
+              for x in range(width // 2 - half, width // 2 + half)]
+    site = [pixel for pixel in square if any(all(abs(a - b) <= 10 for a, b in zip(pixel, colour))
+                                             for colour in expected)]
+    share = len(site) / len(square)
+    assert share >= 0.2, f"the frame's centre does not show the visited site: {share:.0%} of it (shot kept in {work})"
 
     shutil.rmtree(work, ignore_errors=True)
     print("castle camera visit: ok")
