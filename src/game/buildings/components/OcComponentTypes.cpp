@@ -125,6 +125,7 @@ void RegisterCombatTypes(engine::TypeRegistry &registry) {
         .Field("attackDistanceOffset", &T::attackDistanceOffset)
         .Field("damageAnimationTrigger", &T::damageAnimationTrigger)
         .Field("maxHealth", &T::maxHealth)
+        .Positive()
         .Field("addCurrencyOnDestroy", &T::addCurrencyOnDestroy)
         .Field("shouldUseStack", &T::shouldUseStack)
         .Field("charactersTower", &T::charactersTower)

@@ -487,17 +487,19 @@ TEST_F(BuildingComponentsFixture, BuildingTargetBecomesTheTowerOfItsGuardsWhenCr
     EXPECT_EQ(gone.ocBuildingTarget.Get(), nullptr);
 }
 
-TEST_F(BuildingComponentsFixture, ContentReportNamesABarracksWithoutUnitsOrTemplatesAndReadsTheRest) {
+TEST_F(BuildingComponentsFixture, ContentReportNamesABarracksWithoutUnitsOrTemplatesAndATargetWithoutHealth) {
     files.Add("scenes/barracks.json", R"({"objects": [{"name": "Barracks", "components": [
-        {"type": "OcProductionCharacter", "fields": {"productionInterval": 2}},
-        {"type": "OcBuildingTarget", "fields": {"maxHealth": 80, "isHeightPriorityTarget": true}},
+        {"type": "OcProductionCharacter", "fields": {"productionInterval": 2, "maxUnits": []}},
+        {"type": "OcBuildingTarget", "fields": {"maxHealth": 0, "isHeightPriorityTarget": true}},
         {"type": "OcOpenIsland", "fields": {"SortOrder": 3, "showGameObjects": ["Barracks"]}}]}]})");
     ASSERT_NE(resourcesCache.LoadSceneFile("scenes/barracks.json"), nullptr);
 
     const std::string report = resourcesCache.Report().ToString();
     EXPECT_NE(report.find("OcProductionCharacter needs a value for \"maxUnits\""), std::string::npos) << report;
     EXPECT_NE(report.find("OcProductionCharacter needs a value for \"characters\""), std::string::npos) << report;
-    EXPECT_EQ(resourcesCache.Report().Count(), 2u) << report;
+    EXPECT_NE(report.find("OcBuildingTarget needs a value above 0 for \"maxHealth\", got 0"), std::string::npos)
+        << report;
+    EXPECT_EQ(resourcesCache.Report().Count(), 3u) << report;
 }
 
 // A formation part that counts its injections.
