@@ -3,6 +3,7 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcProductionCharacter.h"
 #include "game/buildings/upgrades/UpgradeSequence.h"
+#include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
@@ -44,8 +45,10 @@ BuildingView *BuildingOf(const ObjectComponent &component) {
 
 UpgradeSequenceController::UpgradeSequenceController(engine::SignalBus &signalBus,
                                                      IBuildingsProvider &buildingsProvider,
-                                                     engine::Resources *resources)
-    : _signalBus(signalBus), _buildingsProvider(buildingsProvider), _resources(resources) {}
+                                                     engine::Resources *resources,
+                                                     ICurrencyController *currencyController)
+    : _signalBus(signalBus), _buildingsProvider(buildingsProvider), _resources(resources),
+      _currencyController(currencyController) {}
 
 void UpgradeSequenceController::InitUpgradeSequenceDto(std::vector<std::shared_ptr<UpgradeSequenceDto>> &list,
                                                        const std::vector<const UpgradeSequence *> &sequences) {
@@ -141,14 +144,22 @@ void UpgradeSequenceController::UpgradeUnits(OcProductionCharacter &productionCh
 void UpgradeSequenceController::Initialize() {
     if (_resources == nullptr)
         return;
-    for (const UpgradeSequence *sequence : _resources->LoadAll<UpgradeSequence>(UpgradeSequence::kFolder)) {
-        const std::vector<UpgradeSequenceItem> &steps = sequence->Sequence();
+    for (UpgradeSequence *sequence : _resources->LoadAll<UpgradeSequence>(UpgradeSequence::kFolder)) {
+        std::vector<UpgradeSequenceItem> &steps = sequence->sequence;
         for (size_t index = 0; index < steps.size(); ++index) {
+            BindById(steps[index].price);
             if (steps[index].price == nullptr || !steps[index].price->IsValid())
                 Log::Error(kOwner, Log::Format("CheckData error : currency is not valid id : {0}; index = {1}",
                                                sequence->Name(), index));
         }
     }
+}
+
+void UpgradeSequenceController::BindById(CurrencyAmountPtr &price) const {
+    if (price == nullptr || price->IsValid() || price->Id().empty() || _currencyController == nullptr)
+        return;
+    if (const CurrencyData *currency = _currencyController->GetCurrencyDataById(price->Id()))
+        price = std::make_shared<CurrencyAmount>(currency, price->Amount());
 }
 
 void UpgradeSequenceController::SetLoadedData(const std::shared_ptr<GameDataVo> &gameData, bool isDefaultData) {

@@ -4,6 +4,7 @@
 // in the saved game.
 
 #include "game/buildings/upgrades/IUpgradeSequenceController.h"
+#include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/scenes/ISetLoadedData.h"
 
 #include "engine/di/Hooks.h"
@@ -19,6 +20,7 @@ class SignalBus;
 namespace game {
 
 class IBuildingsProvider;
+class ICurrencyController;
 struct GameDataVo;
 
 class UpgradeSequenceController final : public IUpgradeSequenceController,
@@ -28,8 +30,10 @@ public:
     static constexpr const char *kOwner = "UpgradeSequenceController";
 
     // `resources` may be null: the start-up check then has nothing to read.
+    // Prices named by currency id are bound through `currencyController`.
     UpgradeSequenceController(engine::SignalBus &signalBus, IBuildingsProvider &buildingsProvider,
-                              engine::Resources *resources = nullptr);
+                              engine::Resources *resources = nullptr,
+                              ICurrencyController *currencyController = nullptr);
 
     engine::Observable<CharacterUpgradeEventData> OnCharacterUpgrade() const override {
         return _onCharacterUpgrade.AsObservable();
@@ -44,14 +48,18 @@ public:
     void UpgradeCharacter(CharacterView &characterView, EUpgradeSequenceType type) override;
     void UpgradeUnits(OcProductionCharacter &productionCharacter) override;
 
-    // The start-up check of every sequence asset's prices.
+    // Binds every sequence asset's prices named by id, then reports each step without a currency.
     void Initialize() override;
     void SetLoadedData(const std::shared_ptr<GameDataVo> &gameData, bool isDefaultData) override;
 
 private:
+    // A price named by id gets its definition; an unknown id stays unbound.
+    void BindById(CurrencyAmountPtr &price) const;
+
     engine::SignalBus &_signalBus;
     IBuildingsProvider &_buildingsProvider;
     engine::Resources *_resources;
+    ICurrencyController *_currencyController;
     engine::Subject<CharacterUpgradeEventData> _onCharacterUpgrade;
     std::shared_ptr<GameDataVo> _gameData;
     SavedList<std::shared_ptr<UpgradeSequenceDto>> _upgradesCharacter;

@@ -353,7 +353,7 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
     scope.Bind<UpgradeSequenceController>()
         .As<IUpgradeSequenceController, ISetLoadedData>()
         .AsSelf()
-        .WithDeps<SignalBus, IBuildingsProvider, Optional<engine::Resources>>();
+        .WithDeps<SignalBus, IBuildingsProvider, Optional<engine::Resources>, Optional<ICurrencyController>>();
     scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
     scope.Bind<BuildingsController>()
         .As<IBuildingsController, ISceneDataLoad, ISetLoadedData>()
