@@ -1,6 +1,6 @@
 // The shipped leader's stat sequences under the real scopes and loaders: one
 // sequence per stat, every step priced in a known currency, each step a real
-// gain on the one before at a price that grows, a caption in every language,
+// gain on the one before at a price that does not fall in its currency, a caption in every language,
 // and a main level that starts without an error line.
 
 #include "game/buildings/ShippedLevelFixture.h"
@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace shipped_test {
@@ -38,14 +39,14 @@ TEST_F(ShippedLevel, TheLeadersStatSequencesLoadPricedAndRising) {
         EXPECT_NE(sequence->Icon(), nullptr) << sequence->Name();
         ASSERT_FALSE(sequence->Sequence().empty()) << sequence->Name();
         float lastValue = sequence->ApplyType() == game::EUpgradeSequenceApplyType::Multiply ? 1.0f : 0.0f;
-        int lastPrice = 0;
+        std::map<std::string, int> lastPrice; // per currency: a later step never costs less of it
         for (const game::UpgradeSequenceItem &step : sequence->Sequence()) {
             ASSERT_NE(step.price, nullptr) << sequence->Name();
             EXPECT_TRUE(step.price->IsValid()) << sequence->Name();
             EXPECT_GT(step.value, lastValue) << sequence->Name() << ": every step adds to the one before";
-            EXPECT_GE(step.price->Amount(), lastPrice) << sequence->Name();
+            EXPECT_GE(step.price->Amount(), lastPrice[step.price->Id()]) << sequence->Name();
             lastValue = step.value;
-            lastPrice = step.price->Amount();
+            lastPrice[step.price->Id()] = step.price->Amount();
         }
     }
     EXPECT_EQ(types.size(), 5u) << "one sequence per stat";

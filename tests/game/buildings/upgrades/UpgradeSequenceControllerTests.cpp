@@ -62,7 +62,7 @@ protected:
     game::CurrencyData wood;
     Definition definition;
     std::vector<std::unique_ptr<game::UpgradeSequence>> sequences;
-    game::UpgradeSequenceController upgrades{bus, buildings, &resourcesCache};
+    game::UpgradeSequenceController upgrades{bus, buildings, &resourcesCache, &currency};
     std::shared_ptr<game::GameDataVo> gameData = std::make_shared<game::GameDataVo>();
     int saves = 0;
 };
@@ -226,16 +226,22 @@ TEST_F(UnitUpgrades, TheLoadSetsKnownBarracksAndIgnoresAnUnknownGuid) {
     EXPECT_EQ(other.UpgradeUnitsLevel(), 0);
 }
 
-TEST_F(StatUpgrades, TheStartUpCheckNamesEveryStepWithoutACurrency) {
-    resourcesCache.Provide("Game/Currency/Wood", wood);
+TEST_F(StatUpgrades, TheStartUpCheckBindsPricesByIdAndNamesEveryStepWithoutACurrency) {
     game::UpgradeSequence::RegisterType(registry);
     files.Add("Game/UpgradeSequence/LeaderSpeed.json", R"({"type": "UpgradeSequence", "fields": {"type": "Speed",
-        "applyType": "Add", "sequence": [{"price": {"currency": "Game/Currency/Wood", "amount": 5}, "value": 1},
-        {"price": null, "value": 2}]}})");
+        "applyType": "Add", "sequence": [{"price": {"id": "Wood", "amount": 5}, "value": 1},
+        {"price": {"id": "Unknown", "amount": 5}, "value": 2}, {"price": null, "value": 3}]}})");
     upgrades.Initialize();
+    EXPECT_FALSE(log.Contains("index = 0"));
     EXPECT_TRUE(log.Contains(
         "[UpgradeSequenceController] CheckData error : currency is not valid id : LeaderSpeed; index = 1"));
-    EXPECT_FALSE(log.Contains("index = 0"));
+    EXPECT_TRUE(log.Contains(
+        "[UpgradeSequenceController] CheckData error : currency is not valid id : LeaderSpeed; index = 2"));
+    auto *loaded = resourcesCache.Load<game::UpgradeSequence>("Game/UpgradeSequence/LeaderSpeed");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->Sequence()[0].price->IsValid()) << "bound in the loaded asset";
+    EXPECT_EQ(loaded->Sequence()[0].price->Id(), "Wood");
+    EXPECT_EQ(loaded->Sequence()[0].price->Amount(), 5);
 }
 
 } // namespace
