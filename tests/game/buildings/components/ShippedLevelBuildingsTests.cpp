@@ -51,7 +51,8 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
         EXPECT_FALSE(building->Guid().empty());
         EXPECT_EQ(building->Guid(), mapGuid->Guid());
         ASSERT_NE(building->LevelView(), nullptr);
-        EXPECT_EQ(building->LevelView()->LevelsCount(), 4) << "a site and a look per level";
+        EXPECT_EQ(building->LevelView()->LevelsCount(), building->BuildingData()->MaxLevel() + 1)
+            << building->Name() << ": a site and a look per level";
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
