@@ -65,6 +65,7 @@ void CollectedResourceController::Dispose() {
                 resource->ReleaseServices();
         }
     }
+    _sceneData = nullptr; // its owner goes with the scope
 }
 
 // ---- registration ----
