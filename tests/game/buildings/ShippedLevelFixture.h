@@ -111,6 +111,16 @@ protected:
         }
         return false;
     }
+    // The level scope once the level's services have started: the scene
+    // scope that resolves T; null before.
+    template <class T> engine::Scope *LevelScopeWith() {
+        for (engine::SceneContext *context : services.scenes->FindObjectsOfType<engine::SceneContext>(true)) {
+            engine::Scope *scope = context->Container();
+            if (scope != nullptr && scope->TryResolve<T>() != nullptr)
+                return scope;
+        }
+        return nullptr;
+    }
     void RunFrames(int count) {
         for (int frame = 0; frame < count; ++frame)
             kernel.RunFrame();

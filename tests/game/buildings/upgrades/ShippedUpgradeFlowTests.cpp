@@ -9,14 +9,20 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/upgrades/BuildingActionController.h"
+#include "game/buildings/upgrades/IUpgradeBuildingController.h"
+#include "game/buildings/zones/IInputProvider.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
+#include "game/core/signals/LevelSignals.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/di/SceneContext.h"
+#include "engine/reactive/CompositeDisposable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/signals/SignalBus.h"
 
 namespace shipped_test {
 namespace {
@@ -36,6 +42,14 @@ protected:
         for (int i = 0; i < root.ChildCount(); ++i)
             count += CountNamed(root.GetChild(i), name);
         return count;
+    }
+    engine::Scope *LevelScope() { return LevelScopeWith<game::IUpgradeBuildingController>(); }
+    game::BuildingView *Building(const std::string &name) {
+        for (game::BuildingView *view : services.scenes->FindObjectsOfType<game::BuildingView>(true)) {
+            if (NameOf(*view) == name)
+                return view;
+        }
+        return nullptr;
     }
     static std::string NameOf(const engine::Component &component) {
         return component.HasGameObject() ? component.GameObject().Name() : std::string("(detached)");
@@ -81,6 +95,37 @@ TEST_F(ShippedUpgradeFlow, ExpandingCastleHasItsCameraTargetWallPointsAndWallEff
         EXPECT_GE(points, 3) << NameOf(*trigger) << " has too few wall points";
     }
     EXPECT_GE(expanding, 1) << "the castle expands";
+    ExpectNoError();
+}
+
+TEST_F(ShippedUpgradeFlow, CastleExpansionAndTheFarmsRisePlayThroughAndFreeTheLeader) {
+    LoadGame();
+    engine::Scope *scope = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (scope = LevelScope()) != nullptr; }));
+    auto *bus = scope->TryResolve<engine::SignalBus>();
+    ASSERT_NE(bus, nullptr);
+    bool hasStarted = false;
+    engine::CompositeDisposable taps;
+    bus->GetStream<game::SignalLevelStart>().Subscribe([&] { hasStarted = true; }).AddTo(taps);
+    ASSERT_TRUE(RunUntil([&] { return hasStarted; }, 6000));
+    RunFrames(120); // the camera intro
+    auto *input = scope->TryResolve<game::IInputProvider>();
+    game::BuildingView *castle = Building("Building_Castle");
+    game::BuildingView *farm = Building("Building_Farm");
+    ASSERT_TRUE(input != nullptr && castle != nullptr && farm != nullptr);
+    const int32_t level = castle->Level();
+
+    bus->Fire(game::SignalStartBuildingUpgrade{castle->Entity()});
+    RunFrames(30);
+    EXPECT_TRUE(input->IsMoveBlocked()) << "the expansion holds the leader";
+    RunFrames(60 * 8);
+    EXPECT_EQ(castle->Level(), level + 1);
+    EXPECT_FALSE(input->IsMoveBlocked());
+
+    bus->Fire(game::SignalBuildingBuildPrepare{farm});
+    RunFrames(60 * 10);
+    EXPECT_EQ(farm->Level(), 1) << "risen at its camera target";
+    EXPECT_FALSE(input->IsMoveBlocked());
     ExpectNoError();
 }
 
