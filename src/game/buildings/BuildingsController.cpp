@@ -1,10 +1,10 @@
 #include "game/buildings/BuildingsController.h"
 
 #include "game/battle/IBuildTargetAddedReactiveSystem.h"
-#include "game/buildings/CompleteLevelTriggerZone.h"
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/upgrades/UpgradeBuildingData.h"
+#include "game/buildings/zones/CompleteLevelTriggerZone.h"
 #include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/OcBuildTrigger.h"

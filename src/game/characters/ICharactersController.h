@@ -2,6 +2,8 @@
 // Placeholder: the character registry, with the operations the level
 // services use. The characters' owner replaces it.
 
+#include "game/config/currencies/CurrencyAmount.h"
+
 #include "engine/reactive/Observable.h"
 
 namespace engine {
@@ -29,6 +31,10 @@ public:
     // Every character once it is registered; every character that dies.
     virtual engine::Observable<CharacterView *> OnCreateCharacter() const { return {}; }
     virtual engine::Observable<CharacterView *> OnDeathCharacter() const { return {}; }
+    // Every item laid on the leader's stack.
+    virtual engine::Observable<CurrencyAmountPtr> OnStack() const { return engine::Observable<CurrencyAmountPtr>(); }
+    // Sends the player's units outside squad formations into battle.
+    virtual void ActivatePlayersBattleNonSquadFormation() {}
 };
 
 } // namespace game

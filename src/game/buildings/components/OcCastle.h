@@ -1,7 +1,7 @@
 #pragma once
 // A castle of an island: capturing it opens the island that names it.
 
-#include "game/buildings/CompleteLevelTriggerZone.h"
+#include "game/buildings/zones/CompleteLevelTriggerZone.h"
 #include "game/core/ecs/ObjectComponent.h"
 
 #include "engine/scene/ObjectRef.h"

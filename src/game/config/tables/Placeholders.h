@@ -21,18 +21,32 @@
 #include "game/config/tables/RwChestsData.h"
 #include "game/config/tables/RwUiOfferData.h"
 
+#include "game/core/save/SavedRecords.h"
+
 #include "engine/scene/Asset.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
+
+class UpgradeSequence;
 
 // A character definition; the characters' owner takes the table row's values.
 class CharacterData : public engine::Asset {
 public:
     const std::string &Id() const { return Name(); }
     virtual void SetData(const CharacterScheme &row) { (void)row; }
+    // The stat's base value and its format.
+    virtual float GetValue(EUpgradeSequenceType type, std::string &format) const {
+        (void)type;
+        (void)format;
+        return 0.0f;
+    }
+    // The stat sequences that apply to the character.
+    const std::vector<const UpgradeSequence *> &UpgradeSequenceList() const { return upgradeSequenceList; }
+    std::vector<const UpgradeSequence *> upgradeSequenceList;
 };
 
 } // namespace game

@@ -16,15 +16,15 @@
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
-#include "game/buildings/BuildingArrowNavigationController.h"
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
-#include "game/buildings/UpgradeSequenceController.h"
 #include "game/buildings/components/CastleLevelUpController.h"
 #include "game/buildings/upgrades/BuildingActionController.h"
+#include "game/buildings/upgrades/BuildingArrowNavigationController.h"
 #include "game/buildings/upgrades/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/upgrades/CameraHighlightController.h"
 #include "game/buildings/upgrades/UpgradeBuildingController.h"
+#include "game/buildings/upgrades/UpgradeSequenceController.h"
 #include "game/buildings/zones/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
 #include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
@@ -49,6 +49,7 @@
 #include "game/core/level/PoolController.h"
 #include "game/core/level/SceneResourceController.h"
 #include "game/screens/IUiBarracksUpgradeViewPresenter.h"
+#include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
@@ -110,6 +111,7 @@
 #include "engine/kernel/Log.h"
 #include "engine/kernel/Time.h"
 #include "engine/prefs/IPreferences.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
@@ -348,7 +350,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .WithDeps<SignalBus, ISceneController, ITargetCameraController, ICharactersController, Optional<IInputProvider>,
                   Optional<UiLoadingView>, Optional<UiLoadingClouds>>();
     scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
-    scope.Bind<UpgradeSequenceController>().As<IUpgradeSequenceController, ISetLoadedData>().AsSelf();
+    scope.Bind<UpgradeSequenceController>()
+        .As<IUpgradeSequenceController, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, IBuildingsProvider, Optional<engine::Resources>, Optional<ICurrencyController>>();
     scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
     scope.Bind<BuildingsController>()
         .As<IBuildingsController, ISceneDataLoad, ISetLoadedData>()
@@ -394,7 +399,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .AsSelf()
         .WithDeps<SignalBus, Scope, IDataLoadController, ICharactersController, IGameDataController,
                   IBuildingsController, INavMeshController, SceneManager>();
-    scope.Bind<BuildingArrowNavigationController>().AsSelf();
+    scope.Bind<BuildingArrowNavigationController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, ISceneController,
+                  Optional<IUiBattleActivateMapViewPresenter>, IBuildingsProvider, ITargetIndicatorsController,
+                  IUpgradeTriggerZoneInitializeSystem, Optional<engine::SceneManager>>();
     scope.Bind<MissionsController>().As<IMissionsController>().AsSelf();
     scope.Bind<PurchaseController>().As<IPurchaseController, IStorePurchaseListener>().AsSelf();
     scope.Bind<IapNoAdsController>().As<IIapNoAdsController>().AsSelf();

@@ -197,7 +197,8 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     BindPair<UiChestReward, UiChestRewardPresenter>(scope, uiChestReward, canvas);
     BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas);
     BindPair<UiLevelNumberView, UiLevelNumberViewPresenter>(scope, uiLevelNumberView, canvas);
-    BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter>(scope, uiBattleActivateMapView, canvas);
+    BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter, IUiBattleActivateMapViewPresenter>(
+        scope, uiBattleActivateMapView, canvas);
     BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas);
     BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
     BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,

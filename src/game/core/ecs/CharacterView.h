@@ -12,9 +12,16 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/core/save/SavedCollections.h"
+#include "game/core/save/SavedRecords.h"
+
+#include <cstdint>
+#include <memory>
+
 namespace engine {
 class Blackboard;
-}
+class NavAgent;
+} // namespace engine
 
 namespace game {
 
@@ -51,6 +58,17 @@ public:
     engine::ReactiveProperty<float> Health{0.0f}; // current health
     float MaxHealth = 0.0f;
     engine::ObjectRef<engine::Transform> transform; // the unit's own object
+    virtual int32_t StackCount() const { return 0; }
+    // The whole stack to the resources panel, or onto the ground at a point.
+    virtual void DropLoot() {}
+    virtual void DropLoot(glm::vec3 position) { (void)position; }
+    void SetHasDropTriggerZoneActive(bool value) { HasDropTriggerZoneActive = value; }
+    virtual engine::NavAgent *Agent() const { return nullptr; }
+    // The unit's own stat upgrade entries.
+    const SavedList<std::shared_ptr<UpgradeSequenceDto>> &UpgradeSequenceDtoList() const {
+        return upgradeSequenceDtoList;
+    }
+    SavedList<std::shared_ptr<UpgradeSequenceDto>> upgradeSequenceDtoList;
     // The tower building a guard stands on; the characters subsystem fills
     // in what it changes.
     engine::ObjectRef<OcBuildingTarget> ocBuildingTarget;

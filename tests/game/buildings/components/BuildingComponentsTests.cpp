@@ -6,8 +6,8 @@
 
 #include "game/battle/Squad.h"
 #include "game/battle/SquadFormation.h"
-#include "game/buildings/CompleteLevelTriggerZone.h"
 #include "game/buildings/components/InteractiveObjectVariable.h"
+#include "game/buildings/zones/CompleteLevelTriggerZone.h"
 #include "game/characters/IAttackSettings.h"
 #include "game/ui_framework/ILocalizationSetter.h"
 

@@ -52,13 +52,13 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
         EXPECT_EQ(building->Guid(), mapGuid->Guid());
         ASSERT_NE(building->LevelView(), nullptr);
         EXPECT_EQ(building->LevelView()->LevelsCount(), building->BuildingData()->MaxLevel() + 1)
-            << "a site and a look per level";
+            << building->Name() << ": a site and a look per level";
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
-    EXPECT_EQ(byDefinition.count("Workshop"), 1u);
     EXPECT_EQ(byDefinition.count("Quarry"), 1u);
     EXPECT_EQ(byDefinition.count("Farm"), 1u);
+    EXPECT_EQ(byDefinition.count("Workshop"), 1u);
     ExpectNoError();
 }
 

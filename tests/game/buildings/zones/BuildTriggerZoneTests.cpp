@@ -3,6 +3,8 @@
 
 #include "PaymentZoneFixture.h"
 
+#include "game/buildings/components/OcBuildingCharacterLevel.h"
+
 #include "game/config/tables/ConfigScheme.h"
 
 #include "sdk/vexolt/Vexolt.h"

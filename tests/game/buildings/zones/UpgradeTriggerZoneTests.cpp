@@ -3,6 +3,8 @@
 
 #include "PaymentZoneFixture.h"
 
+#include "game/buildings/components/OcProductionAdvancedCharacter.h"
+
 #include <ostream>
 
 namespace payment_test {
