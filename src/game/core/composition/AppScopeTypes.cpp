@@ -1,5 +1,6 @@
 #include "game/core/composition/AppScopeTypes.h"
 
+#include "game/characters/CharacterData.h"
 #include "game/core/composition/ProjectContextInstaller.h"
 #include "game/core/composition/ProjectModalUiInstaller.h"
 #include "game/core/composition/UIDevelopSceneInstaller.h"
@@ -22,6 +23,7 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     ProjectModalUiInstaller::RegisterType(registry);
     UIDevelopSceneInstaller::RegisterType(registry);
     SoundFxData::RegisterType(registry);
+    CharacterData::RegisterType(registry); // after the sounds its fields name
     MusicTrackData::RegisterType(registry);
     Rotate::RegisterType(registry);
     UiNotificationOk::RegisterType(registry);

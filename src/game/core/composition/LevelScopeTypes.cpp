@@ -7,6 +7,7 @@
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/characters/LeaderStandIn.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
@@ -54,6 +55,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     RegisterBuildingComponentTypes(registry);
     UpgradeSequence::RegisterType(registry);
     LeaderStandIn::RegisterType(registry);
+    CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");

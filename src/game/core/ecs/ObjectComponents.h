@@ -31,10 +31,20 @@ class UiViewCanvasParent;
     X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
     X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
     X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
-    X(OcWeaponSelector, ObjectComponent, BuildingWeaponSelector)                                                       \
+    X(OcWeaponSelector, WeaponSelectorBase, BuildingWeaponSelector)                                                       \
     X(CcSeller, ObjectComponent, CharacterSeller)                                                                      \
     X(CcTrader, ObjectComponent, CharacterTrader)                                                                      \
-    X(CcWeaponSelector, ObjectComponent, CharacterWeaponSelect)
+    X(CcWeaponSelector, WeaponSelectorBase, CharacterWeaponSelect)
+
+class WeaponView;
+
+// Placeholder: the weapon models a unit or building can hold. The weapons' owner fills it in.
+class WeaponSelectorBase : public ObjectComponent {
+public:
+    virtual void SetDefaultWeapon() {}
+    // The model in hand, or none.
+    virtual WeaponView *CurrentWeapon() const { return nullptr; }
+};
 
 // Base of the components that set worker-bot parameters by building level.
 class OcSetBotByBuildingLevelBase : public ObjectComponent {};
