@@ -28,6 +28,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,8 @@ class OcBuildingTarget;
 class PoolController;
 class Squad;
 class SquadFormationBase;
+class StockZone;
+class TriggerZone;
 class WeaponView;
 
 class CharacterView : public engine::Component,
@@ -190,6 +193,8 @@ public:
     int32_t MaxStack() const { return _maxStack; }
     bool HasInit() const { return _hasInit; }
     engine::NavAgent *Agent() const;
+    // The unit's own transform: its object's, else the stand-in's; none when detached.
+    engine::Transform *UnitTransform() const;
     engine::GraphOwner *GraphOwner() const;
     // The graph owner's blackboard; the stand-in's for a view without an object.
     engine::Blackboard *Blackboard() const;
@@ -224,20 +229,55 @@ public:
     // The leader stands in an active loot drop zone.
     bool HasDropTriggerZoneActive = false;
 
-    // Placeholders of the carried stack; the stack's owner fills them in.
-    virtual bool CanStack() const { return false; }
-    virtual glm::vec3 GetStackPosition(float nextElementHeight) const {
-        (void)nextElementHeight;
-        return glm::vec3(0.0f);
-    }
-    virtual void ReserveStackPlace(LootAnimation &item) { (void)item; }
-    virtual void StackLootAnimation(LootAnimation &item) { (void)item; }
+    // ---- The carried stack: items laid on the stack root in columns ----
+    // Room for one more, counting items still flying in.
+    virtual bool CanStack() const;
+    virtual bool IsEmptyStack() const { return _stack.empty(); }
+    // Something carried and no unload running.
+    bool CanDrop() const;
+    bool CanDropLootInStockZone() const { return CanDrop(); }
+    // An item flying in takes its place now.
+    virtual void ReserveStackPlace(LootAnimation &item);
+    // Where the next item of that height goes, in world space.
+    virtual glm::vec3 GetStackPosition(float nextElementHeight) const;
+    // Lays an arrived item on top.
+    virtual void StackLootAnimation(LootAnimation &item);
+    // Lays every carried item out again, oldest first.
+    void ReApplyStack();
+    // The carried items of the currency, newest first; the same list on every call.
+    const std::vector<LootAnimation *> &GetLootAnimationsFromStackByCurrencyId(const std::string &currencyId);
+    // Hides the leader's stack-full indicator while the stack is full.
+    void HideMaxStackIndicator();
+    void RemoveLootFromStack(LootAnimation &item);
+    // Every carried item ended (pooled ones go back to their pool).
+    void ClearStack();
+    // Unloads the whole stack, newest first: onto the ground at `target`, or
+    // without one into the resources panel.
+    virtual void DropLoot(std::optional<glm::vec3> target = std::nullopt);
+    void DropLootInResourcePanel(LootAnimation *item);
+    void DropLootFromStackOnGround(LootAnimation &item);
+    // The newest items into the free slots of a stock zone's pile; none when
+    // nothing fits.
+    std::optional<engine::Sequence> DropLootInStockZone(int32_t dropCount, TriggerZone &triggerZone,
+                                                        StockZone &stockZone);
+    // The newest items of a pile (of the listed currencies) into this stack,
+    // as far as it has room; none, and no `complete`, when nothing is taken.
+    std::optional<engine::Sequence> DropLootFromStockZone(const std::string &guildBuilding, TriggerZone &triggerZone,
+                                                          StockZone &stockZone, std::function<void()> complete);
+    std::optional<engine::Sequence> DropLootFromStockZone(const std::string &guildBuilding,
+                                                          const std::vector<CurrencyAmountPtr> &requiredCurrencyAmount,
+                                                          TriggerZone &triggerZone, StockZone &stockZone,
+                                                          std::function<void()> complete);
+    const std::vector<engine::ObjectRef<LootAnimation>> &Stack() const { return _stack; }
+    size_t ReservedCount() const { return _reservedPlaces.size(); }
+    bool IsDropping() const { return _dropSequence.has_value(); }
 
     // A view over a stand-in object has no tag, layer or graph of its own.
     struct StandIn {
         bool isMainPlayer = false;
         bool isEnemy = false;
         engine::Blackboard *blackboard = nullptr;
+        engine::Transform *transform = nullptr;
     };
     StandIn standIn;
 
@@ -260,6 +300,11 @@ private:
     void StopCollectCheck();
     float FirstAnimatorClipLength(const std::string &namePart) const;
     void SetFirstAnimatorTrigger(const std::string &trigger, bool onlyWhenPresent);
+    std::optional<engine::Sequence> LoadFromStockZone(const std::string &guildBuilding, TriggerZone &triggerZone,
+                                                      StockZone &stockZone, std::function<void()> complete,
+                                                      bool reapplyPile);
+    void LayInStockSlot(LootAnimation &item, StockZone &stockZone);
+    void LandInStockSlot(LootAnimation &item, StockZone &stockZone);
     template <class T> bool SetVariable(const char *name, const T &value);
     std::string ObjectName() const;
     bool IsDetached() const { return !HasGameObject(); }
@@ -313,6 +358,15 @@ private:
     engine::CompositeDisposable _disposable; // tied to the object's life
 
     MapGuidLookup _mapGuid;
+
+    // The carried stack, oldest first, and the items flying in.
+    std::vector<engine::ObjectRef<LootAnimation>> _stack;
+    std::vector<engine::ObjectRef<LootAnimation>> _reservedPlaces;
+    std::optional<engine::Sequence> _dropSequence;
+    // Reused working lists: a copy of the stack, one currency's items, items to unload.
+    std::vector<engine::ObjectRef<LootAnimation>> _stackCopy;
+    std::vector<LootAnimation *> _currencyItems;
+    std::vector<engine::ObjectRef<LootAnimation>> _unloadItems;
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "CharacterViewFixture.h"
 
+#include "game/characters/attack/WeaponTypes.h"
+
 #include "game/core/scenes/AnimationHelperStatic.h"
 
 #include <sstream>
@@ -97,6 +99,7 @@ CharacterViewFixture::CharacterViewFixture() {
     game::MapGuid::RegisterType(registry);
     game::CharacterData::RegisterType(registry);
     game::CharacterView::RegisterType(registry);
+    game::RegisterWeaponTypes(registry);
     registry.Type<TestCharacterView>("TestCharacterView").Base<game::CharacterView>();
     engine::Injectors::Shared().Register<TestCharacterView>();
     game::RegisterCharacterGraphTypes(tasks);

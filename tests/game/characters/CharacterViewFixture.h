@@ -12,11 +12,13 @@
 #include "game/buildings/upgrades/IUpgradeSequenceController.h"
 #include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/buildings/zones/IInputProvider.h"
+#include "game/buildings/zones/StockZone.h"
 #include "game/characters/AnimationHelper.h"
 #include "game/characters/CharacterData.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/characters/CharacterGraphTypes.h"
 #include "game/characters/CharacterView.h"
+#include "game/config/currencies/LootAnimation.h"
 #include "game/config/tables/IslandsData.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
@@ -118,6 +120,57 @@ private:
     Journal &_journal;
 };
 
+// The zone sequence as the currency service runs it, driven by hand: every
+// item starts (newest first) at once and lands when the test says.
+class ZoneCurrency final : public currency_test::RecordingCurrencyController {
+public:
+    engine::Sequence GetSetCurrencyLootListByZone(game::TriggerZone &, const game::LootPieces &pieces,
+                                                  engine::Transform *, bool, std::function<void()> complete,
+                                                  std::function<void(game::LootAnimation &)> iterationAdd,
+                                                  std::function<void(game::LootAnimation &)> iterationFlyComplete,
+                                                  bool) override {
+        ++sequences;
+        started.clear();
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+            started.push_back(*it);
+            if (iterationAdd)
+                iterationAdd(**it);
+        }
+        _complete = std::move(complete);
+        _landed = std::move(iterationFlyComplete);
+        return engine::TweenRunner::Main().NewSequence();
+    }
+    // Every started item arrives; an item still stacking is laid by its owner, as on a real arrival.
+    void LandAll() {
+        for (const auto &ref : started) {
+            game::LootAnimation *item = ref.Get();
+            if (item == nullptr)
+                continue;
+            if (_landed)
+                _landed(*item);
+            if (item->ShouldStack() && item->OwnerCharacterView() != nullptr)
+                item->OwnerCharacterView()->StackLootAnimation(*item);
+        }
+        if (_complete)
+            _complete();
+    }
+    void SaveAddToDropZoneStockData(const game::StockZone &, const game::CurrencyAmountPtr &amount) override {
+        saved.push_back(amount);
+    }
+    void ClearDataDropZoneStockData(const std::string &guid, const game::CurrencyAmount &amount) override {
+        cleared.push_back(guid + " " + amount.Id());
+    }
+
+    int sequences = 0;
+    game::LootPieces started;
+    std::vector<game::CurrencyAmountPtr> saved;
+    std::vector<std::string> cleared;
+
+private:
+    std::function<void()> _complete;
+    std::function<void(game::LootAnimation &)> _landed;
+};
+
 using level_test::MarkedTexts;
 using level_test::NoLoot;
 
@@ -128,6 +181,7 @@ public:
     void Initialize(engine::Animator *animator, game::PoolController *poolController, engine::SignalBus *bus,
                     bool isCharacterView) override {
         AnimationHelper::Initialize(animator, poolController, bus, isCharacterView);
+        ++initializeCalls;
         _animator = animator;
         _pools = poolController;
     }
@@ -138,6 +192,7 @@ public:
     }
     void FireAttackEvent() { _onAttackEventFromAnimation.OnNext(engine::Unit{}); }
     std::vector<std::string> requests;
+    int initializeCalls = 0;
 
 private:
     engine::Animator *_animator = nullptr;
@@ -217,7 +272,7 @@ protected:
     game::GameSceneConfig *gameSceneConfig = nullptr;
     NoLoot loot;
     std::unique_ptr<game::PoolController> pools;
-    currency_test::RecordingCurrencyController currency;
+    ZoneCurrency currency;
     FakeInput input{journal};
     FakeUpgrades upgrades;
     game::CharacterFactory factory{input};

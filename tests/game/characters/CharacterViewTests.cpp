@@ -1,7 +1,11 @@
 #include "CharacterViewFixture.h"
 
+#include "game/buildings/components/OcBuildingTarget.h"
+#include "game/characters/attack/CcWeaponSelector.h"
+#include "game/characters/attack/WeaponView.h"
+
 #include "game/buildings/upgrades/CharacterUpgradeData.h"
-#include "game/characters/WeaponView.h"
+#include "game/characters/attack/WeaponView.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/ObjectComponents.h"
 
@@ -69,6 +73,7 @@ TEST_F(CharacterViewFixture, ConstructSeedsTheBlackboardTheAgentAndTheHealth) {
     ASSERT_NE(view.Entity(), nullptr);
     EXPECT_EQ(view.Entity()->characterView().CharacterView.Get(), &view);
     EXPECT_EQ(HelperOf(view)->initializeCalls, 1);
+    EXPECT_EQ(HelperOf(view)->Animator(), view.Animator());
     journal.clear();
     HelperOf(view)->FireAttackEvent();
     EXPECT_THAT(journal, ElementsAre("attack event")) << "the animator's attack events reach the attack cycle";
@@ -388,6 +393,7 @@ TEST_F(HoldToCollect, TheLeadersJoystickEndsItAtOnce) {
 }
 
 TEST_F(HoldToCollect, AHarvestersFullStackEndsIt) {
+    data.maxStack = 0; // no room at all
     TestCharacterView &bot = MakeUnit("Harvester");
     static_cast<engine::Component &>(bot).GameObject().AddComponent<game::CcResourceHarvest>();
     Inject(bot);
@@ -463,26 +469,19 @@ TEST_F(CharacterViewFixture, AdsAndHighlightGoThroughTheBusAndTheFirstAnimator) 
 
 // ---- weapons, towers, the forge, effects ----
 
-// A selector whose default weapon is a model of its own.
-class TestWeaponSelector final : public game::CcWeaponSelector {
-public:
-    game::WeaponView *weapon = nullptr;
-    int defaults = 0;
-    void SetDefaultWeapon() override { ++defaults; }
-    game::WeaponView *CurrentWeapon() const override { return defaults > 0 ? weapon : nullptr; }
-};
-
 TEST_F(CharacterViewFixture, TheDefaultWeaponIsTakenInHandAndHiddenAtOnce) {
     TestCharacterView &view = MakeUnit("Woodcutter");
     engine::SceneObject &object = static_cast<engine::Component &>(view).GameObject();
-    auto &selector = object.AddComponent<TestWeaponSelector>();
-    engine::SceneObject &axe = scenes->CreateObject("Axe");
-    selector.weapon = &axe.AddComponent<game::WeaponView>();
+    auto &selector = object.AddComponent<game::CcWeaponSelector>();
+    game::WeaponData axe;
+    axe.SetIdentity("Game/Weapons/Axe", "Axe");
+    selector.weaponSelectorData.push_back({&axe, &object.GetTransform(), true});
     journal.clear();
     Inject(view);
     EXPECT_TRUE(view.Entity()->hasCharacterWeaponSelect());
-    EXPECT_EQ(selector.defaults, 1);
-    EXPECT_EQ(view.LastCurrentWeapon(), selector.weapon);
+    ASSERT_NE(selector.CurrentWeapon(), nullptr);
+    EXPECT_EQ(selector.CurrentWeapon()->GameObject().Name(), "Axe") << "a row without a model gets an empty one";
+    EXPECT_EQ(view.LastCurrentWeapon(), selector.CurrentWeapon());
     EXPECT_THAT(journal, ElementsAre("auto-hide now"));
 }
 

@@ -25,14 +25,7 @@ namespace {
 
 class ShippedCharacters : public ShippedLevel {
 protected:
-    engine::Scope *LevelScope() {
-        for (engine::SceneContext *context : services.scenes->FindObjectsOfType<engine::SceneContext>(true)) {
-            engine::Scope *scope = context->Container();
-            if (scope != nullptr && scope->TryResolve<game::ICharacterFactory>() != nullptr)
-                return scope;
-        }
-        return nullptr;
-    }
+    engine::Scope *LevelScope() { return LevelScopeWith<game::ICharacterFactory>(); }
 };
 
 TEST_F(ShippedCharacters, TheSixDefinitionsLoadWithTheCharactersTableApplied) {

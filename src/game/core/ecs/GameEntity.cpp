@@ -5,6 +5,8 @@
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/characters/CharacterView.h"
+#include "game/characters/attack/CcWeaponSelector.h"
+#include "game/characters/attack/OcWeaponSelector.h"
 #include "game/core/ecs/ObjectComponents.h"
 
 namespace game {
