@@ -1,12 +1,13 @@
 #pragma once
 // Placeholder: an attacking squad formation, made from its template. Its owner replaces it.
 
+#include "game/battle/SquadFormationBase.h"
+
 #include "engine/di/TemplateFactory.h"
-#include "engine/scene/Component.h"
 
 namespace game {
 
-class AttackSquadFormation : public engine::Component {
+class AttackSquadFormation : public SquadFormationBase {
 public:
     // A new copy of the configured template on every Create.
     using Factory = engine::TemplateFactory<AttackSquadFormation>;

@@ -1,7 +1,7 @@
 #include "game/battle/BattleController.h"
 
 #include "game/buildings/zones/IInputProvider.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/core/level/ITargetCameraController.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/signals/LevelSignals.h"

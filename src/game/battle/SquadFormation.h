@@ -1,13 +1,17 @@
 #pragma once
-// Placeholder: the squad anchors whose slots units fill in formation order.
-// The battle subsystem replaces it.
+// Placeholder: a squad's formation, which sends its units into battle
+// through its attack squad. The battle subsystem replaces it.
 
-#include "engine/scene/Component.h"
+#include "game/battle/SquadFormationBase.h"
 
 namespace game {
 
-class SquadFormationBase : public engine::Component {};
+class AttackSquadFormation;
 
-class SquadFormation : public SquadFormationBase {};
+class SquadFormation : public SquadFormationBase {
+public:
+    // The formation's attack squad, made on first use; none until then.
+    virtual AttackSquadFormation *GetAttackSquadFormation() { return nullptr; }
+};
 
 } // namespace game

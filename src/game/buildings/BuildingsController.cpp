@@ -9,7 +9,7 @@
 #include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/characters/HitData.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/IPlayer.h"

@@ -2,7 +2,7 @@
 
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 
 #include "engine/behaviour/Blackboard.h"
 #include "engine/behaviour/GraphOwner.h"

@@ -4,7 +4,7 @@
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/EFriendHelpMode.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/ObjectComponents.h"
 

@@ -1,5 +1,7 @@
 #include "game/characters/LeaderStandIn.h"
 
+#include "game/characters/CharacterData.h"
+
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/config/collectables/ICollectedResourceController.h"
@@ -24,7 +26,8 @@ void LeaderStandIn::RegisterType(engine::TypeRegistry &registry) {
         .Field("speedRotate", &LeaderStandIn::speedRotate)
         .Field("collectDistance", &LeaderStandIn::collectDistance)
         .Field("damage", &LeaderStandIn::damage)
-        .Field("attackInterval", &LeaderStandIn::attackInterval);
+        .Field("attackInterval", &LeaderStandIn::attackInterval)
+        .Field("characterData", &LeaderStandIn::characterData);
     engine::Injectors::Shared().Register<LeaderStandIn>();
 }
 
@@ -40,6 +43,7 @@ void LeaderStandIn::Construct(IInputProvider *inputProvider,
     _inputProvider = inputProvider;
     _collectedResourceController = collectedResourceController;
     _character->standIn.transform = &GetTransform();
+    _character->characterData = characterData;
 }
 
 void LeaderStandIn::OnUpdate(float dt) {

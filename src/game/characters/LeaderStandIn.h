@@ -33,11 +33,12 @@ public:
 
     CharacterView *SceneSideOf() const override { return _character.get(); }
 
-    float speedMove = 6.0f;       // units per second
-    float speedRotate = 10.0f;    // turn rate factor
-    float collectDistance = 2.5f; // reach of a hit
-    float damage = 20.0f;         // per hit
-    float attackInterval = 0.5f;  // game seconds between hits
+    float speedMove = 6.0f;                       // units per second
+    float speedRotate = 10.0f;                    // turn rate factor
+    float collectDistance = 2.5f;                 // reach of a hit
+    float damage = 20.0f;                         // per hit
+    float attackInterval = 0.5f;                  // game seconds between hits
+    game::CharacterData *characterData = nullptr; // the leader's definition, handed to his view
 
 protected:
     void OnUpdate(float dt) override;

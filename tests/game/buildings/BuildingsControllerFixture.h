@@ -15,7 +15,7 @@
 #include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/NullCharactersController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/currencies/Player.h"
 #include "game/core/ecs/ObjectComponents.h"
@@ -66,7 +66,7 @@ private:
     Journal &_journal;
 };
 
-class RecordingCharacters final : public game::ICharactersController {
+class RecordingCharacters final : public game::NullCharactersController {
 public:
     explicit RecordingCharacters(Journal &journal) : _journal(journal) {}
     game::CharacterView *PlayerMain() const override { return nullptr; }

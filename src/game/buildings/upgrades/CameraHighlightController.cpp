@@ -6,7 +6,7 @@
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/buildings/zones/TriggerZone.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/level/ITargetCameraController.h"

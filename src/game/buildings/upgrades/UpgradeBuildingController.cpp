@@ -7,7 +7,7 @@
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/buildings/zones/TriggerZone.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/ecs/GameEntity.h"

@@ -3,7 +3,7 @@
 #include "game/buildings/components/OcProduce.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/buildings/zones/ZoneSubscription.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/core/ecs/GameEntity.h"
 
 #include "engine/di/Injectors.h"

@@ -6,7 +6,7 @@
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/buildings/zones/ZoneSubscription.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmountField.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/core/ecs/GameEntity.h"

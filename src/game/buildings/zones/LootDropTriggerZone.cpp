@@ -3,7 +3,7 @@
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/buildings/zones/ZoneSubscription.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 
 #include "engine/di/Injectors.h"
 #include "engine/scene/Transform.h"

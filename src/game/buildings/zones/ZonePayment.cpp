@@ -4,7 +4,7 @@
 #include "game/buildings/zones/CanvasBuild.h"
 #include "game/buildings/zones/CollectionCurrencyView.h"
 #include "game/buildings/zones/TriggerZone.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/LootAnimation.h"

@@ -1,5 +1,7 @@
 #include "game/characters/registry/CharactersController.h"
 
+#include "game/battle/AttackSquadFormation.h"
+#include "game/battle/LeaderSquadFormation.h"
 #include "game/battle/MapGuid.h"
 #include "game/battle/Squad.h"
 #include "game/battle/SquadFormation.h"
@@ -12,7 +14,9 @@
 #include "game/characters/ICharacterFactory.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/config/collectables/ICollectedResourceController.h"
+#include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
+#include "game/config/currencies/LootAnimation.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/IslandsData.h"
 #include "game/core/ecs/GameEntity.h"
@@ -50,12 +54,45 @@ namespace {
 
 constexpr float kNavMeshRayCastLimit = 10.0f;
 
+// A unit's own scene object; none for a view over a stand-in object.
+engine::SceneObject *SceneObjectOf(const CharacterView &view) {
+    return view.HasGameObject() ? &view.engine::Component::GameObject() : nullptr;
+}
+
+std::string NameOf(const CharacterView &view) {
+    const IViewObject *object = view.GameObject();
+    return object != nullptr ? object->Name() : std::string();
+}
+
+glm::vec3 PositionOf(const CharacterView &view) {
+    const engine::Transform *transform = view.UnitTransform();
+    return transform != nullptr ? transform->Position() : glm::vec3(0.0f);
+}
+
+// The object is destroyed or on its way out at the end of the frame.
+bool IsGone(const CharacterView &view) {
+    if (const engine::SceneObject *object = SceneObjectOf(view))
+        return object->IsDestroyPending();
+    const IViewObject *object = view.GameObject();
+    return object == nullptr || !object->Exists();
+}
+
+bool IsActiveInHierarchy(const CharacterView &view) {
+    const engine::SceneObject *object = SceneObjectOf(view);
+    return object == nullptr || object->ActiveInHierarchy();
+}
+
+// Ends the subscription with the unit's object as well as with the registry.
+void TieToUnit(engine::Subscription subscription, const CharacterView &view, engine::CompositeDisposable &bag) {
+    if (view.HasGameObject())
+        subscription.AddTo(view.engine::Component::Lifetime());
+    bag.Add(std::move(subscription));
+}
+
 // The unit, unless its object is gone or on its way out.
 CharacterView *Living(const engine::ObjectRef<CharacterView> &ref) {
     CharacterView *view = ref.Get();
-    if (view == nullptr || view->engine::Component::GameObject().IsDestroyPending())
-        return nullptr;
-    return view;
+    return view != nullptr && !IsGone(*view) ? view : nullptr;
 }
 
 bool Contains(const SavedList<std::string> &list, const std::string &value) {
@@ -73,9 +110,9 @@ void RemoveFirst(ICharactersController::CharacterList &list, const CharacterView
 } // namespace
 
 CharactersController::CharactersController(engine::SignalBus &signalBus, engine::Scope &container,
-                                           ICharacterFactory &characterFactory,
-                                           ICurrencyController &currencyController, PoolController &poolController,
-                                           GameConfig &gameConfig, ISceneController &sceneController,
+                                           ICharacterFactory &characterFactory, ICurrencyController &currencyController,
+                                           PoolController &poolController, GameConfig &gameConfig,
+                                           ISceneController &sceneController,
                                            ITargetBuildingProvider &targetBuildingProvider,
                                            IBuildingsProvider &buildingsProvider,
                                            ICollectedResourceController &collectedResourceController,
@@ -101,8 +138,7 @@ void CharactersController::Initialize() {
         else
             OnPlayerDeath(*signal.CharacterView, signal.IsDeathSelf);
     }));
-    _disposable.Add(
-        _signalBus.GetStream<SignalBuildingDestroyComplete>().Subscribe([this] { CheckBattleComplete(); }));
+    _disposable.Add(_signalBus.GetStream<SignalBuildingDestroyComplete>().Subscribe([this] { CheckBattleComplete(); }));
 }
 
 void CharactersController::Dispose() {
@@ -133,7 +169,7 @@ CharacterView *CharactersController::PlayerMain() const {
 
 engine::Transform *CharactersController::PlayerMainTransform() const {
     CharacterView *leader = PlayerMain();
-    return leader != nullptr ? &leader->GetTransform() : nullptr;
+    return leader != nullptr ? leader->UnitTransform() : nullptr;
 }
 
 game::LeaderSquadFormation *CharactersController::LeaderSquadFormation() const {
@@ -162,15 +198,15 @@ void CharactersController::CreateCharactersFromSceneData() {
 
 void CharactersController::InitLeaderSquadFormation() {
     engine::SceneObject *made = _gameConfig.GetLeaderSquadFormation();
-    game::LeaderSquadFormation *formation = made != nullptr ? made->GetComponent<game::LeaderSquadFormation>() : nullptr;
+    game::LeaderSquadFormation *formation =
+        made != nullptr ? made->GetComponent<game::LeaderSquadFormation>() : nullptr;
     _leaderSquadFormation = formation;
     if (formation == nullptr)
         return;
     engine::NavAgent *agent = formation->agent.Get();
     if (agent != nullptr)
         agent->SetEnabled(false);
-    if (engine::Injectors::Shared().Inject<engine::Component>(_container, *formation) ==
-        engine::InjectResult::Failed)
+    if (engine::Injectors::Shared().Inject<engine::Component>(_container, *formation) == engine::InjectResult::Failed)
         engine::Log::Error(kOwner, "the leader's squad formation could not be injected");
     if (engine::Transform *leader = PlayerMainTransform())
         formation->GetTransform().SetPosition(leader->Position());
@@ -180,16 +216,15 @@ void CharactersController::InitLeaderSquadFormation() {
 }
 
 void CharactersController::SpanMainPlayer(CharacterView &leader) {
-    _mainPlayerSpawnPoint = leader.GetTransform().Position();
-    PutOnNavMesh(leader.GetTransform());
+    _mainPlayerSpawnPoint = PositionOf(leader);
+    if (engine::Transform *transform = leader.UnitTransform())
+        PutOnNavMesh(*transform);
     InjectCharacter(leader);
     _playerMain = &_characterFactory.Create(leader, nullptr, *this);
     _players.emplace_back(_playerMain);
     SpawnCharacter(leader);
-    engine::Subscription stack =
-        leader.OnStack().Subscribe([this](const CurrencyAmountPtr &amount) { _onStack.OnNext(amount); });
-    stack.AddTo(leader.engine::Component::Lifetime());
-    _disposable.Add(stack);
+    TieToUnit(leader.OnStack().Subscribe([this](const CurrencyAmountPtr &amount) { _onStack.OnNext(amount); }), leader,
+              _disposable);
 }
 
 void CharactersController::SpawnCharacters(SceneLoadedDto &sceneData) {
@@ -219,14 +254,14 @@ void CharactersController::ForceRemoveUnits(SceneLoadedDto &sceneData, int32_t c
         (view->IsEnemy() ? enemies : players).emplace_back(view);
     }
     auto distance = [&](const engine::ObjectRef<CharacterView> &ref) {
-        return glm::distance(ref->GetTransform().Position(), captureZone);
+        return glm::distance(PositionOf(*ref), captureZone);
     };
     std::stable_sort(enemies.begin(), enemies.end(),
                      [&](const auto &a, const auto &b) { return distance(a) < distance(b); });
     // Nothing is recorded: the same units go again at every load of the level.
     for (size_t i = 0; i < enemies.size(); ++i) {
         if (static_cast<int32_t>(i) < count)
-            _scenes.Destroy(enemies[i]->engine::Component::GameObject());
+            DestroyUnitObject(*enemies[i]);
         else
             SpawnCharacterFromSaveData(*enemies[i]);
     }
@@ -239,7 +274,7 @@ void CharactersController::ForceRemoveUnits(SceneLoadedDto &sceneData, int32_t c
 void CharactersController::SpawnCharacterFromSaveData(CharacterView &characterView) {
     const LevelVo *level = CurrentLevel();
     if (level != nullptr && Contains(level->SceneCharactersDestroyed, characterView.Guid())) {
-        _scenes.Destroy(characterView.engine::Component::GameObject());
+        DestroyUnitObject(characterView);
         return;
     }
     const IViewObject *object = characterView.GameObject();
@@ -247,23 +282,29 @@ void CharactersController::SpawnCharacterFromSaveData(CharacterView &characterVi
         AddCastleBotInLogic(characterView);
         return;
     }
-    AddCharacterInLogic(characterView, characterView.GetTransform().Position(), false);
+    AddCharacterInLogic(characterView, PositionOf(characterView), false);
+}
+
+void CharactersController::DestroyUnitObject(CharacterView &characterView) {
+    if (engine::SceneObject *object = SceneObjectOf(characterView))
+        _scenes.Destroy(*object);
+    else if (IViewObject *object = characterView.GameObject())
+        object->Destroy();
 }
 
 void CharactersController::InjectCharacter(CharacterView &characterView) {
     if (engine::Injectors::Shared().Inject<engine::Component>(_container, characterView) !=
         engine::InjectResult::Injected)
-        engine::Log::Error(kOwner, "InjectCharacter error : could not inject " + characterView.Name());
+        engine::Log::Error(kOwner, "InjectCharacter error : could not inject " + NameOf(characterView));
 }
 
 void CharactersController::SpawnCharacter(CharacterView &characterView) {
     engine::ObjectRef<CharacterView> ref(characterView);
-    engine::Subscription damage = characterView.OnDamage().Subscribe([this, ref](const DamageData &data) {
+    TieToUnit(characterView.OnDamage().Subscribe([this, ref](const DamageData &data) {
         if (CharacterView *view = ref.Get())
             OnCharacterDamage(*view, data);
-    });
-    damage.AddTo(characterView.engine::Component::Lifetime());
-    _disposable.Add(damage);
+    }),
+              characterView, _disposable);
     _onCreateCharacter.OnNext(&characterView);
 }
 
@@ -276,13 +317,14 @@ void CharactersController::AddCastleBotInLogic(CharacterView &characterView) {
 
 void CharactersController::AddCharacterInLogic(CharacterView &characterView, const glm::vec3 &position,
                                                bool spendResources) {
-    characterView.GetTransform().SetPosition(position);
+    if (engine::Transform *transform = characterView.UnitTransform())
+        transform->SetPosition(position);
     const bool isEnemy = characterView.IsEnemy();
     if (!characterView.HasInit()) {
         InjectCharacter(characterView);
         SpawnCharacter(_characterFactory.Create(characterView, isEnemy ? nullptr : PlayerMain(), *this));
     }
-    const bool isActive = characterView.engine::Component::GameObject().ActiveInHierarchy();
+    const bool isActive = IsActiveInHierarchy(characterView);
     if (isActive) {
         // No duplicate check: a unit registered twice is listed twice.
         (isEnemy ? _enemies : _players).emplace_back(characterView);
@@ -293,8 +335,9 @@ void CharactersController::AddCharacterInLogic(CharacterView &characterView, con
     if (!isActive)
         return;
     const engine::Blackboard *blackboard = characterView.Blackboard();
-    if (blackboard == nullptr || !blackboard->Get<bool>("IsStationary")) {
-        PutOnNavMesh(characterView.GetTransform());
+    engine::Transform *transform = characterView.UnitTransform();
+    if (transform != nullptr && (blackboard == nullptr || !blackboard->Get<bool>("IsStationary"))) {
+        PutOnNavMesh(*transform);
         if (engine::NavAgent *agent = characterView.Agent())
             agent->SetEnabled(true);
     }
@@ -334,8 +377,7 @@ CharacterView *CharactersController::InstantiateWithGuid(const engine::Template 
 }
 
 CharacterView *CharactersController::SpawnCharacterInSquadFormation(const std::string &id,
-                                                                    const glm::vec3 &spawnPosition,
-                                                                    bool spendResources,
+                                                                    const glm::vec3 &spawnPosition, bool spendResources,
                                                                     SquadFormation *squadFormation, bool save) {
     const engine::Template *original = _gameConfig.GetCharactersPrefabById(id);
     if (original == nullptr) {
@@ -387,21 +429,23 @@ void CharactersController::RespawnMainCharacter() {
     if (data != nullptr && data->ReSpawnVfx() != nullptr) {
         if (engine::SceneObject *effect =
                 _poolController.Spawn(data->ReSpawnVfx(), _poolController.PoolRoot(), kReSpawnVfxLifeTime))
-            effect->GetTransform().SetPosition(leader->GetTransform().Position());
+            effect->GetTransform().SetPosition(PositionOf(*leader));
     }
 }
 
 void CharactersController::RespawnCharacter(CharacterView &characterView, bool canBattle) {
-    engine::SceneObject &object = characterView.engine::Component::GameObject();
-    if (object.IsDestroyPending()) {
-        engine::Log::Error(kOwner, "RespawnCharacter error : the object of " + object.Name() + " is destroyed");
+    // A player unit's object is destroyed at its death; nothing is left to bring back.
+    if (IsGone(characterView)) {
+        engine::Log::Error(kOwner, "RespawnCharacter error : the object of " + NameOf(characterView) + " is destroyed");
         return;
     }
-    PutOnNavMesh(characterView.GetTransform());
-    object.SetActive(true);
+    if (engine::Transform *transform = characterView.UnitTransform())
+        PutOnNavMesh(*transform);
+    if (engine::SceneObject *object = SceneObjectOf(characterView))
+        object->SetActive(true);
     characterView.SetCanBattle(canBattle);
     engine::Blackboard *blackboard = characterView.Blackboard();
-    glm::vec3 spawnPoint = characterView.GetTransform().Position();
+    glm::vec3 spawnPoint = PositionOf(characterView);
     if (blackboard != nullptr) {
         blackboard->Set<bool>("IsDeath", false);
         blackboard->Set<float>("CurrentHealth", characterView.MaxHealth());
@@ -413,8 +457,8 @@ void CharactersController::RespawnCharacter(CharacterView &characterView, bool c
 }
 
 void CharactersController::ReapplyMainPlayerNavmeshPosition() {
-    if (CharacterView *leader = PlayerMain())
-        PutOnNavMesh(leader->GetTransform());
+    if (engine::Transform *leader = PlayerMainTransform())
+        PutOnNavMesh(*leader);
 }
 
 // ---- the worker-bot queue ----
@@ -439,8 +483,8 @@ void CharactersController::StartSpawnCharacterBotQueue() {
     engine::Scheduler &scheduler = _container.GetScheduler();
     auto timer = std::make_shared<engine::CallHandle>(
         scheduler.Delay(DelayStartSpawnCharacterBotQueue, engine::TimeKind::Scaled, [this, &scheduler] {
-            _spawnCharacterBotProcess =
-                std::make_shared<engine::CallHandle>(scheduler.EveryUpdate([this] { SpawnCharacterBotFromQueueFrame(); }));
+            _spawnCharacterBotProcess = std::make_shared<engine::CallHandle>(
+                scheduler.EveryUpdate([this] { SpawnCharacterBotFromQueueFrame(); }));
             _disposable.Add(_spawnCharacterBotProcess);
         }));
     _disposable.Add(timer);
@@ -474,7 +518,8 @@ void CharactersController::SpawnCharacterBotFromQueue(const SpawnCharacterBotQue
     }
     glm::vec3 point = spawnPoint->Position();
     if (engine::NavSystem *nav = engine::NavSystem::For(&_scenes)) {
-        const engine::NavHit hit = nav->World().SamplePosition(point, kNavMeshRayCastLimit, engine::NavAreas::kAllAreas);
+        const engine::NavHit hit =
+            nav->World().SamplePosition(point, kNavMeshRayCastLimit, engine::NavAreas::kAllAreas);
         if (hit.found)
             point = hit.position;
     }
@@ -590,7 +635,7 @@ void CharactersController::FriendAttacked(CharacterView &responder, CharacterVie
         return;
     const EFriendHelpMode mode = blackboard->Get<EFriendHelpMode>("FriendHelpMode");
     const float range = blackboard->Get<float>("FriendHelpDistance");
-    const float distance = glm::distance(responder.GetTransform().Position(), friendView.GetTransform().Position());
+    const float distance = glm::distance(PositionOf(responder), PositionOf(friendView));
     const bool isInRange = range == 0.0f || distance <= range;
     bool shouldHelp = false;
     switch (mode) {
@@ -618,8 +663,8 @@ void CharactersController::ReturnResources(CharacterView &characterView) {
     const game::CharacterData *data = characterView.CharacterData();
     if (data == nullptr || data->RewardOnDeath() == nullptr || !data->RewardOnDeath()->IsValid())
         return;
-    _currencyController.DropLootInGround(data->RewardOnDeath(), characterView.GetTransform().Position(),
-                                         data->ShouldUseStack(), kMaxInDrop);
+    _currencyController.DropLootInGround(data->RewardOnDeath(), PositionOf(characterView), data->ShouldUseStack(),
+                                         kMaxInDrop);
 }
 
 void CharactersController::OnEnemyDeath(CharacterView &characterView) {
@@ -681,10 +726,11 @@ void CharactersController::DeactivateView(CharacterView &characterView) {
         }
     }
     _onDeathCharacter.OnNext(&characterView);
-    if (characterView.IsEnemy())
-        characterView.engine::Component::GameObject().SetActive(false);
-    else
+    engine::SceneObject *object = SceneObjectOf(characterView);
+    if (!characterView.IsEnemy())
         _poolController.DestroyCharacter(characterView);
+    else if (object != nullptr)
+        object->SetActive(false);
 }
 
 // ---- end of battle ----

@@ -71,9 +71,7 @@ public:
     ~CharactersController() override;
 
     // ICharactersController
-    engine::Observable<CharacterView *> OnCreateCharacter() const override {
-        return _onCreateCharacter.AsObservable();
-    }
+    engine::Observable<CharacterView *> OnCreateCharacter() const override { return _onCreateCharacter.AsObservable(); }
     engine::Observable<CharacterView *> OnDeathCharacter() const override { return _onDeathCharacter.AsObservable(); }
     engine::Observable<CurrencyAmountPtr> OnStack() const override { return _onStack.AsObservable(); }
     ISceneController *SceneController() const override { return &_sceneController; }
@@ -130,6 +128,7 @@ private:
     void InjectCharacter(CharacterView &characterView);
     void SpawnCharacter(CharacterView &characterView);
     void AddCastleBotInLogic(CharacterView &characterView);
+    void DestroyUnitObject(CharacterView &characterView);
     void InitLeaderSquadFormation();
 
     // Spawning from templates.

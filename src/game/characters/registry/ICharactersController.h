@@ -70,14 +70,12 @@ public:
     virtual void ActivateAllEnemies() = 0;
 
     // Registers a unit on its side at `position`, paying its price when asked.
-    virtual void AddCharacterInLogic(CharacterView &characterView, const glm::vec3 &position,
-                                     bool spendResources) = 0;
+    virtual void AddCharacterInLogic(CharacterView &characterView, const glm::vec3 &position, bool spendResources) = 0;
 
     // Nearest resources.
     virtual CollectedResource *GetNearestMiningResource(const glm::vec3 &position) = 0;
-    virtual CollectedResource *GetNearestMiningResourceByAngleRange(const glm::vec3 &position,
-                                                                    const glm::vec3 &forward, float range,
-                                                                    float angleRange) = 0;
+    virtual CollectedResource *GetNearestMiningResourceByAngleRange(const glm::vec3 &position, const glm::vec3 &forward,
+                                                                    float range, float angleRange) = 0;
     // Nearest buildings of the side `isEnemy` names (a player unit asks with true), by path length.
     virtual OcBuildingTarget *GetNearestPriorityBuilding(const glm::vec3 &position, bool isEnemy) = 0;
 

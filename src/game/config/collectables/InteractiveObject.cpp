@@ -3,7 +3,7 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/characters/AnimationHelper.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmountField.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"

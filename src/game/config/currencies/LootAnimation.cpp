@@ -4,7 +4,7 @@
 #include "game/battle/StockFormation.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/CharactersHelper.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/providers/ICameraProvider.h"

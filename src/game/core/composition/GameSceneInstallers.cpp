@@ -31,7 +31,7 @@
 #include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
-#include "game/characters/CharactersController.h"
+#include "game/characters/registry/CharactersController.h"
 #include "game/config/collectables/CollectedResourceController.h"
 #include "game/config/currencies/CurrencyController.h"
 #include "game/config/currencies/LootAnimationFactory.h"
@@ -372,7 +372,9 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
     scope.Bind<CharactersController>()
         .As<ICharactersController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()
-        .WithDeps<Optional<SceneManager>>();
+        .WithDeps<SignalBus, Scope, ICharacterFactory, ICurrencyController, PoolController, GameConfig,
+                  ISceneController, ITargetBuildingProvider, IBuildingsProvider, ICollectedResourceController,
+                  SceneManager>();
     scope.Bind<CollectedResourceController>()
         .As<ICollectedResourceController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()

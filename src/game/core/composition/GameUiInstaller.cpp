@@ -1,7 +1,7 @@
 #include "game/core/composition/GameUiInstaller.h"
 
 #include "game/buildings/zones/IInputProvider.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/tables/GameConfig.h"

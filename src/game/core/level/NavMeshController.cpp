@@ -1,6 +1,6 @@
 #include "game/core/level/NavMeshController.h"
 
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/core/signals/LevelSignals.h"
 

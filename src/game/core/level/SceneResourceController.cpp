@@ -3,7 +3,7 @@
 #include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"

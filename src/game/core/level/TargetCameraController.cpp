@@ -1,6 +1,6 @@
 #include "game/core/level/TargetCameraController.h"
 
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/guidance/ITargetCameraFactory.h"

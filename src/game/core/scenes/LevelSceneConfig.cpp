@@ -5,7 +5,7 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/ProductionZone.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/core/level/INavMeshController.h"

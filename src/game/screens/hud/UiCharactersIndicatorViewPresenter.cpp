@@ -3,7 +3,7 @@
 #include "game/buildings/ITargetDamage.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"

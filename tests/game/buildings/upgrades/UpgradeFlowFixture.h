@@ -32,7 +32,7 @@ namespace upgrade_flow_test {
 using level_test::Journal;
 
 // The leader the camera comes back to; no character view is looked into.
-class LeaderCharacters final : public game::ICharactersController {
+class LeaderCharacters final : public game::NullCharactersController {
 public:
     engine::Transform *leader = nullptr;
     game::CharacterView *PlayerMain() const override { return nullptr; }

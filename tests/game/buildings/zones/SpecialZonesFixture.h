@@ -11,6 +11,7 @@
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/buildings/zones/NullInputProvider.h"
 #include "game/characters/CharacterView.h"
+#include "game/characters/registry/NullCharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/level/ITargetCameraController.h"
@@ -110,7 +111,7 @@ private:
     Journal &_journal;
 };
 
-class StackingCharacters final : public game::ICharactersController {
+class StackingCharacters final : public game::NullCharactersController {
 public:
     game::CharacterView *leader = nullptr;
     engine::Transform *leaderTransform = nullptr;

@@ -150,17 +150,18 @@ TEST_F(CharactersControllerTest, OnATravelLevelTheLeaderFormationIsInjectedAtThe
     const engine::Template &formationTemplate =
         *ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root)));
     config.SetLeaderSquadFormations({&formationTemplate});
-    Start();
+    BuildLevel();
+    NewRegistry();
+    StartLevel();
+    // Injected first, then placed at the leader before it moves to its start.
+    EXPECT_THAT(Events(journal), ElementsAre("leader formation: injected at 0", "leader formation: start asked at -3"));
+    journal.clear();
 
     game::LeaderSquadFormation *formation = Registry().LeaderSquadFormation();
     ASSERT_NE(formation, nullptr);
     EXPECT_NE(dynamic_cast<TestLeaderFormation *>(formation), nullptr);
     EXPECT_EQ(formation->GetTransform().Position(), glm::vec3(0.0f, 0.0f, 4.0f)) << "its start search point";
-    // It was injected while it still stood where the leader stands.
-    NewRegistry();
-    journal.clear();
-    StartLevel();
-    EXPECT_THAT(Events(journal), ::testing::Contains("leader formation: injected at -3"));
+    EXPECT_THAT(Events(journal), IsEmpty()) << "told at the level start";
 }
 
 // ---- the worker-bot queue ----
@@ -281,7 +282,7 @@ TEST_P(CharactersControllerForceRemovalTest, RemovesTheEnemiesNearestTheCaptureZ
     EXPECT_THAT(Names(Registry().Players()), ElementsAre("Leader", "Soldier A", "Soldier B"));
     std::vector<std::string> removed;
     for (const std::string name : {"Enemy Near", "Enemy Mid", "Enemy Far"}) {
-        if (scenes->FindObject(name) == nullptr)
+        if (FindObject(name) == nullptr)
             removed.push_back(name);
     }
     EXPECT_THAT(removed, ::testing::ElementsAreArray(row.removed));
@@ -292,7 +293,8 @@ TEST_P(CharactersControllerForceRemovalTest, RemovesTheEnemiesNearestTheCaptureZ
 INSTANTIATE_TEST_SUITE_P(
     Islands, CharactersControllerForceRemovalTest,
     ::testing::Values(ForceRemovalRow{"TwoNearest", 2, true, {"Enemy Far"}, {"Enemy Near", "Enemy Mid"}},
-                      ForceRemovalRow{"OneNearestTheRestByDistance", 1, true, {"Enemy Mid", "Enemy Far"}, {"Enemy Near"}},
+                      ForceRemovalRow{
+                          "OneNearestTheRestByDistance", 1, true, {"Enemy Mid", "Enemy Far"}, {"Enemy Near"}},
                       ForceRemovalRow{"NoneToRemove", 0, true, {"Enemy Far", "Enemy Near", "Enemy Mid"}, {}},
                       ForceRemovalRow{"NoCaptureZone", 2, false, {"Enemy Far", "Enemy Near", "Enemy Mid"}, {}},
                       ForceRemovalRow{"PastTheTable", -1, true, {"Enemy Far", "Enemy Near", "Enemy Mid"}, {}}),
@@ -315,25 +317,25 @@ TEST_F(CharactersControllerTest, AnEnemyDeathDropsItsRewardLeavesItsSideChecksIt
     Kill(*units.enemyNear);
     journal.clear();
     Kill(*units.enemyMid); // the last of its squad and of the enemies
-    EXPECT_THAT(Events(journal),
-                ElementsAre("SignalCharacterDeath", "drop Gold : 5 max 10 stacked",
-                            "EventName: squad_defeated, EventData: squad_name=Raiders", "death stream Enemy Mid",
-                            "SignalBattleComplete win", "SignalSaveGame"));
+    EXPECT_THAT(Events(journal), ElementsAre("SignalCharacterDeath", "drop Gold : 5 max 10 stacked",
+                                             "EventName: squad_defeated, EventData: squad_name=Raiders",
+                                             "death stream Enemy Mid", "SignalBattleComplete win", "SignalSaveGame"));
 }
 
 TEST_F(CharactersControllerTest, APlayerUnitDeathDropsUnlessSelfLeavesItsSideIsDestroyedAndFreesItsSlot) {
     sceneController.isTravelLevel = true;
     auto root = std::make_unique<engine::SceneObject>("Leader Formation");
     root->AddComponent<TestLeaderFormation>();
-    config.SetLeaderSquadFormations({ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root))).get()});
+    config.SetLeaderSquadFormations(
+        {ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root))).get()});
     SceneUnits units = Start();
     NoteDeathStream();
 
     Kill(*units.soldierA);
-    EXPECT_THAT(Events(journal), ElementsAre("SignalCharacterDeath", "drop Gold : 5 max 10 stacked",
-                                             "death stream Soldier A", "leader formation: free Soldier A",
-                                             "SignalSaveGame"));
-    EXPECT_EQ(scenes->FindObject("Soldier A"), nullptr) << "a player unit's object is destroyed";
+    EXPECT_THAT(Events(journal),
+                ElementsAre("SignalCharacterDeath", "drop Gold : 5 max 10 stacked", "death stream Soldier A",
+                            "leader formation: free Soldier A", "SignalSaveGame"));
+    EXPECT_EQ(FindObject("Soldier A"), nullptr) << "a player unit's object is destroyed";
     EXPECT_THAT(Names(Registry().Players()), ElementsAre("Leader", "Soldier B"));
     EXPECT_THAT(Registry().GetTargetsDamage(true), ElementsAre(units.soldierB));
 
@@ -353,8 +355,9 @@ TEST_F(CharactersControllerTest, TheLeaderDyingAloneLosesThenReportsTheSoldiersO
     journal.clear();
     Kill(*units.leader); // dies inside his own graph's tick, which the stop must survive
 
-    EXPECT_THAT(Events(journal), ElementsAre("SignalCharacterDeath", "SignalBattleComplete loss",
-                                             "death stream Leader", "SignalPlayersSoldiersOver", "SignalSaveGame"));
+    EXPECT_THAT(Events(journal),
+                ElementsAre("stack indicator hidden", "SignalCharacterDeath", "SignalBattleComplete loss",
+                            "death stream Leader", "SignalPlayersSoldiersOver", "SignalSaveGame"));
     EXPECT_EQ(Registry().PlayerMain(), nullptr) << "a destroyed leader reads as none";
     EXPECT_EQ(Registry().PlayerMainTransform(), nullptr);
     EXPECT_EQ(Registry().GetStackAmount(*gold), 0);
@@ -396,8 +399,8 @@ TEST_F(CharactersControllerTest, TheWinWaitsForTheEnemyBuildingsFiresOnceAndReAr
         << "an enemy building target still stands";
 
     journal.clear();
-    context.GetEntities()[0]->RemoveBuildingTarget();
-    (void)tower;
+    ASSERT_EQ(lastBuildingEntity->buildingTarget().Data.Get(), &tower);
+    lastBuildingEntity->RemoveBuildingTarget();
     bus.Fire(game::SignalBuildingDestroyComplete{});
     EXPECT_THAT(Events(journal), ElementsAre("SignalBattleComplete win"));
 
@@ -504,11 +507,11 @@ protected:
     // The saved game written and read back, and the level built anew over it.
     SceneUnits Reload() {
         std::string error;
-        const std::string text =
-            game::SaveRecordJson<game::GameDataVo>::ToJson(*gameData, game::JsonSerializerSettings::WithCustomResolver());
+        const std::string text = game::SaveRecordJson<game::GameDataVo>::ToJson(
+            *gameData, game::JsonSerializerSettings::WithCustomResolver());
         gameData = game::SaveRecordJson<game::GameDataVo>::FromJson(text, error);
         EXPECT_NE(gameData, nullptr) << error;
-        registry.reset();
+        controllerUnderTest.reset();
         for (const auto &ref : sceneData.Characters) {
             if (ref)
                 scenes->DestroyImmediate(ObjectOf(*ref));
@@ -530,7 +533,7 @@ TEST_F(CharactersControllerRecordTest, APrePlacedUnitThatDiedStaysGoneAfterASave
     Step();
     EXPECT_THAT(Names(Registry().Enemies()), ElementsAre("Enemy Far", "Enemy Mid"));
     EXPECT_THAT(Names(Registry().Players()), ElementsAre("Leader", "Soldier B"));
-    EXPECT_EQ(scenes->FindObject("Enemy Near"), nullptr);
+    EXPECT_EQ(FindObject("Enemy Near"), nullptr);
     EXPECT_THAT(*gameData->LevelVo->SceneCharactersDestroyed, ElementsAre("guid-Enemy Near", "guid-Soldier A"));
 }
 
@@ -540,12 +543,12 @@ TEST_F(CharactersControllerRecordTest, SavedUnitsAddTheirIdAndTheirDeathRemovesO
     UnitTemplate("Recruit", Definition("Recruit"), recruit);
     Start();
     TestSquadFormation &formation = Formation("Barracks Formation", {2.0f, 0.0f, -2.0f});
-    game::CharacterView *first = Registry().SpawnCharacterInSquadFormation("Recruit", {2.0f, 0.0f, -1.0f}, false,
-                                                                           &formation, true);
-    game::CharacterView *second = Registry().SpawnCharacterInSquadFormation("Recruit", {2.0f, 0.0f, -1.0f}, false,
-                                                                            &formation, true);
-    game::CharacterView *unsaved = Registry().SpawnCharacterInSquadFormation("Recruit", {2.0f, 0.0f, -1.0f}, false,
-                                                                             &formation, false);
+    game::CharacterView *first =
+        Registry().SpawnCharacterInSquadFormation("Recruit", {2.0f, 0.0f, -1.0f}, false, &formation, true);
+    game::CharacterView *second =
+        Registry().SpawnCharacterInSquadFormation("Recruit", {2.0f, 0.0f, -1.0f}, false, &formation, true);
+    game::CharacterView *unsaved =
+        Registry().SpawnCharacterInSquadFormation("Recruit", {2.0f, 0.0f, -1.0f}, false, &formation, false);
     ASSERT_TRUE(first != nullptr && second != nullptr && unsaved != nullptr);
     EXPECT_THAT(*gameData->LevelVo->CreatedCharacters, ElementsAre("Recruit", "Recruit"));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "SignalSaveGame"), 2);
@@ -648,16 +651,25 @@ TEST_F(CharactersControllerTest, RespawnMainCharacterNeedsATemplateAndSpawnsAtTh
     game::CharacterView *respawned = Registry().PlayerMain();
     ASSERT_NE(respawned, nullptr);
     EXPECT_THAT(created, ElementsAre(respawned->Name()));
-    EXPECT_THAT(Names(Registry().Players()), ElementsAre(respawned->Name()));
-    EXPECT_FLOAT_EQ(respawned->GetTransform().Position().z, -3.0f);
+    EXPECT_THAT(Names(Registry().Players()), ElementsAre("Soldier A", "Soldier B", respawned->Name()));
+    EXPECT_FLOAT_EQ(respawned->GetTransform().Position().z, -3.0f) << "where the last leader was spawned";
     EXPECT_TRUE(respawned->GraphOwner()->IsRunning());
-    engine::SceneObject *effect = scenes->FindObject("Respawn Sparkles(Clone)");
-    ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->GetTransform().Position(), respawned->GetTransform().Position());
+    auto effects = [this] {
+        std::vector<engine::SceneObject *> found;
+        engine::Transform &root = *pools->PoolRoot();
+        for (int i = 0; i < root.ChildCount(); ++i) {
+            engine::SceneObject &child = root.GetChild(i).GameObject();
+            if (child.Name().find("Respawn Sparkles") != std::string::npos)
+                found.push_back(&child);
+        }
+        return found;
+    };
+    ASSERT_EQ(effects().size(), 1u);
+    EXPECT_EQ(effects()[0]->GetTransform().Position(), respawned->GetTransform().Position());
     StepSeconds(2.75);
-    EXPECT_NE(scenes->FindObject("Respawn Sparkles(Clone)"), nullptr);
+    EXPECT_EQ(effects().size(), 1u);
     StepSeconds(0.5);
-    EXPECT_EQ(scenes->FindObject("Respawn Sparkles(Clone)"), nullptr) << "its lifetime is 3 s";
+    EXPECT_THAT(effects(), IsEmpty()) << "its lifetime is 3 s";
 }
 
 // ---- battle activation and the victory loop ----
@@ -727,6 +739,7 @@ TEST_F(CharactersControllerTest, ASquadFormationSendsItsMembersIntoItsAttackSqua
     SceneUnits units = Start();
     TestSquadFormation &formation = Formation("North Formation", {3.0f, 0.0f, 0.0f});
     TestSquadFormation &other = Formation("South Formation", {-3.0f, 0.0f, 0.0f});
+    other.attackSquad = &scenes->CreateObject("South Attack").AddComponent<TestAttackSquadFormation>();
     auto &attack = scenes->CreateObject("North Attack").AddComponent<TestAttackSquadFormation>();
     attack.journal = &journal;
     formation.attackSquad = &attack;
@@ -738,11 +751,10 @@ TEST_F(CharactersControllerTest, ASquadFormationSendsItsMembersIntoItsAttackSqua
     EXPECT_THAT(Events(journal), IsEmpty()) << "no member: no attack squad work";
 
     Registry().ActivatePlayersBattleInSquadFormation(formation, 2.5f);
-    EXPECT_THAT(Events(journal),
-                ElementsAre("North Attack: slot Soldier A", "North Attack: link Soldier A",
-                            "North Formation: free Soldier A", "North Attack: slot Soldier B",
-                            "North Attack: link Soldier B", "North Formation: free Soldier B",
-                            "North Attack: link complete", "North Attack: radius 2.5"));
+    EXPECT_THAT(Events(journal), ElementsAre("North Attack: slot Soldier A", "North Attack: link Soldier A",
+                                             "North Formation: free Soldier A", "North Attack: slot Soldier B",
+                                             "North Attack: link Soldier B", "North Formation: free Soldier B",
+                                             "North Attack: link complete", "North Attack: radius 2.5"));
     for (TestCharacterView *view : {units.soldierA, units.soldierB}) {
         EXPECT_EQ(view->GetSquadFormation(), nullptr);
         EXPECT_TRUE(view->CanBeAttacked());

@@ -23,6 +23,9 @@ void TestLeaderFormation::InitAfterInject() {
 }
 
 RegistryFixture::RegistryFixture() {
+    // Unit templates are copies of units built here: their parts must copy.
+    engine::NavSurface::RegisterTypes(registry);
+    registry.Type<character_test::TestAnimationHelper>("TestAnimationHelper");
     registry.Type<TestLeaderFormation>("TestLeaderFormation");
     engine::Injectors::Shared().Register<TestLeaderFormation>();
     TestLeaderFormation::journal = &journal;
@@ -47,11 +50,10 @@ RegistryFixture::RegistryFixture() {
 
 RegistryFixture::~RegistryFixture() {
     TestLeaderFormation::journal = nullptr;
-    registry.reset();
+    controllerUnderTest.reset();
 }
 
-TestCharacterView &RegistryFixture::SceneUnit(const std::string &name, glm::vec3 position,
-                                              const UnitOptions &options) {
+TestCharacterView &RegistryFixture::SceneUnit(const std::string &name, glm::vec3 position, const UnitOptions &options) {
     TestCharacterView &view = MakeUnit(name, options);
     view.GetTransform().SetPosition(position);
     sceneData.Characters.emplace_back(view);
@@ -90,14 +92,14 @@ RegistryFixture::SceneUnits RegistryFixture::BuildLevel(bool withCaptureZone) {
 }
 
 game::CharactersController &RegistryFixture::NewRegistry() {
-    registry.reset();
-    registry = std::make_unique<game::CharactersController>(bus, scope, factory, registryCurrency, *pools, config,
-                                                            sceneController, targetBuildingProvider,
-                                                            buildingsProvider, *collectables, *scenes);
-    registry->Initialize();
-    registry->SetSceneData(sceneData);
-    registry->SetLoadedData(gameData, false);
-    return *registry;
+    controllerUnderTest.reset();
+    controllerUnderTest = std::make_unique<game::CharactersController>(bus, scope, factory, registryCurrency, *pools,
+                                                                       config, sceneController, targetBuildingProvider,
+                                                                       buildingsProvider, *collectables, *scenes);
+    controllerUnderTest->Initialize();
+    controllerUnderTest->SetSceneData(sceneData);
+    controllerUnderTest->SetLoadedData(gameData, false);
+    return *controllerUnderTest;
 }
 
 game::CharacterData &RegistryFixture::Definition(const std::string &id) {
@@ -143,6 +145,7 @@ game::OcBuildingTarget &RegistryFixture::EnemyBuilding(const std::string &name) 
     game::GameEntity *entity = context.CreateEntity();
     entity->AddBuildingView(&view);
     entity->AddBuildingTarget(&target);
+    lastBuildingEntity = entity;
     return target;
 }
 

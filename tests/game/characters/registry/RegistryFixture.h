@@ -8,6 +8,8 @@
 
 #include "../CharacterViewFixture.h"
 
+#include "game/battle/AttackSquadFormation.h"
+#include "game/battle/LeaderSquadFormation.h"
 #include "game/battle/Squad.h"
 #include "game/battle/SquadFormation.h"
 #include "game/buildings/components/OcBuildingTarget.h"
@@ -17,6 +19,7 @@
 #include "game/core/providers/TargetBuildingProvider.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/scene/Scene.h"
 
 #include <functional>
 #include <memory>
@@ -93,7 +96,10 @@ public:
     void SetIndicator(game::CharacterView &character) override { Note("slot " + character.Name()); }
     void FreeIndicator(game::CharacterView &character) override { Note("free " + character.Name()); }
     void LinkCharacter(game::CharacterView &character) override { Note("link " + character.Name()); }
-    glm::vec3 GetStartSearchPoint() const override { return startSearchPoint; }
+    glm::vec3 GetStartSearchPoint() const override {
+        Note("start asked at " + engine::Log::Format("{0}", GetTransform().Position().z));
+        return startSearchPoint;
+    }
 
 private:
     void Note(const std::string &line) const {
@@ -122,7 +128,7 @@ protected:
 
     // A new registry over the fixture's services and the given save, hooks run as the level scope does.
     game::CharactersController &NewRegistry();
-    game::CharactersController &Registry() { return *registry; }
+    game::CharactersController &Registry() { return *controllerUnderTest; }
     // The level start: the registry creates the scene's characters.
     void StartLevel() { Registry().CreateCharactersFromSceneData(); }
 
@@ -141,6 +147,8 @@ protected:
 
     std::vector<std::string> Names(const game::ICharactersController::CharacterList &list) const;
     std::vector<std::string> ErrorLines() const;
+    // An object of the active scene by name; none once destroyed.
+    engine::SceneObject *FindObject(const std::string &name) const { return scenes->ActiveScene()->Find(name); }
     template <class Signal> void Note(const std::string &name);
 
     JournalCurrency registryCurrency{journal};
@@ -148,8 +156,9 @@ protected:
     game::TargetBuildingProvider targetBuildingProvider{context};
     std::unique_ptr<game::CollectedResourceController> collectables;
     std::shared_ptr<game::GameDataVo> gameData;
-    std::unique_ptr<game::CharactersController> registry;
+    std::unique_ptr<game::CharactersController> controllerUnderTest;
     engine::SceneObject *captureZone = nullptr;
+    game::GameEntity *lastBuildingEntity = nullptr;
     game::Squad *squad = nullptr;
     std::vector<std::unique_ptr<game::CharacterData>> definitions;
     std::vector<game::CharacterTemplateInfo> templateInfos;

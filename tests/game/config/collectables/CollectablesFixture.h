@@ -8,7 +8,7 @@
 
 #include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/buildings/components/LevelView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/NullCharactersController.h"
 #include "game/config/collectables/InteractiveObject.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
@@ -82,7 +82,7 @@ public:
     void UpdateNavMeshNow(bool, std::function<void()>) override { ADD_FAILURE() << "unexpected mesh update"; }
 };
 
-class FakeCharacters final : public game::ICharactersController {
+class FakeCharacters final : public game::NullCharactersController {
 public:
     engine::Transform *leaderTransform = nullptr;
 

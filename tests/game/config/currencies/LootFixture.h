@@ -13,7 +13,7 @@
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/NullCharactersController.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/currencies/LootData.h"
 #include "game/core/ecs/IViewObject.h"
@@ -86,7 +86,7 @@ public:
     engine::Blackboard blackboard{"Leader"};
 };
 
-class FakeCharacters final : public game::ICharactersController {
+class FakeCharacters final : public game::NullCharactersController {
 public:
     game::CharacterView *leader = nullptr;
     engine::Transform *leaderTransform = nullptr;

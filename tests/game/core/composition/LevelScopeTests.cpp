@@ -33,7 +33,7 @@
 #include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
-#include "game/characters/CharactersController.h"
+#include "game/characters/registry/CharactersController.h"
 #include "game/config/collectables/CollectedResourceController.h"
 #include "game/config/currencies/CurrencyController.h"
 #include "game/config/currencies/LootAnimation.h"

@@ -7,7 +7,7 @@
 #include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/NullCharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ILootAnimationFactory.h"
 #include "game/config/currencies/LootAnimation.h"
@@ -54,7 +54,7 @@ namespace level_test {
 
 using Journal = std::vector<std::string>;
 
-class FakeCharacters final : public game::ICharactersController {
+class FakeCharacters final : public game::NullCharactersController {
 public:
     explicit FakeCharacters(Journal &journal) : _journal(journal) {}
 

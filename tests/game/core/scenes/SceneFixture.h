@@ -3,7 +3,7 @@
 // on a fixed step, a scene manager over in-memory scenes, the islands table,
 // the loading views, and recording fakes of the level's neighbours.
 
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/NullCharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/BuildingData.h"
@@ -111,7 +111,7 @@ public:
     void UpdateNavMeshNow(bool, std::function<void()>) override {}
 };
 
-class NullCharacters final : public game::ICharactersController {
+class NullCharacters final : public game::NullCharactersController {
 public:
     game::CharacterView *PlayerMain() const override { return nullptr; }
     engine::Transform *PlayerMainTransform() const override { return nullptr; }

@@ -7,7 +7,7 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/ICharactersController.h"
+#include "game/characters/registry/NullCharactersController.h"
 #include "game/config/currencies/LootFixture.h"
 #include "game/core/providers/ICameraProvider.h"
 
@@ -55,7 +55,7 @@ public:
     }
 };
 
-class FakeCharacters final : public game::ICharactersController {
+class FakeCharacters final : public game::NullCharactersController {
 public:
     game::CharacterView *leader = nullptr;
     engine::Subject<game::CharacterView *> created;
