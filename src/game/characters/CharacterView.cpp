@@ -83,6 +83,7 @@ CharacterView::~CharacterView() {
     _collectMoveUnblock.Cancel();
     _collectCheck.Cancel();
     _collectEnd.Cancel();
+    _autoHideTween.Cancel();
     if (_collectProcessTween)
         _collectProcessTween->Kill();
 }
@@ -246,6 +247,7 @@ void CharacterView::OnDestroy() {
     _collectMoveUnblock.Cancel();
     StopCollectCheck();
     _collectEnd.Cancel();
+    _autoHideTween.Cancel();
     if (_collectProcessTween) {
         _collectProcessTween->Kill();
         _collectProcessTween.reset();
@@ -308,7 +310,7 @@ glm::vec3 CharacterView::GetTargetPoint() const {
 }
 
 bool CharacterView::ShouldIgnoreRaycastToTarget() const {
-    const IAttackSettings *settings = characterData != nullptr ? characterData->AttackSettings() : nullptr;
+    const IAttackSettings *settings = GetAttackSetting();
     return settings != nullptr && settings->ShouldIgnoreRaycastToTarget();
 }
 
@@ -670,13 +672,6 @@ game::OcBuildingTarget *CharacterView::OcBuildingTarget() const {
 }
 
 // ---- attack start and hold-to-collect ----
-
-void CharacterView::SetAnimationTrigger(const std::string &trigger) {
-    // A unit holding a collect process starts no attack.
-    if (_collectProcessTween)
-        return;
-    BeginAttack(trigger);
-}
 
 void CharacterView::TryCollectResources(CollectedResource &resource, bool isRepeat) {
     InteractiveObjectExtendProcess *process = resource.GetInteractiveObjectExtendProcess();

@@ -1,6 +1,10 @@
 #pragma once
 // Placeholder: the character registry, with the operations the level
-// services use. The characters' owner replaces it.
+// services and the attack cycle use. The characters' owner replaces it.
+
+#include <glm/vec3.hpp>
+
+#include <vector>
 
 namespace engine {
 class Transform;
@@ -9,6 +13,7 @@ class Transform;
 namespace game {
 
 class CharacterView;
+class OcBuildingTarget;
 
 class ICharactersController {
 public:
@@ -24,6 +29,34 @@ public:
     virtual void SpawnCharacterFromSaveData(CharacterView &character) = 0;
     // Brings the scene's own characters into play once the mesh is ready.
     virtual void CreateCharactersFromSceneData() {}
+
+    // The units a unit of side `isEnemy` fights: the players for an enemy,
+    // the enemies otherwise.
+    virtual const std::vector<CharacterView *> &GetTargets(bool isEnemy) {
+        (void)isEnemy;
+        return NoUnits();
+    }
+    // The destructible building targets of side `isEnemy` (the position is not used).
+    virtual const std::vector<OcBuildingTarget *> &GetNearestBuildings(const glm::vec3 &position, bool isEnemy) {
+        (void)position;
+        (void)isEnemy;
+        return NoBuildings();
+    }
+    // The priority building targets of side `isEnemy`.
+    virtual const std::vector<OcBuildingTarget *> &GetNearestPriorityBuildings(bool isEnemy) {
+        (void)isEnemy;
+        return NoBuildings();
+    }
+
+protected:
+    static const std::vector<CharacterView *> &NoUnits() {
+        static const std::vector<CharacterView *> kNone;
+        return kNone;
+    }
+    static const std::vector<OcBuildingTarget *> &NoBuildings() {
+        static const std::vector<OcBuildingTarget *> kNone;
+        return kNone;
+    }
 };
 
 } // namespace game
