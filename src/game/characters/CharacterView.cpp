@@ -305,6 +305,8 @@ bool CharacterView::IsTowerCharacter() const {
 
 glm::vec3 CharacterView::GetTargetPoint() const {
     const engine::SceneObject *target = _targetGo.Get();
+    if (target == nullptr && !IsDetached())
+        target = &engine::Component::GameObject(); // not injected yet
     const glm::vec3 position = target != nullptr ? target->GetTransform().Position() : glm::vec3(0.0f);
     return position + glm::vec3(0.0f, IsMainPlayer() ? kLeaderTargetHeight : kTargetHeight, 0.0f);
 }

@@ -38,7 +38,7 @@ EWeaponType WeaponTypeOf(const GameEntity *entity) {
     if (entity == nullptr || !entity->hasWeaponTarget())
         return EWeaponType::Default;
     const OcWeaponTarget *target = entity->weaponTarget().Data.Get();
-    return target != nullptr ? target->WeaponType() : EWeaponType::Default;
+    return target != nullptr ? target->weaponType : EWeaponType::Default;
 }
 
 bool IsStanding(const engine::Component *component) {

@@ -294,8 +294,12 @@ void CharactersHelper::SetCharacterStockData(CcTrader &agent) {
         int32_t index = 0;
         CharacterStockData *slot = queue != nullptr ? queue->GetFreeItem(index) : nullptr;
         if (slot != nullptr && row != nullptr && index <= row->maximumQueueSize - 1) {
+            const GameEntity *customer = agent.Entity();
             agent.SetCharacterStockData(slot);
-            queue->Add(agent.GetComponent<CharacterView>(), *slot);
+            queue->Add(customer != nullptr && customer->hasCharacterView()
+                           ? customer->characterView().CharacterView.Get()
+                           : nullptr,
+                       *slot);
             return;
         }
     }
