@@ -322,6 +322,8 @@ protected:
 
 private:
     void CollectAnimators();
+    // The settings a strike uses; a weapon in hand without any is told once.
+    IAttackSettings *SettingsForStrike();
     void InitUpgrades();
     void CreateWeapon();
     void SendGraphEvent(const std::string &name, float value);
@@ -382,6 +384,7 @@ private:
     bool _isInInvulnerabilityDamageState = false;
     bool _isDeathSelf = false;
     bool _isHighlight = false;
+    bool _hasLoggedNoWeaponSettings = false;
     mutable std::optional<std::string> _characterDataId;
 
     engine::CallHandle _invulnerabilityTimer;

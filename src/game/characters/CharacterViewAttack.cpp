@@ -16,7 +16,7 @@
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
 #include "game/core/scenes/ISceneController.h"
-#include "game/core/signals/AppSignals.h"
+#include "game/core/signals/LevelSignals.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/behaviour/Blackboard.h"
@@ -74,7 +74,7 @@ void CharacterView::InjectAttackSettings(engine::Scope &container) {
     const IAttackSettings *shared = characterData != nullptr ? characterData->AttackSettings() : nullptr;
     if (shared == nullptr)
         return;
-    const engine::SceneManager *scenes = GameObject() != nullptr ? GameObject()->Manager() : nullptr;
+    const engine::SceneManager *scenes = HasGameObject() ? engine::Component::GameObject().Manager() : nullptr;
     if (scenes == nullptr) {
         engine::Log::Error(kOwner, ObjectName() + " is in no scene; its attack settings cannot be copied");
         return;
@@ -224,8 +224,20 @@ void CharacterView::TryAttack(InteractiveObjectExtendProcess *process) {
         AttackCharacter(*enemy);
 }
 
-void CharacterView::AttackBuilding(game::OcBuildingTarget &building) {
+IAttackSettings *CharacterView::SettingsForStrike() {
     IAttackSettings *settings = GetAttackSetting();
+    const WeaponView *weapon = _lastCurrentWeapon.Get();
+    if (settings == nullptr && weapon != nullptr && weapon->WeaponData() != nullptr && !_hasLoggedNoWeaponSettings) {
+        // Content without settings on a weapon: said once per unit, every strike is skipped.
+        engine::Log::Error(kOwner, "the weapon " + weapon->WeaponData()->Id() + " in the hand of " + ObjectName() +
+                                       " has no attack settings; its strikes are skipped");
+        _hasLoggedNoWeaponSettings = true;
+    }
+    return settings;
+}
+
+void CharacterView::AttackBuilding(game::OcBuildingTarget &building) {
+    IAttackSettings *settings = SettingsForStrike();
     const engine::Blackboard *blackboard = Blackboard();
     if (settings == nullptr || blackboard == nullptr)
         return;
@@ -238,7 +250,7 @@ void CharacterView::AttackBuilding(game::OcBuildingTarget &building) {
 }
 
 void CharacterView::AttackCharacter(CharacterView &enemy) {
-    IAttackSettings *settings = GetAttackSetting();
+    IAttackSettings *settings = SettingsForStrike();
     const engine::Blackboard *blackboard = Blackboard();
     if (settings == nullptr || blackboard == nullptr)
         return;
@@ -255,7 +267,7 @@ void CharacterView::AttackCharacter(CharacterView &enemy) {
 void CharacterView::AttackResource(CollectedResource &resource) {
     const engine::Blackboard *blackboard = Blackboard();
     const float damage = blackboard != nullptr ? blackboard->Get<float>("DamageObjects") : 0.0f;
-    IAttackSettings *settings = GetAttackSetting();
+    IAttackSettings *settings = SettingsForStrike();
     if (settings == nullptr) {
         resource.ApplyDamage(damage, this);
         return;

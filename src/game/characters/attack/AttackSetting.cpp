@@ -183,7 +183,8 @@ const std::vector<OcBuildingTarget *> &AttackSetting::GetBuildingsByRange(const 
 void AttackSetting::ApplySplashDamageByPhysics(CharacterView &character, float range, float angle, float damage) {
     if (!character.HasGameObject())
         return;
-    const engine::PhysicsSystem *physics = engine::PhysicsSystem::For(character.GameObject()->Manager());
+    const engine::PhysicsSystem *physics =
+        engine::PhysicsSystem::For(static_cast<const engine::Component &>(character).GameObject().Manager());
     if (physics == nullptr)
         return;
     const engine::LayerMask mask =

@@ -410,5 +410,38 @@ TEST_F(AutoHideFixture, ACollectStrikeLeavesTheWeaponOut) {
     EXPECT_TRUE(IsDrawn());
 }
 
+// ---- bad content ----
+
+TEST_F(AttackCycleFixture, AnUnknownSettingsTypeIsReportedOnceAndTheUnitStrikesNoUnit) {
+    files.Add("Game/Characters/Odd.json", R"({"type": "CharacterData", "fields": {
+        "_attackSettings": {"type": "LaserAttackSettings", "fields": {"splashRange": 2}}}})");
+    auto *odd = resourcesCache.Load<game::CharacterData>("Game/Characters/Odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(resourcesCache.Report().Count(), 1u) << resourcesCache.Report().ToString();
+    EXPECT_NE(resourcesCache.Report().ToString().find("LaserAttackSettings"), std::string::npos);
+    EXPECT_EQ(odd->AttackSettings(), nullptr);
+    auto &soldier = Fighter("Soldier", {0, 0, 0});
+    soldier.characterData = odd;
+    soldier.InjectAttackSettings(*attackScope);
+    auto &raider = Fighter("Raider", {0, 0, 1}, true);
+    auto hits = Hits(raider);
+    Aim(soldier, &raider, nullptr, nullptr);
+    Strike(soldier);
+    EXPECT_TRUE(hits->empty());
+}
+
+TEST_F(AutoHideFixture, AWeaponWithoutSettingsIsToldOnceAndItsStrikesAreSkipped) {
+    Draw();
+    auto &raider = Fighter("Raider", {0, 0, 1}, true);
+    auto hits = Hits(raider);
+    Aim(*unit, &raider, nullptr, nullptr);
+    engine::LogCapture log;
+    unit->TryAttack(nullptr);
+    unit->TryAttack(nullptr);
+    EXPECT_TRUE(hits->empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("the weapon Default in the hand of Soldier has no attack settings"));
+}
+
 } // namespace
 } // namespace attack_test
