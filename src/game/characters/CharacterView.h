@@ -324,6 +324,8 @@ private:
     void CollectAnimators();
     // The settings a strike uses; a weapon in hand without any is told once.
     IAttackSettings *SettingsForStrike();
+    // Those settings with their splash range set to the reach ("AttackDistance"); none without them.
+    IAttackSettings *PrepareStrike(float &reach);
     void InitUpgrades();
     void CreateWeapon();
     void SendGraphEvent(const std::string &name, float value);

@@ -236,13 +236,21 @@ IAttackSettings *CharacterView::SettingsForStrike() {
     return settings;
 }
 
-void CharacterView::AttackBuilding(game::OcBuildingTarget &building) {
+IAttackSettings *CharacterView::PrepareStrike(float &reach) {
     IAttackSettings *settings = SettingsForStrike();
     const engine::Blackboard *blackboard = Blackboard();
     if (settings == nullptr || blackboard == nullptr)
-        return;
-    const float reach = blackboard->Get<float>("AttackDistance");
+        return nullptr;
+    reach = blackboard->Get<float>("AttackDistance");
     settings->RedefineSplashRange(reach);
+    return settings;
+}
+
+void CharacterView::AttackBuilding(game::OcBuildingTarget &building) {
+    float reach = 0.0f;
+    IAttackSettings *settings = PrepareStrike(reach);
+    if (settings == nullptr)
+        return;
     const float distance = glm::distance(GetTransform().Position(), building.GetTransform().Position());
     if (distance - building.AttackDistanceOffset() > reach)
         return;
@@ -250,14 +258,11 @@ void CharacterView::AttackBuilding(game::OcBuildingTarget &building) {
 }
 
 void CharacterView::AttackCharacter(CharacterView &enemy) {
-    IAttackSettings *settings = SettingsForStrike();
+    float reach = 0.0f;
+    IAttackSettings *settings = PrepareStrike(reach);
+    if (settings == nullptr || glm::distance(GetTransform().Position(), enemy.GetTransform().Position()) > reach)
+        return;
     const engine::Blackboard *blackboard = Blackboard();
-    if (settings == nullptr || blackboard == nullptr)
-        return;
-    const float reach = blackboard->Get<float>("AttackDistance");
-    settings->RedefineSplashRange(reach);
-    if (glm::distance(GetTransform().Position(), enemy.GetTransform().Position()) > reach)
-        return;
     float damage = GetDamageValue();
     if (blackboard->Get<CharacterView *>("PriorityTarget") != nullptr)
         damage *= blackboard->Get<float>("PriorityTargetAttackMultiplier");

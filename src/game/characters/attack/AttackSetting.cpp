@@ -59,6 +59,11 @@ bool IsInSector(const glm::vec3 &origin, const glm::vec3 &forward, const glm::ve
 
 } // namespace
 
+std::string AttackSetting::AttackerName(const IAttacking &attacking) {
+    const engine::Transform *transform = attacking.AttackingTransform();
+    return transform != nullptr ? transform->GameObject().Name() : std::string("an attacker without a transform");
+}
+
 AttackSetting::~AttackSetting() {
     if (_startTween)
         _startTween->Kill();

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -97,6 +98,9 @@ protected:
     AttackSetting() = default;
     AttackSetting(const AttackSetting &) = delete;
     AttackSetting &operator=(const AttackSetting &) = delete;
+
+    // The name of the attacker's object, for log lines.
+    static std::string AttackerName(const IAttacking &attacking);
 
     ICharactersController *CharacterController() const { return _characterController; }
     ICollectedResourceController *CollectedResourceController() const { return _collectedResourceController; }

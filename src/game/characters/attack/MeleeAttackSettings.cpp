@@ -19,11 +19,6 @@ namespace {
 
 constexpr const char *kOwner = "MeleeAttackSettings";
 
-std::string NameOf(const IAttacking &attacking) {
-    const engine::Transform *transform = attacking.AttackingTransform();
-    return transform != nullptr ? transform->GameObject().Name() : std::string("an attacker without a transform");
-}
-
 } // namespace
 
 void MeleeAttackSettings::RegisterType(engine::TypeRegistry &registry) {
@@ -99,7 +94,7 @@ void MeleeAttackSettings::AttackWithOutEventAnimation(IAttacking &attacking, ITa
     if (weapon == nullptr || transform == nullptr) {
         // The weapon in hand times the sweep; without one there is nothing to time.
         if (!_hasLoggedNoWeapon)
-            engine::Log::Error(kOwner, "the timed sweep of " + NameOf(attacking) +
+            engine::Log::Error(kOwner, "the timed sweep of " + AttackerName(attacking) +
                                            " needs a weapon in hand; the attack is skipped");
         _hasLoggedNoWeapon = true;
         return;

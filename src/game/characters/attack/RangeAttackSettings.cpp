@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char *kOwner = "RangeAttackSettings";
 
-std::string NameOf(const IAttacking &attacking) {
-    const engine::Transform *transform = attacking.AttackingTransform();
-    return transform != nullptr ? transform->GameObject().Name() : std::string();
-}
-
 } // namespace
 
 void RangeAttackSettings::RegisterType(engine::TypeRegistry &registry) {
@@ -67,34 +62,34 @@ void RangeAttackSettings::Inject(engine::Scope &container) {
 
 void RangeAttackSettings::Attack(IAttacking &attacking, ITargetDamage &target, float damage,
                                  std::function<void(const HitData &)> onHit, WeaponView *) {
-    DelayBeforeAttack(startAttackRandomDelay,
-                      [this, attacker = AttackRef<IAttacking>(&attacking), aimed = AttackRef<ITargetDamage>(&target),
-                       damage, onHit = std::move(onHit)] {
-                          IAttacking *shooter = attacker.Get();
-                          ITargetDamage *goal = aimed.Get();
-                          if (shooter == nullptr || shooter->AttackingTransform() == nullptr || goal == nullptr)
-                              return;
-                          const engine::Transform *spawnPoint = shooter->BulletSpawnPoint();
-                          if (spawnPoint == nullptr) {
-                              engine::Log::Error(kOwner, "error not set BulletSpawnPoint for " + NameOf(*shooter));
-                              return;
-                          }
-                          if (builletsCount < 0)
-                              return;
-                          const glm::vec3 spawnPosition = spawnPoint->Position();
-                          // Only the volley's first hit reaches the caller.
-                          auto isReported = std::make_shared<bool>(false);
-                          auto reportFirst = [isReported, onHit](const HitData &hit) {
-                              if (*isReported)
-                                  return;
-                              *isReported = true;
-                              if (onHit)
-                                  onHit(hit);
-                          };
-                          const int count = std::max(builletsCount, 1);
-                          for (int i = 0; i < count; ++i)
-                              InitBullet(spawnPosition, *shooter, *goal, {}, DamageData{damage, shooter}, reportFirst);
-                      });
+    DelayBeforeAttack(startAttackRandomDelay, [this, attacker = AttackRef<IAttacking>(&attacking),
+                                               aimed = AttackRef<ITargetDamage>(&target), damage,
+                                               onHit = std::move(onHit)] {
+        IAttacking *shooter = attacker.Get();
+        ITargetDamage *goal = aimed.Get();
+        if (shooter == nullptr || shooter->AttackingTransform() == nullptr || goal == nullptr)
+            return;
+        const engine::Transform *spawnPoint = shooter->BulletSpawnPoint();
+        if (spawnPoint == nullptr) {
+            engine::Log::Error(kOwner, "error not set BulletSpawnPoint for " + AttackerName(*shooter));
+            return;
+        }
+        if (builletsCount < 0)
+            return;
+        const glm::vec3 spawnPosition = spawnPoint->Position();
+        // Only the volley's first hit reaches the caller.
+        auto isReported = std::make_shared<bool>(false);
+        auto reportFirst = [isReported, onHit](const HitData &hit) {
+            if (*isReported)
+                return;
+            *isReported = true;
+            if (onHit)
+                onHit(hit);
+        };
+        const int count = std::max(builletsCount, 1);
+        for (int i = 0; i < count; ++i)
+            InitBullet(spawnPosition, *shooter, *goal, {}, DamageData{damage, shooter}, reportFirst);
+    });
 }
 
 void RangeAttackSettings::InitBullet(const glm::vec3 &spawnPoint, IAttacking &attacking, ITargetDamage &target,
@@ -107,7 +102,7 @@ void RangeAttackSettings::InitBullet(const glm::vec3 &spawnPoint, IAttacking &at
         return;
     }
     if (_bullet == nullptr) {
-        engine::Log::Error(kOwner, "no bullet template is set; " + NameOf(attacking) + " fires nothing");
+        engine::Log::Error(kOwner, "no bullet template is set; " + AttackerName(attacking) + " fires nothing");
         return;
     }
     engine::SceneObject *copy = _poolController->SpawnPool(_bullet, maxLifeTime);
