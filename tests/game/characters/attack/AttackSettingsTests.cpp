@@ -26,11 +26,20 @@ public:
     void Hit() { _onHit.OnNext(flight); }
 };
 
+// Marks the copies of an effect template.
+class Marker final : public engine::Component {};
+
 class AttackSettingsFixture : public AttackFixture {
 protected:
     AttackSettingsFixture() {
         registry.Type<TestBullet>("TestBullet");
+        registry.Type<Marker>("Marker");
         TestBullet::launched = 0;
+    }
+    const engine::Template &MarkedTemplate(const std::string &name) {
+        auto root = std::make_unique<engine::SceneObject>(name);
+        root->AddComponent<Marker>();
+        return *ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root)));
     }
     const engine::Template &BulletTemplate() {
         auto root = std::make_unique<engine::SceneObject>("Arrow");
@@ -40,8 +49,8 @@ protected:
     std::vector<TestBullet *> Bullets() { return scenes->FindObjectsOfType<TestBullet>(); }
     size_t CountNamed(const std::string &prefix) {
         size_t count = 0;
-        for (engine::Transform *transform : scenes->FindObjectsOfType<engine::Transform>())
-            count += transform->GameObject().Name().rfind(prefix, 0) == 0 ? 1 : 0;
+        for (Marker *marker : scenes->FindObjectsOfType<Marker>())
+            count += marker->GameObject().Name().rfind(prefix, 0) == 0 ? 1 : 0;
         return count;
     }
     // When each unit is hit, by the tween clock.
@@ -365,8 +374,8 @@ TEST_F(AttackSettingsFixture, ASplashHitsEveryoneInItsOwnRangeWithItsEffectAndIg
     settings->_bullet = &BulletTemplate();
     settings->shouldUseSplashDamage = true;
     settings->splashRange = 2.0f;
-    settings->splashVfx = &EffectTemplate("Splash");
-    settings->vfxHit = &EffectTemplate("Spark");
+    settings->splashVfx = &MarkedTemplate("Splash");
+    settings->vfxHit = &MarkedTemplate("Spark");
     settings->RedefineSplashRange(10.0f);
     EXPECT_EQ(settings->SplashRange(), 2.0f) << "a redefined range is ignored";
     settings->Attack(tower, near, 3.0f, nullptr, nullptr);
