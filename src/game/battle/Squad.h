@@ -1,5 +1,6 @@
 #pragma once
-// Placeholder: the group of pre-placed units a unit belongs to. Its owner replaces it.
+// Placeholder: a group of pre-placed units; its object's name is the
+// squad's name in analytics. The battle subsystem replaces it.
 
 #include "engine/scene/Component.h"
 

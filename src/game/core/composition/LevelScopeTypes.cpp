@@ -2,8 +2,11 @@
 
 #include "game/battle/AttackSquadFormation.h"
 #include "game/battle/PrototypeSquadFormation.h"
+#include "game/battle/Squad.h"
+#include "game/battle/SquadFormation.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/characters/CharacterView.h"
+#include "game/characters/LeaderStandIn.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
@@ -12,6 +15,7 @@
 #include "game/guidance/TargetIndicatorUnlockView.h"
 #include "game/guidance/TargetIndicatorView.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiBallistaView.h"
 #include "game/screens/UiBannerDebug.h"
 #include "game/screens/UiBarracksUpgradeView.h"
@@ -19,7 +23,6 @@
 #include "game/screens/UiBattleActivateView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
-#include "game/screens/UiCharactersIndicatorView.h"
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiDebugAdIndicationView.h"
 #include "game/screens/UiDebugConsoleView.h"
@@ -33,6 +36,8 @@
 #include "game/screens/UiSettingsOpenView.h"
 #include "game/screens/UiSettingsView.h"
 #include "game/screens/UiShopView.h"
+#include "game/screens/UiTownHallUpgradeView.h"
+#include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/UiVictoryView.h"
 #include "game/screens/hud/HudTypes.h"
 
@@ -47,6 +52,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
+    LeaderStandIn::RegisterType(registry);
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
@@ -59,6 +65,11 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
+    registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
+    registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
+    registry.Type<UiBallistaLevelView>("UiBallistaLevelView").Base<UiView>();
+    registry.Type<Squad>("Squad");
+    registry.Type<SquadFormation>("SquadFormation");
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
     registry.Type<UiSettingsView>("UiSettingsView").Base<UiView>();
@@ -74,7 +85,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiPurchasedNoAdsView>("UiPurchasedNoAdsView").Base<UiView>();
     registry.Type<UiShopView>("UiShopView").Base<UiView>();
     registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
-    registry.Type<UiCharactersIndicatorView>("UiCharactersIndicatorView").Base<UiView>();
     registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
     registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();
     registry.Type<UiBannerDebug>("UiBannerDebug").Base<UiView>();

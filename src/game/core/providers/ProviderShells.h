@@ -9,6 +9,7 @@
 //   CharacterStockData, CharacterFormation  squads, battle, ballista and travel
 
 #include "engine/scene/ObjectRef.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
