@@ -436,6 +436,7 @@ TEST_F(AutoHideFixture, AWeaponWithoutSettingsIsToldOnceAndItsStrikesAreSkipped)
     auto hits = Hits(raider);
     Aim(*unit, &raider, nullptr, nullptr);
     engine::LogCapture log;
+    unit->SetAnimationTrigger("attack");
     unit->TryAttack(nullptr);
     unit->TryAttack(nullptr);
     EXPECT_TRUE(hits->empty());

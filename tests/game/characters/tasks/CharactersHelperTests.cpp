@@ -107,12 +107,14 @@ TEST_F(AttackFixture, TheDamageTargetSearchMeasuresFromTheAttacker) {
 class PathSearch : public AttackFixture {
 protected:
     // Two islands of formation ground far from the shared ground, with no bridge.
+    // The level's first surface, which agents join, becomes the first island.
     PathSearch() {
-        for (auto [name, x] : {std::pair{"IslandA", 100.0f}, std::pair{"IslandB", 140.0f}}) {
-            engine::NavSurface &surface = Surface(name);
-            surface.GetTransform().SetPosition({x, 0, 0});
-            surface.defaultArea = engine::NavAreas::kWalkableFormation;
-            EXPECT_TRUE(surface.Bake());
+        engine::NavSurface &islandA = *nav->Surfaces().front();
+        engine::NavSurface &islandB = Surface("IslandB");
+        for (auto [surface, x] : {std::pair{&islandA, 100.0f}, std::pair{&islandB, 140.0f}}) {
+            surface->GetTransform().SetPosition({x, 0, 0});
+            surface->defaultArea = engine::NavAreas::kWalkableFormation;
+            EXPECT_TRUE(surface->Bake());
         }
     }
 };
