@@ -12,6 +12,7 @@
 #include "game/characters/CharacterView.h"
 #include "game/characters/EFriendHelpMode.h"
 #include "game/characters/ICharacterFactory.h"
+#include "game/characters/tasks/CharactersHelper.h"
 #include "game/config/collectables/CollectedResource.h"
 #include "game/config/collectables/ICollectedResourceController.h"
 #include "game/config/currencies/CurrencyData.h"
@@ -37,7 +38,6 @@
 #include "engine/di/Scope.h"
 #include "engine/kernel/Log.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavSystem.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -47,12 +47,9 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <limits>
 
 namespace game {
 namespace {
-
-constexpr float kNavMeshRayCastLimit = 10.0f;
 
 // A unit's own scene object; none for a view over a stand-in object.
 engine::SceneObject *SceneObjectOf(const CharacterView &view) {
@@ -296,6 +293,8 @@ void CharactersController::InjectCharacter(CharacterView &characterView) {
     if (engine::Injectors::Shared().Inject<engine::Component>(_container, characterView) !=
         engine::InjectResult::Injected)
         engine::Log::Error(kOwner, "InjectCharacter error : could not inject " + NameOf(characterView));
+    // The unit's own copy of its definition's settings, never the shared one.
+    characterView.InjectAttackSettings(_container);
 }
 
 void CharactersController::SpawnCharacter(CharacterView &characterView) {
@@ -516,13 +515,8 @@ void CharactersController::SpawnCharacterBotFromQueue(const SpawnCharacterBotQue
             record.CompleteSpawnAction(nullptr);
         return;
     }
-    glm::vec3 point = spawnPoint->Position();
-    if (engine::NavSystem *nav = engine::NavSystem::For(&_scenes)) {
-        const engine::NavHit hit =
-            nav->World().SamplePosition(point, kNavMeshRayCastLimit, engine::NavAreas::kAllAreas);
-        if (hit.found)
-            point = hit.position;
-    }
+    glm::vec3 point;
+    CharactersHelper::HasPositionOnNavMesh(&_scenes, spawnPoint->Position(), point);
     view->GetTransform().SetPosition(point);
     AddCastleBotInLogic(*view);
     if (engine::NavAgent *agent = view->Agent())
@@ -845,53 +839,20 @@ CollectedResource *CharactersController::GetNearestMiningResource(const glm::vec
 CollectedResource *CharactersController::GetNearestMiningResourceByAngleRange(const glm::vec3 &position,
                                                                               const glm::vec3 &forward, float range,
                                                                               float angleRange) {
-    CollectedResource *best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (CollectedResource *resource :
-         _collectedResourceController.GetNearestMiningResourcesByAngleRange(position, forward, range, angleRange)) {
-        if (resource == nullptr || resource->engine::Component::GameObject().IsDestroyPending())
-            continue;
-        const float distance = glm::distance(position, resource->GetTransform().Position());
-        if (distance < bestDistance) {
-            best = resource;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-OcBuildingTarget *CharactersController::NearestByPath(const glm::vec3 &position,
-                                                      const std::vector<OcBuildingTarget *> &targets) {
-    engine::NavSystem *nav = engine::NavSystem::For(&_scenes);
-    if (nav == nullptr)
-        return nullptr;
-    OcBuildingTarget *best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    engine::NavPath path;
-    const int mask = engine::NavAreas::MaskOf(engine::NavAreas::kWalkableFormation);
-    for (OcBuildingTarget *target : targets) {
-        if (target == nullptr)
-            continue;
-        path.corners.clear();
-        if (!nav->World().CalculatePath(position, target->GetTransform().Position(), mask, path))
-            continue;
-        float length = 0.0f;
-        for (size_t i = 1; i < path.corners.size(); ++i)
-            length += glm::distance(path.corners[i - 1], path.corners[i]);
-        if (length < bestDistance) {
-            best = target;
-            bestDistance = length;
-        }
-    }
-    return best;
+    return CharactersHelper::GetNearestTarget<CollectedResource>(
+        position,
+        _collectedResourceController.GetNearestMiningResourcesByAngleRange(position, forward, range, angleRange), {},
+        false);
 }
 
 OcBuildingTarget *CharactersController::GetNearestPriorityBuilding(const glm::vec3 &position, bool isEnemy) {
-    return NearestByPath(position, _targetBuildingProvider.GetNearestPriorityBuildings(isEnemy));
+    return CharactersHelper::GetNearestTarget<OcBuildingTarget>(
+        position, _targetBuildingProvider.GetNearestPriorityBuildings(isEnemy), {}, true);
 }
 
 OcBuildingTarget *CharactersController::GetNearestBuilding(const glm::vec3 &position, bool isEnemy) {
-    return NearestByPath(position, _targetBuildingProvider.GetEnemyTarget(isEnemy));
+    return CharactersHelper::GetNearestTarget<OcBuildingTarget>(
+        position, _targetBuildingProvider.GetEnemyTarget(isEnemy), {}, true);
 }
 
 const std::vector<OcBuildingTarget *> &CharactersController::GetNearestPriorityBuildings(bool isEnemy) {
@@ -905,15 +866,7 @@ const std::vector<OcBuildingTarget *> &CharactersController::GetNearestBuildings
 // ---- helpers ----
 
 bool CharactersController::PutOnNavMesh(engine::Transform &transform) {
-    engine::NavSystem *nav = engine::NavSystem::For(&_scenes);
-    if (nav == nullptr)
-        return false;
-    const engine::NavHit hit =
-        nav->World().SamplePosition(transform.Position(), kNavMeshRayCastLimit, engine::NavAreas::kAllAreas);
-    if (!hit.found)
-        return false;
-    transform.SetPosition(hit.position);
-    return true;
+    return CharactersHelper::SetOnNavMeshPosition(transform);
 }
 
 bool CharactersController::IsCharacterPrefabById(const engine::Template &original, const std::string &id) {

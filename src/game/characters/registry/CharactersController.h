@@ -153,7 +153,6 @@ private:
 
     LevelVo *CurrentLevel() const;
     bool PutOnNavMesh(engine::Transform &transform);
-    OcBuildingTarget *NearestByPath(const glm::vec3 &position, const std::vector<OcBuildingTarget *> &targets);
 
     CharacterList _enemies;
     CharacterList _players;

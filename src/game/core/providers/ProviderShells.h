@@ -40,6 +40,8 @@ public:
     // The first place without a character and its zero-based index; nothing
     // with index 0 when every place is taken.
     CharacterStockData *GetFreeItem(int32_t &index);
+    // Puts the character into the place and appends it to the queue.
+    void Add(CharacterView *character, CharacterStockData &place);
 };
 
 // A trade tent whose queue answers are set by its user.
@@ -54,5 +56,27 @@ public:
     // The row of `level`, or nothing when the market has none.
     const TradeTentLevelData *GetDataByBuildingLevel(int32_t level) const;
 };
+
+// Inline: the characters' queue-slot search reads these without linking the providers.
+inline CharacterStockData *CharacterFormation::GetFreeItem(int32_t &index) {
+    for (size_t at = 0; at < Items.size(); ++at) {
+        if (Items[at].Character.IsNone()) {
+            index = static_cast<int32_t>(at);
+            return &Items[at];
+        }
+    }
+    index = 0;
+    return nullptr;
+}
+
+inline void CharacterFormation::Add(CharacterView *character, CharacterStockData &place) {
+    place.Character = character;
+    Character.emplace_back(character);
+}
+
+inline const TradeTentLevelData *TradeTentShell::GetDataByBuildingLevel(int32_t level) const {
+    auto found = levelRows.find(level);
+    return found != levelRows.end() ? &found->second : nullptr;
+}
 
 } // namespace game

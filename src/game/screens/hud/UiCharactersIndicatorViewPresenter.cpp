@@ -1,8 +1,8 @@
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 
-#include "game/buildings/ITargetDamage.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/CharacterView.h"
+#include "game/characters/attack/ITargetDamage.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/currencies/CurrencyData.h"

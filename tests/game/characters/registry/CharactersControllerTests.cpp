@@ -5,6 +5,7 @@
 #include "RegistryFixture.h"
 
 #include "game/characters/EFriendHelpMode.h"
+#include "game/characters/attack/MeleeAttackSettings.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/currencies/LootData.h"
 #include "game/core/ecs/ObjectComponent.h"
@@ -162,6 +163,27 @@ TEST_F(CharactersControllerTest, OnATravelLevelTheLeaderFormationIsInjectedAtThe
     EXPECT_NE(dynamic_cast<TestLeaderFormation *>(formation), nullptr);
     EXPECT_EQ(formation->GetTransform().Position(), glm::vec3(0.0f, 0.0f, 4.0f)) << "its start search point";
     EXPECT_THAT(Events(journal), IsEmpty()) << "told at the level start";
+}
+
+TEST_F(CharactersControllerTest, EachUnitGetsItsOwnInjectedCopyOfItsDefinitionsAttackSettings) {
+    data._attackSettings.Reset(std::make_unique<game::MeleeAttackSettings>());
+    SceneUnits units = BuildLevel();
+    NewRegistry();
+    log.Clear();
+    StartLevel();
+    const game::IAttackSettings *shared = data.AttackSettings();
+    const game::IAttackSettings *first = units.soldierA->GetAttackSetting();
+    const game::IAttackSettings *second = units.soldierB->GetAttackSetting();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, shared);
+    EXPECT_NE(second, shared);
+    EXPECT_NE(first, second);
+    // Every copy is injected: this scope has no registry to hand them, and each says so once.
+    size_t injected = 0;
+    for (const std::string &line : ErrorLines())
+        injected += line.find("the scope has no character registry") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(injected, 6u) << "the leader, two soldiers and three enemies";
 }
 
 // ---- the worker-bot queue ----

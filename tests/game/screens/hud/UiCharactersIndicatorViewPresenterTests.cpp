@@ -8,7 +8,7 @@
 #include "game/screens/hud/HudFixture.h"
 #include "game/screens/hud/IndicatorFakes.h"
 
-#include "game/buildings/ITargetDamage.h"
+#include "game/characters/attack/ITargetDamage.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/ecs/GameContext.h"
