@@ -16,6 +16,7 @@
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/monetisation/IPurchaseController.h"
+#include "game/monetisation/MissingTable.h"
 #include "game/monetisation/TimeSpanFormat.h"
 #include "game/screens/IUiSettingsOpenViewPresenter.h"
 #include "game/screens/UiOfferNoAdsViewPresenter.h"
@@ -56,6 +57,13 @@ int32_t ElapsedSeconds(int64_t now, int64_t start) {
                                                                                    : static_cast<int32_t>(difference);
 }
 
+// start + duration - now, without overflow for any saved start.
+int64_t LeftSeconds(int64_t start, int32_t duration, int64_t now) {
+    const __int128 left = static_cast<__int128>(start) + duration - now;
+    return static_cast<int64_t>(
+        std::clamp<__int128>(left, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
+}
+
 double TimerSeconds(int64_t seconds) {
     return static_cast<double>(std::max<int64_t>(0, seconds));
 }
@@ -70,13 +78,15 @@ IapNoAdsController::IapNoAdsController(engine::SignalBus &signalBus, GameConfig 
                                        UiOfferNoAdsViewPresenter *uiOfferNoAdsViewPresenter,
                                        ITimerMainLevelController &timerMainLevelController,
                                        IPurchaseController &purchaseController, engine::Scheduler &scheduler)
-    : _signalBus(signalBus), _configIap(*gameConfig.GetConfigIAPData()),
-      _configOffers(*gameConfig.GetConfigOffersData()), _gameConfig(gameConfig),
-      _uiSettingsOpenViewPresenter(uiSettingsOpenViewPresenter), _gameDataController(gameDataController),
-      _currencyController(currencyController), _localizationProvider(localizationProvider),
-      _sceneController(sceneController), _buildingsProvider(buildingsProvider),
-      _uiOfferNoAdsViewPresenter(uiOfferNoAdsViewPresenter), _timerMainLevelController(timerMainLevelController),
-      _purchaseController(purchaseController), _scheduler(scheduler) {}
+    : _signalBus(signalBus),
+      _configIap(TableOrMissing(gameConfig.GetConfigIAPData(), _missingConfigIap, kOwner, "Json/IapData")),
+      _configOffers(TableOrMissing(gameConfig.GetConfigOffersData(), _missingConfigOffers, kOwner, "Json/OffersData")),
+      _gameConfig(gameConfig), _uiSettingsOpenViewPresenter(uiSettingsOpenViewPresenter),
+      _gameDataController(gameDataController), _currencyController(currencyController),
+      _localizationProvider(localizationProvider), _sceneController(sceneController),
+      _buildingsProvider(buildingsProvider), _uiOfferNoAdsViewPresenter(uiOfferNoAdsViewPresenter),
+      _timerMainLevelController(timerMainLevelController), _purchaseController(purchaseController),
+      _scheduler(scheduler) {}
 
 IapNoAdsController::~IapNoAdsController() {
     Dispose();
@@ -325,7 +335,7 @@ void IapNoAdsController::DiscountUpdateUI() {
     if (row == nullptr || text == nullptr)
         return;
     // A window past its end shows zero until its timer closes it.
-    const int64_t left = std::max<int64_t>(0, Offer().LastUsedTime + row->SpecialOffers_Duration - Now());
+    const int64_t left = std::max<int64_t>(0, LeftSeconds(Offer().LastUsedTime, row->SpecialOffers_Duration, Now()));
     const std::string format = left < 60 ? _localizationProvider.GetTimeFormatMinutesSeconds()
                                          : _localizationProvider.GetTimeFormatHoursMinutes();
     text->SetText(FormatTimeSpan(left, format));
@@ -356,7 +366,7 @@ void IapNoAdsController::OpenOfferNoAds(bool needReopen) {
     const ConfigOffersScheme *row = _configOffers.GetData(offerId);
     // Without a row the popup reports the unknown id itself.
     const int32_t left =
-        row != nullptr ? Saturate32(int64_t{row->SpecialOffers_Duration} + Offer().LastUsedTime - Now()) : 0;
+        row != nullptr ? Saturate32(LeftSeconds(Offer().LastUsedTime, row->SpecialOffers_Duration, Now())) : 0;
     std::weak_ptr<bool> alive = _alive;
     _uiOfferNoAdsViewPresenter->Open(
         offerId, left,

@@ -8,6 +8,9 @@
 
 #include "game/monetisation/IIapNoAdsController.h"
 
+#include "game/config/tables/ConfigIAP.h"
+#include "game/config/tables/ConfigOffers.h"
+
 #include "engine/di/Hooks.h"
 #include "engine/kernel/Scheduler.h"
 #include "engine/reactive/CompositeDisposable.h"
@@ -25,8 +28,6 @@ class SignalBus;
 namespace game {
 
 class BuildingView;
-class ConfigIAP;
-class ConfigOffers;
 class GameConfig;
 class IBuildingsProvider;
 class ICurrencyController;
@@ -106,6 +107,9 @@ private:
     NoAdsOfferVo &Offer();
     int64_t Now() const;
 
+    // Stand in for a table that failed to load, so the level goes on without the offer.
+    ConfigIAP _missingConfigIap;
+    ConfigOffers _missingConfigOffers;
     engine::SignalBus &_signalBus;
     ConfigIAP &_configIap;
     ConfigOffers &_configOffers;

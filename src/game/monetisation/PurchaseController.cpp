@@ -325,7 +325,8 @@ void PurchaseController::ConfirmAfterWrite(const PurchaseStatusData &data) {
 }
 
 void PurchaseController::ApplyReward(const PurchaseStatusData &data) {
-    const ConfigIAPScheme *row = _gameConfig.GetConfigIAPData()->GetShopItemByProductId(data.ProductId);
+    const ConfigIAP *table = _gameConfig.GetConfigIAPData();
+    const ConfigIAPScheme *row = table != nullptr ? table->GetShopItemByProductId(data.ProductId) : nullptr;
     engine::Log::InfoF(kOwner, "ApplyReward for ProductId = {0}; hasReward = {1}", data.ProductId,
                        TrueFalse(row != nullptr));
     if (row == nullptr) {

@@ -7,6 +7,7 @@
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/monetisation/IIapNoAdsController.h"
+#include "game/monetisation/MissingTable.h"
 #include "game/screens/IUiSettingsOpenViewPresenter.h"
 #include "game/screens/UiShopViewPresenter.h"
 
@@ -15,12 +16,18 @@
 #include "engine/signals/SignalBus.h"
 
 namespace game {
+namespace {
+
+constexpr const char *kOwner = "ShopController";
+
+} // namespace
 
 ShopController::ShopController(engine::SignalBus &signalBus, GameConfig &gameConfig,
                                IUiSettingsOpenViewPresenter *uiSettingsOpenViewPresenter,
                                ISceneController &sceneController, IIapNoAdsController &iapNoAdsController,
                                UiShopViewPresenter *uiShopViewPresenter, engine::Scheduler &scheduler)
-    : _signalBus(signalBus), _configIap(*gameConfig.GetConfigIAPData()),
+    : _signalBus(signalBus),
+      _configIap(TableOrMissing(gameConfig.GetConfigIAPData(), _missingConfigIap, kOwner, "Json/IapData")),
       _uiSettingsOpenViewPresenter(uiSettingsOpenViewPresenter), _sceneController(sceneController),
       _iapNoAdsController(iapNoAdsController), _uiShopViewPresenter(uiShopViewPresenter), _scheduler(scheduler) {}
 

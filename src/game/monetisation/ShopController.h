@@ -4,6 +4,8 @@
 
 #include "game/monetisation/IShopController.h"
 
+#include "game/config/tables/ConfigIAP.h"
+
 #include "engine/di/Hooks.h"
 #include "engine/kernel/Scheduler.h"
 #include "engine/reactive/CompositeDisposable.h"
@@ -17,7 +19,6 @@ class SignalBus;
 namespace game {
 
 class BuildingView;
-class ConfigIAP;
 class GameConfig;
 class IIapNoAdsController;
 class ISceneController;
@@ -43,6 +44,8 @@ private:
     void BuildingBuild(const BuildingView *building);
     void ShowShopButton(bool value);
 
+    // Stand in for a table that failed to load, so the level goes on without the shop.
+    ConfigIAP _missingConfigIap;
     engine::SignalBus &_signalBus;
     ConfigIAP &_configIap;
     IUiSettingsOpenViewPresenter *_uiSettingsOpenViewPresenter;
