@@ -88,8 +88,8 @@ void LocalStore::ResolveInitialisation() {
     const StoreScript &script = _settings.script;
     if (script.initFailures < 0 || _failedInitialisations < script.initFailures) {
         ++_failedInitialisations;
-        if (script.initFailureMessage)
-            _listener->OnInitializeFailed(script.initFailureReason, *script.initFailureMessage);
+        if (!script.initFailureMessage.empty())
+            _listener->OnInitializeFailed(script.initFailureReason, script.initFailureMessage);
         else
             _listener->OnInitializeFailed(script.initFailureReason);
         return;

@@ -62,10 +62,8 @@ void StoreScript::ReadFile(const std::string &path) {
         } else if (key == "initFailureMessage") {
             if (value.is_string())
                 initFailureMessage = value.get<std::string>();
-            else if (value.is_null())
-                initFailureMessage.reset();
             else
-                wrong(key, "a text or null");
+                wrong(key, "a text");
         } else if (key == "promotedProduct" || key == "storeName") {
             if (value.is_string())
                 (key == "storeName" ? storeName : promotedProduct) = value.get<std::string>();

@@ -22,7 +22,7 @@ struct StoreScript {
     // How many initialisation attempts fail before one succeeds; negative: all of them.
     int initFailures = 0;
     InitializationFailureReason initFailureReason = InitializationFailureReason::BillingUnavailable;
-    std::optional<std::string> initFailureMessage;
+    std::string initFailureMessage;                 // empty: the failure carries no message
     std::map<std::string, ProductOutcome> products; // products not listed succeed after one frame
     std::string promotedProduct;                    // offered once per data folder after an initialisation
     bool killOnConfirm = false;                     // SIGKILL of the own process on a confirmation call

@@ -204,7 +204,7 @@ TEST_P(InitFailures, LogTheirLinesAndLeaveTheStoreUninitialised) {
     sdk::StoreScript script;
     script.initFailures = -1;
     script.initFailureReason = GetParam().reason;
-    script.initFailureMessage = GetParam().message;
+    script.initFailureMessage = GetParam().message.value_or("");
     sdk::Store::Reset(StoreSettings(script));
     Compose();
     std::vector<bool> answers;
