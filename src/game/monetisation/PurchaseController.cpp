@@ -271,6 +271,8 @@ void PurchaseController::PurchaseComplete(const PurchaseStatusData &data) {
         !data.TransactionId.empty() &&
         (granted == nullptr || std::find(granted->begin(), granted->end(), data.TransactionId) == granted->end());
     engine::Log::Info("", "PurchaseComplete validateLocalDoubleTransactionId = " + TrueFalse(isNew));
+    if (gameData == nullptr)
+        engine::Log::Warning(kOwner, "PurchaseComplete no saved game in memory; " + data.ProductId + " stays pending");
     if (!isNew || gameData == nullptr) {
         // Neither confirmed nor granted: a repeat stays with the store.
         Fail(data.ProductId, sdk::PurchaseFailureReason::DuplicateTransaction);
