@@ -9,6 +9,7 @@
 
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/zones/NullInputProvider.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
@@ -145,6 +146,7 @@ public:
         game::RegisterSceneTypes(types);
         game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
+        game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
         game::LeaderStandIn::RegisterType(types);

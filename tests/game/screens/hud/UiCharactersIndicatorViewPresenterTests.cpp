@@ -298,15 +298,13 @@ TEST_F(IndicatorsTest, ABallistaHitShowsANumberAtEachLiveTargetLoweredAndDelayed
     Make();
     std::vector<engine::SceneObject *> objects;
     std::vector<std::unique_ptr<AimPoint>> targets;
-    std::vector<game::ITargetDamage *> hitTargets;
-    game::HitData hit;
-    hit.DamageData.Damage = 12.0f;
+    std::vector<game::ITargetDamage *> hitTargets; // the attack settings' own list
+    game::HitData hit{{12.0f, nullptr}, &hitTargets};
     for (int i = 0; i < 4; ++i) {
         objects.push_back(&scenes->CreateObject("Target" + std::to_string(i)));
         targets.push_back(std::make_unique<AimPoint>(*objects.back(), glm::vec3(i, 3.0f, 0.0f)));
         hitTargets.push_back(targets.back().get());
     }
-    hit.TargetDamages = &hitTargets;
     scenes->Destroy(*objects[3]);
     time.SetTimeScale(0.0f); // the delays count unscaled time
     bus.Fire(game::SignalShowMultiplyDamageIndicator{hit, glm::vec3(50.0f)});
