@@ -39,10 +39,12 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/UiTypes.h"
 #include "game/buildings/components/LevelView.h"
+#include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/buildings/zones/CollectionCurrencyView.h"
+#include "game/characters/CharacterData.h"
 #include "game/characters/LeaderStandIn.h"
-#include "game/characters/attack/WeaponTypes.h"
 #include "game/config/currencies/CurrencyAmountField.h"
+#include "game/core/services/SoundFxData.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "platform/DirectoryContentFiles.h"
 #include "platform/DiskFileSystem.h"
@@ -149,8 +151,10 @@ public:
         game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
+        game::SoundFxData::RegisterType(types);            // named by the leader stand-in's definition,
+        game::UpgradeSequence::RegisterType(types);        // as are his stat sequences
+        game::CharacterData::RegisterType(types);
         game::LeaderStandIn::RegisterType(types);
-        game::RegisterWeaponTypes(types); // the tools the trees and rocks name
         RegisterSceneContainerStandIns(types);
         engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
