@@ -284,14 +284,20 @@ bool OfflineVexolt::showInterstitial(const std::string &place, std::function<voi
 }
 
 bool OfflineVexolt::isRewardedAvailable(const std::string &place) const {
+    ++_rewardedQueryCount;
+    return HasRewarded(place);
+}
+
+bool OfflineVexolt::HasRewarded(const std::string &place) const {
     return _isInitialized && _settings.rewardedAvailable && _settings.rewardedUnavailablePlaces.count(place) == 0;
 }
 
 void OfflineVexolt::showRewarded(const std::string &place, std::function<void(bool)> onClose) {
     Record("showRewarded", {place});
     auto byPlace = _settings.rewardedEarnedByPlace.find(place);
-    const bool isEarnedHere = byPlace != _settings.rewardedEarnedByPlace.end() ? byPlace->second : _settings.rewardedEarned;
-    const bool isEarned = isRewardedAvailable(place) && isEarnedHere;
+    const bool isEarnedHere =
+        byPlace != _settings.rewardedEarnedByPlace.end() ? byPlace->second : _settings.rewardedEarned;
+    const bool isEarned = HasRewarded(place) && isEarnedHere;
     OpenAdUntilClosed([onClose = std::move(onClose), isEarned] {
         if (onClose)
             onClose(isEarned);

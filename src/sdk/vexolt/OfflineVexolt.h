@@ -109,6 +109,8 @@ public:
     // Closes every ad still open, in the order shown, whatever the frame count.
     void ReleaseAdCloses();
     size_t OpenAdCount() const { return _openAds.size(); }
+    // Rewarded availability questions the game asked (they are not logged).
+    int RewardedQueryCount() const { return _rewardedQueryCount; }
     const std::vector<VexoltCall> &Calls() const { return _calls; }
     void ClearCalls() { _calls.clear(); }
     bool WasInitCalled() const { return _wasInitCalled; }
@@ -139,13 +141,15 @@ private:
     bool _isPremium = false;
     bool _isConsentRevoked = false;
     bool _hasLanguageOverride = false;
-    bool _isStateWritable = true;                   // false when an unreadable state file could not be moved aside
+    bool _isStateWritable = true; // false when an unreadable state file could not be moved aside
     struct OpenAd {
         int framesLeft;
         std::function<void()> close;
     };
     void OpenAdUntilClosed(std::function<void()> close);
+    bool HasRewarded(const std::string &place) const;
     std::vector<OpenAd> _openAds; // in the order shown
+    mutable int _rewardedQueryCount = 0;
 };
 
 } // namespace sdk

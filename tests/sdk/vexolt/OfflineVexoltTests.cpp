@@ -318,7 +318,8 @@ TEST_F(OfflineVexoltTest, RewardedAnswersFromSettings) {
 TEST_F(OfflineVexoltTest, APlacementsOwnRewardedResultOverridesTheGlobalOne) {
     OfflineSettings settings = Settings(0);
     settings.rewardedEarned = false;
-    settings.rewardedEarnedByPlace = {{"ad_rewarded_reward_screen", true}, {"ad_rewarded_ballista_refresh", false},
+    settings.rewardedEarnedByPlace = {{"ad_rewarded_reward_screen", true},
+                                      {"ad_rewarded_ballista_refresh", false},
                                       {"ad_rewarded_upgrades_addgold", true}};
     settings.rewardedUnavailablePlaces = {"ad_rewarded_upgrades_addgold"};
     OfflineVexolt vexolt(settings);
