@@ -12,7 +12,7 @@ namespace scene_test {
 class StillSceneController final : public game::ISceneController {
 public:
     int currentLevelIndex = 0;
-    bool isTravelLevel = false;
+    bool isTravel = false;
 
     bool IsApplyRemoteData() const override { return false; }
     void SetIsApplyRemoteData(bool) override {}
@@ -24,7 +24,7 @@ public:
     int CurrentLevelIndex() const override { return currentLevelIndex; }
     int CurrentLevelIndexForAnalytics() const override { return currentLevelIndex + 1; }
     std::string GetLastLevelName() const override { return "game_level"; }
-    bool IsTravelLevel() const override { return isTravelLevel; }
+    bool IsTravelLevel() const override { return isTravel; }
     std::vector<std::string> GetAllGameScenesInBuild() const override { return {}; }
     void LoadLevel(const std::string &) override {}
     void LoadGameLevel() override {}
