@@ -2,6 +2,7 @@
 
 #include "app/ContentConfigResources.h"
 
+#include "game/characters/CharacterGraphTypes.h"
 #include "game/config/collectables/InteractiveObject.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/currencies/LootData.h"
@@ -77,6 +78,7 @@ void CreateSceneRuntime(PlatformServices &services, const std::string &contentDi
     engine::AddUiLoaders(*services.resources);
     // Game code registers its leaf tasks here before any character template loads.
     services.behaviourTasks = std::make_unique<engine::TaskRegistry>();
+    game::RegisterCharacterGraphTypes(*services.behaviourTasks);
     services.behaviours = std::make_unique<engine::GraphLibrary>(*services.resources, *services.behaviourTasks);
     services.scenes = std::make_unique<engine::SceneManager>(*services.resources);
     services.configResources = std::make_unique<ContentConfigResources>(*services.resources, *services.scenes);

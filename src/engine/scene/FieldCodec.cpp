@@ -1,5 +1,6 @@
 #include "engine/scene/FieldCodec.h"
 
+#include "engine/kernel/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
 
@@ -175,6 +176,51 @@ bool ReadEnum(std::type_index type, const Json &json, FieldContext &context, int
     }
     context.Error("expected a value name of " + info->name + Got(json));
     return false;
+}
+
+namespace {
+const OwnedMaker *FindMaker(const TypeInfo *info, std::type_index base) {
+    if (info == nullptr || info->kind != TypeKind::Row)
+        return nullptr;
+    auto found = info->implements.find(base);
+    return found != info->implements.end() ? &found->second : nullptr;
+}
+} // namespace
+
+void *ReadOwned(std::type_index base, const Json &json, FieldContext &context) {
+    const Json *typeName = content::IsObject(json) ? content::Member(json, "type") : nullptr;
+    std::string name;
+    if (typeName == nullptr || !content::GetString(*typeName, name)) {
+        context.Error("expected {\"type\": row type, \"fields\": {...}}" + Got(json));
+        return nullptr;
+    }
+    const TypeInfo *info = context.Registry().Find(name);
+    const OwnedMaker *maker = FindMaker(info, base);
+    if (maker == nullptr) {
+        auto step = context.At("type");
+        context.Error(info == nullptr ? "unknown type \"" + name + "\"; the field is left empty"
+                                      : "type \"" + name + "\" cannot fill this field; it is left empty");
+        return nullptr;
+    }
+    void *made = maker->create();
+    if (const Json *fields = content::Member(json, "fields")) {
+        auto step = context.At("fields");
+        context.Registry().ReadFields(*info, maker->toRow(made), *fields, context);
+    }
+    return made;
+}
+
+void *CopyOwned(std::type_index base, std::type_index dynamicType, const void *from, CloneContext &context) {
+    const TypeInfo *info = context.Registry().Find(dynamicType);
+    const OwnedMaker *maker = FindMaker(info, base);
+    if (maker == nullptr) {
+        Log::ErrorF("FieldCodec", "an owned object of type {0} is not a registered row; the copy holds none",
+                    dynamicType.name());
+        return nullptr;
+    }
+    void *made = maker->create();
+    context.Registry().CopyFields(*info, maker->toRow(const_cast<void *>(from)), maker->toRow(made), context);
+    return made;
 }
 
 } // namespace detail

@@ -3,14 +3,16 @@
 // (bool, int, int64, float, double, text), vectors, quaternions (Euler
 // degrees in content), colours "#rrggbbaa", layer masks (lists of layer
 // names), enums by name, object references by path in the file, asset
-// references by resource path, lists and registered rows are supported. A
-// value that does not fit is reported and leaves the field as it was.
+// references by resource path, lists, registered rows and owned objects of
+// a registered row type (Owned<T>) are supported. A value that does not fit
+// is reported and leaves the field as it was; an owned field it leaves empty.
 
 #include "engine/scene/Asset.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/FieldContext.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectRef.h"
+#include "engine/scene/Owned.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TextAsset.h"
 
@@ -30,6 +32,14 @@ namespace detail {
 void ReadRow(void *row, std::type_index type, const Json &json, FieldContext &context);
 void CopyRow(const void *from, void *to, std::type_index type, CloneContext &context);
 bool ReadEnum(std::type_index type, const Json &json, FieldContext &context, int64_t &out);
+// A new object of the row type that `json` names, with its fields read, as
+// the address of its `base` part; nullptr (reported) when the type is
+// unknown or does not implement `base`.
+void *ReadOwned(std::type_index base, const Json &json, FieldContext &context);
+// A copy of `from` (the address of the `base` part of a `dynamicType`
+// object), as the copy's `base` address; nullptr (logged) when the type is
+// not a registered row implementing `base`.
+void *CopyOwned(std::type_index base, std::type_index dynamicType, const void *from, CloneContext &context);
 
 template <class T> T *FindOn(SceneObject &object) {
     if constexpr (std::is_same_v<T, SceneObject>)
@@ -45,7 +55,9 @@ template <class V> struct FieldCodec {
         detail::ReadRow(&value, typeid(V), json, context);
     }
     static void Copy(const V &from, V &to, CloneContext &context) {
-        to = from;
+        // Rows holding owned fields are not copy-assignable; their fields copy one by one.
+        if constexpr (std::is_copy_assignable_v<V>)
+            to = from;
         detail::CopyRow(&from, &to, typeid(V), context);
     }
 };
@@ -157,6 +169,26 @@ template <class T> inline constexpr bool kAlwaysFalse = false;
 template <class T>
 requires(!std::is_base_of_v<Asset, std::remove_const_t<T>>) struct FieldCodec<T *> {
     static_assert(kAlwaysFalse<T>, "hold scene objects and components in content fields as ObjectRef<T>");
+};
+
+// {"type": row type name, "fields": {...}}; null is none.
+template <class T> struct FieldCodec<Owned<T>> {
+    static_assert(std::has_virtual_destructor_v<T>, "an owned field frees its object through T");
+    static void Read(Owned<T> &value, const Json &json, FieldContext &context) {
+        value.Reset();
+        if (content::IsNull(json))
+            return;
+        value.Reset(std::unique_ptr<T>(static_cast<T *>(detail::ReadOwned(typeid(T), json, context))));
+    }
+    static void Copy(const Owned<T> &from, Owned<T> &to, CloneContext &context) {
+        if (!from) {
+            to.Reset();
+            return;
+        }
+        const T &held = *from;
+        void *copy = detail::CopyOwned(typeid(T), typeid(held), static_cast<const void *>(&held), context);
+        to.Reset(std::unique_ptr<T>(static_cast<T *>(copy)));
+    }
 };
 
 template <class V> struct FieldCodec<std::vector<V>> {

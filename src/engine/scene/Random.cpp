@@ -29,6 +29,24 @@ float Random::Range(float min, float max) {
     return min + (max - min) * Value();
 }
 
+// Rejection from the enclosing square and cube keeps the spread uniform; a
+// point is kept after about 1.3 and 1.9 tries on average.
+glm::vec2 Random::InsideUnitCircle() {
+    for (;;) {
+        const glm::vec2 point(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (point.x * point.x + point.y * point.y < 1.0f)
+            return point;
+    }
+}
+
+glm::vec3 Random::InsideUnitSphere() {
+    for (;;) {
+        const glm::vec3 point(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (point.x * point.x + point.y * point.y + point.z * point.z < 1.0f)
+            return point;
+    }
+}
+
 int Random::Range(int min, int max) {
     if (max <= min)
         return min;

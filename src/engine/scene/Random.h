@@ -2,6 +2,9 @@
 // Seedable random numbers and GUID text for game code. One generator serves
 // the main thread; tests seed it for repeatable runs.
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +19,9 @@ public:
     // Uniform in [min, max) for ints; returns min when max <= min.
     static int Range(int min, int max);
     static float Value(); // [0, 1)
+    // Uniform over the disc and the ball of radius 1 (boundary excluded).
+    static glm::vec2 InsideUnitCircle();
+    static glm::vec3 InsideUnitSphere();
     static uint64_t Next();
 };
 

@@ -45,6 +45,12 @@ struct FieldInfo {
 
 enum class TypeKind { Component, Asset, Row };
 
+// How a row type fills the owned fields (Owned<B>) of one base it implements.
+struct OwnedMaker {
+    std::function<void *()> create;          // a new row, as the address of its B part
+    std::function<void *(void *base)> toRow; // from the address of the B part to the row's own
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -56,6 +62,8 @@ struct TypeInfo {
     // From the base pointer to the registered type's own address.
     std::function<void *(Component *)> fromComponent;
     std::function<void *(Asset *)> fromAsset;
+    // Rows only: the bases whose owned fields they may fill.
+    std::unordered_map<std::type_index, OwnedMaker> implements;
 
     const FieldInfo *FindField(std::string_view fieldName) const;
 };
@@ -101,6 +109,19 @@ public:
 
     // Appends the fields of a registered base type.
     template <class B> TypeBuilder &Base();
+
+    // Lets owned fields of `B` (Owned<B>) hold this row type.
+    template <class B> TypeBuilder &Implements() {
+        static_assert(!std::is_base_of_v<Component, T> && !std::is_base_of_v<Asset, T>,
+                      "only row types fill owned fields");
+        static_assert(std::is_base_of_v<B, T>, "Implements<B> needs B to be a base of the type");
+        static_assert(std::has_virtual_destructor_v<B>, "an owned field frees its object through B");
+        static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>, "the row type must be concrete");
+        _info.implements[typeid(B)] =
+            OwnedMaker{[] { return static_cast<void *>(static_cast<B *>(new T())); },
+                       [](void *base) { return static_cast<void *>(static_cast<T *>(static_cast<B *>(base))); }};
+        return *this;
+    }
 
 private:
     // `access` gives the field of a T, const for a const T.

@@ -1,8 +1,8 @@
 #include "game/battle/MapGuidAuthoring.h"
 
 #include "game/battle/MapGuid.h"
+#include "game/characters/CharacterView.h"
 #include "game/config/collectables/CollectedResource.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/scenes/ISceneSide.h"
 #include "game/monetisation/RwChestPlacement.h"
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -30,6 +31,17 @@ public:
     virtual void Add(LootAnimation &piece, StockData &slot) { (void)piece, (void)slot; }
     // Parents the piece to the slot's anchor, local placement kept.
     virtual void SetPositionInStock(LootAnimation &piece, StockData &slot) { (void)piece, (void)slot; }
+    // Empties the slot holding the piece.
+    virtual void FreeItem(LootAnimation &piece) { (void)piece; }
+    // Takes the piece off the pile's list.
+    virtual void RemoveLootAnimation(LootAnimation &piece) { (void)piece; }
+    // The listed pieces into the slots in order, the rest emptied.
+    virtual void ReapplyItems() {}
+
+    std::vector<StockData> &Items() { return items; }
+
+    std::vector<StockData> items;                                 // one per child transform, in child order
+    std::vector<engine::ObjectRef<LootAnimation>> lootAnimations; // the pieces on the pile, oldest first
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/characters/CharactersController.h"
 
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/scenes/ISceneSide.h"
 #include "game/core/scenes/SceneLoadedDto.h"
 

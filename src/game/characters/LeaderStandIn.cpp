@@ -30,7 +30,7 @@ void LeaderStandIn::RegisterType(engine::TypeRegistry &registry) {
 
 LeaderStandIn::LeaderStandIn()
     : _character(std::make_unique<CharacterView>(std::make_unique<ComponentViewObject>(*this))) {
-    _character->IsMainPlayer = true;
+    _character->standIn.isMainPlayer = true;
 }
 
 LeaderStandIn::~LeaderStandIn() = default;
@@ -39,6 +39,7 @@ void LeaderStandIn::Construct(IInputProvider *inputProvider,
                               ICollectedResourceController *collectedResourceController) {
     _inputProvider = inputProvider;
     _collectedResourceController = collectedResourceController;
+    _character->standIn.transform = &GetTransform();
 }
 
 void LeaderStandIn::OnUpdate(float dt) {

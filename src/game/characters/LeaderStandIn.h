@@ -4,7 +4,7 @@
 // by the joystick over the navigation mesh, hitting the nearest collectable
 // in reach at a fixed rate of game time. Remove it with the real leader.
 
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/scenes/ISceneSide.h"
 #include "game/core/scenes/SceneObjectInjected.h"
 

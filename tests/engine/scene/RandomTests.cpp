@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
+#include <cmath>
 #include <set>
 
 using namespace engine;
@@ -37,6 +40,41 @@ TEST(Random, RangesStayInBounds) {
     EXPECT_EQ(Random::Range(4, 4), 4);
     EXPECT_EQ(Random::Range(5, 1), 5);
     EXPECT_LT(Random::Range(-2147483647 - 1, 2147483647), 2147483647) << "a full-width range does not overflow";
+}
+
+// Uniform over the area (volume): the inner half radius holds a quarter
+// (an eighth) of the points, and every quadrant (octant) its share.
+TEST(Random, PointsInsideUnitCircleAndSphereAreUniform) {
+    Random::Seed(11);
+    constexpr int kCount = 20000;
+    int innerCircle = 0;
+    int innerSphere = 0;
+    int quadrants[4] = {};
+    int octants[8] = {};
+    glm::vec2 circleSum(0.0f);
+    for (int i = 0; i < kCount; ++i) {
+        const glm::vec2 flat = Random::InsideUnitCircle();
+        ASSERT_LT(glm::length(flat), 1.0f) << flat.x << ", " << flat.y;
+        innerCircle += glm::length(flat) < 0.5f ? 1 : 0;
+        ++quadrants[(flat.x < 0.0f ? 1 : 0) + (flat.y < 0.0f ? 2 : 0)];
+        circleSum += flat;
+        const glm::vec3 ball = Random::InsideUnitSphere();
+        ASSERT_LT(glm::length(ball), 1.0f) << ball.x << ", " << ball.y << ", " << ball.z;
+        innerSphere += glm::length(ball) < 0.5f ? 1 : 0;
+        ++octants[(ball.x < 0.0f ? 1 : 0) + (ball.y < 0.0f ? 2 : 0) + (ball.z < 0.0f ? 4 : 0)];
+    }
+    EXPECT_NEAR(innerCircle / double(kCount), 0.25, 0.015) << "a disc point, not a radius drawn uniformly";
+    EXPECT_NEAR(innerSphere / double(kCount), 0.125, 0.01) << "a ball point, not a radius drawn uniformly";
+    for (int count : quadrants)
+        EXPECT_NEAR(count / double(kCount), 0.25, 0.015);
+    for (int count : octants)
+        EXPECT_NEAR(count / double(kCount), 0.125, 0.01);
+    EXPECT_LT(glm::length(circleSum / float(kCount)), 0.02f);
+
+    Random::Seed(3);
+    const glm::vec2 first = Random::InsideUnitCircle();
+    Random::Seed(3);
+    EXPECT_EQ(Random::InsideUnitCircle(), first) << "the seeded generator decides the point";
 }
 
 TEST(Guid, VersionFourLowerCaseText) {

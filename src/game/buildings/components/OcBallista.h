@@ -7,6 +7,7 @@
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/buildings/zones/ZoneCanvases.h"
 #include "game/characters/AnimationHelper.h"
+#include "game/characters/attack/OcWeaponSelector.h"
 #include "game/core/ecs/ObjectComponent.h"
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/core/save/DateTime.h"

@@ -4,8 +4,8 @@
 
 #include "game/buildings/ITargetDamage.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/characters/CharacterView.h"
 #include "game/config/currencies/CurrencyAmount.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/ObjectComponent.h"
 
 #include "engine/reactive/Subject.h"

@@ -2,8 +2,8 @@
 
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/buildings/zones/ZoneSubscription.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
-#include "game/core/ecs/CharacterView.h"
 
 #include "engine/di/Injectors.h"
 #include "engine/scene/SceneObject.h"
@@ -36,7 +36,7 @@ void CurrenciesDropTriggerZone::ActivateTriggerZone() {
 
 void CurrenciesDropTriggerZone::TryDrop() {
     CharacterView *leader = _charactersController != nullptr ? _charactersController->PlayerMain() : nullptr;
-    if (leader != nullptr && leader->StackCount() > 0)
+    if (leader != nullptr && !leader->IsEmptyStack())
         leader->DropLoot();
 }
 

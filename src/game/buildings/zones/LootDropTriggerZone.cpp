@@ -2,8 +2,8 @@
 
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/buildings/zones/ZoneSubscription.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
-#include "game/core/ecs/CharacterView.h"
 
 #include "engine/di/Injectors.h"
 #include "engine/scene/Transform.h"
@@ -56,7 +56,7 @@ void LootDropTriggerZone::DropStack() {
     engine::Transform *leaderTransform =
         _charactersController != nullptr ? _charactersController->PlayerMainTransform() : nullptr;
     // An empty stack keeps the flag: nothing was laid down to guard.
-    if (leader == nullptr || leaderTransform == nullptr || leader->StackCount() <= 0)
+    if (leader == nullptr || leaderTransform == nullptr || leader->IsEmptyStack())
         return;
     engine::Transform *point = GetNearestLootDropPoint(leaderTransform->Position());
     if (point == nullptr)

@@ -150,7 +150,7 @@ void InteractiveObject::Repair(bool init) {
 void InteractiveObject::RollVariant() {
     InteractiveObjectVariable *variant = GetInteractiveObjectVariable();
     const CharacterView *owner = _characterOwner.Get();
-    if (variant == nullptr || owner == nullptr || !owner->IsMainPlayer)
+    if (variant == nullptr || owner == nullptr || !owner->IsMainPlayer())
         return;
     if (variant->requiredBuilding != nullptr && IsRequiredBuildingUnbuilt())
         return;

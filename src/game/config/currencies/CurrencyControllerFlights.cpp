@@ -9,11 +9,11 @@
 #include "game/battle/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
+#include "game/characters/CharacterView.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ILootAnimationFactory.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/currencies/LootData.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/level/PoolController.h"
 #include "game/screens/common/UiCurrencyView.h"
 

@@ -2,10 +2,10 @@
 
 #include "game/battle/IBattleController.h"
 #include "game/battle/StockFormation.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/CharactersHelper.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/signals/LevelSignals.h"
@@ -341,7 +341,7 @@ void LootAnimation::CheckPickUp() {
     const LootDropOnGroundData &ground = _lootDropOnGroundData;
     const float radius = battleWon ? std::numeric_limits<float>::max() : ground.dropRadius;
     if (!battleWon) {
-        const float speed = leader->Blackboard != nullptr ? leader->Blackboard->Get<float>(kSpeedVariable) : 0.0f;
+        const float speed = leader->Blackboard() != nullptr ? leader->Blackboard()->Get<float>(kSpeedVariable) : 0.0f;
         if (!(speed > ground.minMoveCharacterNormalizeSpeed))
             return;
     }

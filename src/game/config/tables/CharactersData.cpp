@@ -1,10 +1,10 @@
 #include "game/config/tables/CharactersData.h"
 
+#include "game/characters/CharacterData.h"
 #include "game/config/quorvel/RowList.h"
 #include "game/config/tables/ConfigExport.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/GameConfigHelper.h"
-#include "game/config/tables/Placeholders.h"
 
 #include "engine/kernel/Log.h"
 
@@ -41,7 +41,7 @@ void CharactersData::ApplyData() {
             engine::Log::Error("CharactersData", "ApplyData error not found characterData for id = " + row.CharacterID);
             continue;
         }
-        character->SetData(row);
+        character->SetData(row, *config);
     }
 }
 

@@ -174,8 +174,6 @@ ReadConfigAssetJson(std::string_view text, const std::string &path,
         asset = std::move(building);
     } else if (type == "UpgradeBuildingData") {
         asset = ReadSettings(text, file, UpgradeBuildingData::Fields(), errors);
-    } else if (type == "CharacterData") {
-        asset = ReadSettings(text, file, quorvel::FieldTable<CharacterData>(type), errors);
     } else {
         using Reader = std::unique_ptr<engine::Asset> (*)(std::string_view, std::string_view, std::string_view,
                                                           std::vector<std::string> &);

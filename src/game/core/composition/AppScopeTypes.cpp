@@ -1,5 +1,8 @@
 #include "game/core/composition/AppScopeTypes.h"
+#include "game/buildings/upgrades/UpgradeSequence.h"
 
+#include "game/characters/CharacterData.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/core/composition/ProjectContextInstaller.h"
 #include "game/core/composition/ProjectModalUiInstaller.h"
 #include "game/core/composition/UIDevelopSceneInstaller.h"
@@ -22,6 +25,9 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     ProjectModalUiInstaller::RegisterType(registry);
     UIDevelopSceneInstaller::RegisterType(registry);
     SoundFxData::RegisterType(registry);
+    UpgradeSequence::RegisterType(registry);
+    CharacterData::RegisterType(registry); // after the sounds and the stat sequences its fields name
+    RegisterWeaponTypes(registry);
     MusicTrackData::RegisterType(registry);
     Rotate::RegisterType(registry);
     UiNotificationOk::RegisterType(registry);

@@ -296,7 +296,7 @@ void GameSceneInstallers::BindProviders(Scope &scope) {
 }
 
 void GameSceneInstallers::BindFactory(Scope &scope) {
-    scope.Bind<CharacterFactory>().As<ICharacterFactory>().AsSelf();
+    scope.Bind<CharacterFactory>().As<ICharacterFactory>().AsSelf().WithDeps<IInputProvider>();
     scope.Bind<TargetCameraFactory>()
         .As<ITargetCameraFactory>()
         .AsSelf()

@@ -5,7 +5,7 @@
 #include "game/battle/Squad.h"
 #include "game/battle/SquadFormation.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
-#include "game/buildings/upgrades/UpgradeSequence.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/LeaderStandIn.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
@@ -52,8 +52,8 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
-    UpgradeSequence::RegisterType(registry);
     LeaderStandIn::RegisterType(registry);
+    CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");

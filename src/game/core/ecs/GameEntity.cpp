@@ -4,7 +4,9 @@
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/buildings/zones/OcUpgradeTrigger.h"
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
+#include "game/characters/attack/CcWeaponSelector.h"
+#include "game/characters/attack/OcWeaponSelector.h"
 #include "game/core/ecs/ObjectComponents.h"
 
 namespace game {

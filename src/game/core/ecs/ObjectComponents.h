@@ -31,10 +31,8 @@ class UiViewCanvasParent;
     X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
     X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
     X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
-    X(OcWeaponSelector, ObjectComponent, BuildingWeaponSelector)                                                       \
     X(CcSeller, ObjectComponent, CharacterSeller)                                                                      \
-    X(CcTrader, ObjectComponent, CharacterTrader)                                                                      \
-    X(CcWeaponSelector, ObjectComponent, CharacterWeaponSelect)
+    X(CcTrader, ObjectComponent, CharacterTrader)
 
 // Base of the components that set worker-bot parameters by building level.
 class OcSetBotByBuildingLevelBase : public ObjectComponent {};
@@ -52,11 +50,14 @@ protected:
     void Init() override; // accumulated time 0
 };
 
-// The weapon a character must wield to hit a target.
+// The weapon a character must wield to hit a target; a value's name is a
+// weapon id. The weapon selectors are in game/characters/attack/.
 enum class EWeaponType { Default = 0, Sword = 1, Axe = 2, Pickaxe = 3, Scissors = 4, FishingRod = 5 };
 
 class OcWeaponTarget : public ObjectComponent {
 public:
+    EWeaponType WeaponType() const { return weaponType; }
+
     EWeaponType weaponType = EWeaponType::Default;
 
 protected:

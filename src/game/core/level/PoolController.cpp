@@ -1,11 +1,11 @@
 #include "game/core/level/PoolController.h"
 
+#include "game/characters/CharacterView.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ILootAnimationFactory.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/PoolItem.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/scenes/GameSceneConfig.h"
 #include "game/core/scenes/ISceneController.h"
 
@@ -123,8 +123,8 @@ void PoolController::Dispose() {
         pool->Dispose();
     _poolLootAnimations.clear();
     _isDisposed = true;
-    for (engine::CallHandle &handle : _pendingReturns)
-        handle.Cancel();
+    for (PendingReturn &pending : _pendingReturns)
+        pending.handle.Cancel();
     _pendingReturns.clear();
 }
 
@@ -178,10 +178,29 @@ engine::SceneObject *PoolController::SpawnGameObject(const engine::Template *ori
     if (_isDisposed) {
         handle.Cancel();
     } else {
-        std::erase_if(_pendingReturns, [](const engine::CallHandle &pending) { return !pending.IsActive(); });
-        _pendingReturns.push_back(std::move(handle));
+        std::erase_if(_pendingReturns, [](const PendingReturn &pending) { return !pending.handle.IsActive(); });
+        _pendingReturns.push_back({std::move(handle), ref, pool});
     }
     return object;
+}
+
+void PoolController::ReleaseGameObject(engine::SceneObject &copy) {
+    bool isPooled = false;
+    for (PendingReturn &pending : _pendingReturns) {
+        if (pending.object.Get() != &copy)
+            continue;
+        isPooled = true;
+        if (pending.handle.IsActive()) {
+            pending.handle.Cancel();
+            pending.pool->Return(pending.object);
+            return;
+        }
+    }
+    // A pooled copy already back at rest is the pool's, never destroyed here.
+    const bool isResting = !copy.ActiveSelf() && copy.GetTransform().Parent() == PoolRoot() && PoolRoot() != nullptr;
+    if (isPooled || isResting || _scenes == nullptr)
+        return;
+    _scenes->Destroy(copy);
 }
 
 engine::SceneObject *PoolController::Copy(const engine::SceneObject &source, engine::Transform *root) {

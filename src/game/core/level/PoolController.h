@@ -64,6 +64,11 @@ public:
     // An effect copy under `root` for `lifetime` seconds: taken from the
     // template's pool and returned after, or a plain copy destroyed after.
     engine::SceneObject *SpawnGameObject(const engine::Template *original, engine::Transform *root, float lifetime);
+    // Ends a copy of SpawnGameObject before its lifetime: a pooled one still
+    // out goes back to its pool now (and not again later), any other is
+    // destroyed. Give back only a copy still in your use: one the pool took
+    // back may already serve someone else.
+    void ReleaseGameObject(engine::SceneObject &copy);
 
     // Copies under `root`; T is a component, a scene object or a template.
     // Null for a null original.
@@ -112,7 +117,12 @@ private:
     std::map<std::string, std::unique_ptr<EffectPool>> _poolGameObjects;
     // Timed returns still to come. Finished ones are dropped as new ones are
     // added, so a long level does not pile up one entry per effect ever spawned.
-    std::vector<engine::CallHandle> _pendingReturns;
+    struct PendingReturn {
+        engine::CallHandle handle;
+        engine::ObjectRef<engine::SceneObject> object;
+        EffectPool *pool = nullptr;
+    };
+    std::vector<PendingReturn> _pendingReturns;
     bool _isDisposed = false;
 };
 

@@ -2,9 +2,9 @@
 
 #include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/level/INavMeshController.h"
@@ -112,7 +112,7 @@ void SceneResourceController::CheckResources() {
 
 void SceneResourceController::PrepareEnemyCharacters(SceneLoadedDto &sceneData) {
     for (CharacterView *character : ActiveSideObjects<CharacterView>(_scenes)) {
-        if (character == nullptr || !character->IsEnemy || IsListed(sceneData.Characters, character))
+        if (character == nullptr || !character->IsEnemy() || IsListed(sceneData.Characters, character))
             continue;
         sceneData.Characters.emplace_back(character);
         _charactersController.SpawnCharacterFromSaveData(*character);

@@ -1,6 +1,6 @@
 #include "game/core/providers/CharacterProvider.h"
 
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/GameMatcher.h"
 #include "game/core/providers/ProviderReads.h"

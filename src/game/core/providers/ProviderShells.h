@@ -10,7 +10,7 @@
 
 #include "engine/scene/ObjectRef.h"
 #include "game/buildings/components/BuildingComponents.h"
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
 

@@ -2,12 +2,12 @@
 
 #include "game/buildings/ITargetDamage.h"
 #include "game/buildings/components/OcBuildingTarget.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/GameConfig.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
@@ -94,7 +94,7 @@ void UiCharactersIndicatorViewPresenter::Dispose() {
 // Character bars.
 
 void UiCharactersIndicatorViewPresenter::AddCharacterIndicator(CharacterView *character) {
-    if (character == nullptr || !character->IsMainPlayer || CharacterBar(*character) != nullptr)
+    if (character == nullptr || !character->IsMainPlayer() || CharacterBar(*character) != nullptr)
         return;
     CollectionUiHealthBarIndicators *bars = Collection(&UiCharactersIndicatorView::collectionUiHealthBarIndicators);
     UiHealthBarIndicatorView *bar = bars != nullptr ? bars->AddItem() : nullptr;
@@ -117,7 +117,7 @@ void UiCharactersIndicatorViewPresenter::OnCharacterHealthChange(UiHealthBarIndi
                                                                  const CharacterView &character, float health) {
     if (engine::Text *text = item.TextHealth.Get())
         text->SetText(ExtensionsUi::FormatWhole(health));
-    const float ratio = character.MaxHealth > 0.0f ? health / character.MaxHealth : 0.0f;
+    const float ratio = character.MaxHealth() > 0.0f ? health / character.MaxHealth() : 0.0f;
     engine::SceneObject &object = item.GameObject();
     if (_gameConfig.ShowHealthBars() == EShowHealthBars::HealthNotFull) {
         // Any damage calls off a pending hide, also while the bar is still
@@ -127,7 +127,7 @@ void UiCharactersIndicatorViewPresenter::OnCharacterHealthChange(UiHealthBarIndi
                 object.SetActive(true);
             _tweenHide.Kill();
         }
-        if (health == character.MaxHealth && object.ActiveSelf() && !_tweenHide.IsActive()) {
+        if (health == character.MaxHealth() && object.ActiveSelf() && !_tweenHide.IsActive()) {
             engine::ObjectRef<UiHealthBarIndicatorView> ref(item);
             _tweenHide = UiViewExtensions::Runner().DelayedCall(_gameConfig.HideHealthBarTime(), [this, ref] {
                 if (UiHealthBarIndicatorView *bar = ref.Get())
@@ -250,7 +250,7 @@ void UiCharactersIndicatorViewPresenter::LateTick() {
         CharacterView *character = entry.character.Get();
         UiHealthBarIndicatorView *bar = entry.bar.Get();
         if (character != nullptr && bar != nullptr)
-            ApplyPosition(character->transform.Get(), bar->GetTransform(), kCharacterBarOffset, 1.0f);
+            ApplyPosition(character->UnitTransform(), bar->GetTransform(), kCharacterBarOffset, 1.0f);
     }
     for (const BuildingItem &entry : _buildingItemViews) {
         GameEntity *entity = entry.entity.Get();

@@ -483,8 +483,8 @@ TEST_F(BuildingComponentsFixture, BuildingTargetBecomesTheTowerOfItsGuardsWhenCr
         target->charactersTower.emplace_back(); // an empty slot is skipped
     });
 
-    EXPECT_EQ(guard.ocBuildingTarget.Get(), target);
-    EXPECT_EQ(gone.ocBuildingTarget.Get(), nullptr);
+    EXPECT_EQ(guard.OcBuildingTarget(), target);
+    EXPECT_EQ(gone.OcBuildingTarget(), nullptr);
 }
 
 TEST_F(BuildingComponentsFixture, ContentReportNamesABarracksWithoutUnitsOrTemplatesAndATargetWithoutHealth) {

@@ -57,29 +57,8 @@ public:
     void ShowUpgradeBuilding(const std::string &caption) override { captions.push_back(caption); }
 };
 
-// Texts are their keys with a mark, so a test sees which key was asked for.
-class MarkedTexts final : public game::ILocalizationProvider {
-public:
-    engine::Observable<std::string> OnChangeLanguage() const override { return _language.AsObservable(); }
-    std::string Get(const std::string &key, const std::vector<std::string> &) override { return "text:" + key; }
-    bool HasKey(const std::string &) override { return true; }
-    std::string GetCurrentLanguage() override { return "English"; }
-    std::vector<std::string> GetAvailableLanguages() override { return {"English"}; }
-    void ChangeLanguage(const std::string &) override {}
-    std::string GetTime(int64_t) override { return {}; }
-    void ChangeLocalization() override {}
-    std::string GetTimeFormatFull() override { return {}; }
-    std::string GetTimeFormatHoursMinutes() override { return {}; }
-    std::string GetTimeFormatMinutesSeconds() override { return {}; }
-
-private:
-    engine::Subject<std::string> _language;
-};
-
-class NoLoot final : public game::ILootAnimationFactory {
-public:
-    game::LootAnimation *Create(const game::CurrencyData &) override { return nullptr; }
-};
+using level_test::MarkedTexts;
+using level_test::NoLoot;
 
 // The buildings table and the building definitions, as the settings hub reads them.
 class BuildingResources final : public game::IConfigResources {

@@ -372,7 +372,8 @@ TEST_F(BuildingViewFixture, AKeptMarkerHasOneRelayAfterSeveralLookChanges) {
     ASSERT_NE(instance, nullptr);
     std::vector<game::AnimationHelper *> relays = instance->GetComponents<game::AnimationHelper>();
     ASSERT_EQ(relays.size(), 1u);
-    EXPECT_EQ(relays[0]->initializeCalls, 1) << "each clip event would otherwise play once per relay";
+    EXPECT_EQ(relays[0]->Animator(), instance->GetComponent<engine::Animator>())
+        << "each clip event would otherwise play once per relay";
 }
 
 TEST_F(BuildingViewFixture, ControllersForEventsGetARelayAtInjection) {
@@ -381,7 +382,8 @@ TEST_F(BuildingViewFixture, ControllersForEventsGetARelayAtInjection) {
     auto &animator = Child(*building.object, "Bellows").AddComponent<engine::Animator>();
     building.view->animatorsForEvents.emplace_back(animator);
     Inject(*building.view);
-    EXPECT_EQ(animator.GetComponent<game::AnimationHelper>()->initializeCalls, 1);
+    ASSERT_NE(animator.GetComponent<game::AnimationHelper>(), nullptr);
+    EXPECT_EQ(animator.GetComponent<game::AnimationHelper>()->Animator(), &animator);
 }
 
 // ---- bad content ----

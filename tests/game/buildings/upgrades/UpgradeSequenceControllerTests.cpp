@@ -55,8 +55,9 @@ protected:
     }
     // The leader's own list, as the character view builds it on a new profile.
     void NewLeaderList() {
-        leader.upgradeSequenceDtoList = game::NewList<std::shared_ptr<game::UpgradeSequenceDto>>();
-        upgrades.InitUpgradeSequenceDto(*leader.upgradeSequenceDtoList, definition.UpgradeSequenceList());
+        auto list = game::NewList<std::shared_ptr<game::UpgradeSequenceDto>>();
+        upgrades.InitUpgradeSequenceDto(*list, definition.UpgradeSequenceList());
+        leader.SetUpgradeData(list);
     }
 
     game::CurrencyData wood;
@@ -123,7 +124,7 @@ TEST_F(StatUpgrades, ANewProfileSavesItsUpgradesFromTheFirstRaiseInSequenceOrder
     upgrades.UpgradeCharacter(leader, EUpgradeSequenceType::Damage);
     ASSERT_NE(gameData->MainPlayerUpgrades, nullptr);
     EXPECT_EQ(gameData->MainPlayerUpgrades, upgrades.UpgradesCharacter());
-    EXPECT_NE(gameData->MainPlayerUpgrades, leader.upgradeSequenceDtoList) << "a fresh list";
+    EXPECT_NE(gameData->MainPlayerUpgrades, leader.UpgradeSequenceDtoList()) << "a fresh list";
     ASSERT_EQ(gameData->MainPlayerUpgrades->size(), 2u);
     EXPECT_EQ((*gameData->MainPlayerUpgrades)[0]->ToString(), "Type: Health, Level: 0");
     EXPECT_EQ((*gameData->MainPlayerUpgrades)[1]->ToString(), "Type: Damage, Level: 1");

@@ -10,8 +10,8 @@
 #include "game/buildings/components/BuildingViewInjection.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/buildings/zones/NullInputProvider.h"
+#include "game/characters/CharacterView.h"
 #include "game/config/currencies/ICurrencyController.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/level/ITargetCameraController.h"
 #include "game/core/providers/BuildingsProvider.h"
@@ -99,13 +99,10 @@ class Leader final : public game::CharacterView {
 public:
     Leader(Journal &journal) : CharacterView(std::make_unique<level_test::FakeViewObject>()), _journal(journal) {}
     int32_t stack = 0;
-    int32_t StackCount() const override { return stack; }
-    void DropLoot() override {
-        _journal.push_back("drop to panel " + std::to_string(stack));
-        stack = 0;
-    }
-    void DropLoot(glm::vec3 position) override {
-        _journal.push_back("drop at " + std::to_string(static_cast<int>(position.x)));
+    bool IsEmptyStack() const override { return stack == 0; }
+    void DropLoot(std::optional<glm::vec3> target) override {
+        _journal.push_back(target ? "drop at " + std::to_string(static_cast<int>(target->x))
+                                  : "drop to panel " + std::to_string(stack));
         stack = 0;
     }
 

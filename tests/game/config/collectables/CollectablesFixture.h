@@ -331,7 +331,7 @@ protected:
     // Characters: a leader and harvester bots, with entities.
     providers_test::TestCharacter &Leader() {
         auto &leader = Character("leader");
-        leader.view->IsMainPlayer = true;
+        leader.view->standIn.isMainPlayer = true;
         return leader;
     }
     providers_test::TestCharacter &Character(const std::string &name, bool isHarvester = false) {

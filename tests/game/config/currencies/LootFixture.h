@@ -12,10 +12,10 @@
 #include "game/battle/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/currencies/LootData.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/IViewObject.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/GameSceneConfig.h"
@@ -63,7 +63,7 @@ class FakeLeader final : public game::CharacterView {
 public:
     FakeLeader() : game::CharacterView(std::make_unique<FakeViewObject>()) {
         blackboard.Declare("CurrentNormalizedSpeed", "float", engine::KeyOf<float>(), engine::ToValue(0.0f));
-        Blackboard = &blackboard;
+        standIn.blackboard = &blackboard;
     }
 
     void SetSpeed(float speed) { blackboard.Set<float>("CurrentNormalizedSpeed", speed); }

@@ -202,15 +202,8 @@ TEST(BallistaData, LevelsClampToTheTable) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
-// Records the rows handed to a character definition.
-class RecordingCharacter final : public game::CharacterData {
-public:
-    std::vector<game::CharacterScheme> received;
-    void SetData(const game::CharacterScheme &row) override { received.push_back(row); }
-};
-
 TEST(CharactersData, RowsReachTheirDefinitionsAndUnknownIdsAreReported) {
-    RecordingCharacter archer;
+    game::CharacterData archer;
     archer.SetIdentity("Game/Characters/Archer", "Archer");
     FakeConfigResources resources;
     resources.folders[GameConfig::FolderCharacters] = {&archer};
@@ -228,8 +221,8 @@ TEST(CharactersData, RowsReachTheirDefinitionsAndUnknownIdsAreReported) {
     engine::LogCapture log;
     characters.ApplyData();
 
-    ASSERT_EQ(archer.received.size(), 2u);
-    EXPECT_EQ(archer.received[0].MaxHealth, 40.0f);
+    EXPECT_EQ(archer.MaxHealth(), 40.0f);
+    EXPECT_EQ(archer.AttackSpeed(), 0.0f) << "every column of the row is applied";
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "[CharactersData] ApplyData error not found characterData for id = Ghost");
     EXPECT_EQ(characters.TableData.size(), 4u) << "the rows stay in the table";

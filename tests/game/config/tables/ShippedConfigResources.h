@@ -2,7 +2,10 @@
 // The configuration part of the shipped content folder as the settings hub
 // sees it: currency, building and character definitions, the table assets
 // and the JSON texts, read from their files. Every read problem is kept.
+// Character definitions are content types, read by the engine's loader.
 
+#include "game/buildings/upgrades/UpgradeSequence.h"
+#include "game/characters/CharacterData.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/tables/AdConfig.h"
 #include "game/config/tables/ConfigIAP.h"
@@ -12,6 +15,12 @@
 #include "game/config/tables/LevelsConfig.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/config/tables/SettingsJson.h"
+#include "game/core/services/SoundFxData.h"
+
+#include "engine/scene/Resources.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/UiTypes.h"
+#include "platform/DirectoryContentFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,13 +39,14 @@ public:
     std::vector<std::string> errors;
 
     explicit ShippedConfigResources(std::filesystem::path root = CASTLE_CONTENT_DIR) : _root(std::move(root)) {
+        engine::AddUiLoaders(_contentResources); // the stat sequences' icons
         ReadFolder(GameConfig::FolderCurrency, [this](const std::string &text, const std::string &file) {
             auto currency = std::make_unique<CurrencyData>();
             currency->ReadJson(text, file, errors);
             return currency;
         });
         // The game's own reader of configuration assets.
-        for (const char *folder : {GameConfig::FolderBuildings, GameConfig::FolderCharacters, "Game/ConfigsData"}) {
+        for (const char *folder : {GameConfig::FolderBuildings, "Game/ConfigsData"}) {
             ReadFolder(folder,
                        [this](const std::string &text, const std::string &file) { return ReadAsset(text, file); });
         }
@@ -51,6 +61,15 @@ public:
 
     engine::Asset *Load(const std::string &path) override { return Find(path); }
     std::vector<engine::Asset *> LoadAll(const std::string &folder) override {
+        if (folder == GameConfig::FolderCharacters) {
+            std::vector<engine::Asset *> characters;
+            for (CharacterData *character : _contentResources.LoadAll<CharacterData>(folder))
+                characters.push_back(character);
+            for (const engine::ContentProblem &problem : _contentResources.Report().Problems())
+                errors.push_back(problem.ToString());
+            _contentResources.Report().Clear();
+            return characters;
+        }
         std::vector<engine::Asset *> assets;
         for (const auto &[path, asset] : _assets) {
             if (path.rfind(folder + "/", 0) == 0)
@@ -114,7 +133,21 @@ private:
             errors);
     }
 
+    static engine::TypeRegistry &Types() {
+        static engine::TypeRegistry types;
+        static const bool isRegistered = [] {
+            SoundFxData::RegisterType(types);
+            UpgradeSequence::RegisterType(types);
+            CharacterData::RegisterType(types);
+            return true;
+        }();
+        (void)isRegistered;
+        return types;
+    }
+
     std::filesystem::path _root;
+    engine::DirectoryContentFiles _contentFiles{_root};
+    engine::Resources _contentResources{_contentFiles, Types()};
     std::map<std::string, std::unique_ptr<engine::Asset>> _assets;
     std::map<std::string, std::string> _texts;
 };

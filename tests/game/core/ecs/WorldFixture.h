@@ -6,7 +6,7 @@
 #include "engine/kernel/Time.h"
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
-#include "game/core/ecs/CharacterView.h"
+#include "game/characters/CharacterView.h"
 #include "game/core/ecs/Contexts.h"
 #include "game/core/ecs/DestroyedCleaner.h"
 #include "game/core/ecs/GameMatcher.h"

@@ -11,11 +11,6 @@
 namespace level_test {
 namespace {
 
-class NoLoot final : public game::ILootAnimationFactory {
-public:
-    game::LootAnimation *Create(const game::CurrencyData &) override { return nullptr; }
-};
-
 class FeedbacksFixture : public LevelFixture, public ::testing::Test {
 protected:
     FeedbacksFixture() {

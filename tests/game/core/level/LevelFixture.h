@@ -6,13 +6,13 @@
 
 #include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ILootAnimationFactory.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/IConfigResources.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/ecs/IViewObject.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/scenes/IDataLoadController.h"
@@ -24,6 +24,7 @@
 #include "game/core/signals/LevelSignals.h"
 #include "game/guidance/ITargetCameraFactory.h"
 #include "game/guidance/TargetCameraView.h"
+#include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Hooks.h"
 #include "engine/di/Scope.h"
@@ -43,6 +44,7 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenRunner.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,7 +83,8 @@ public:
     int LastLevelIndex() const override { return 0; }
     void Restart() override {}
     void LoadTravelLevel(int) override {}
-    int CurrentLevelIndex() const override { return 1; }
+    int currentLevelIndex = 1;
+    int CurrentLevelIndex() const override { return currentLevelIndex; }
     int CurrentLevelIndexForAnalytics() const override { return 2; }
     std::string GetLastLevelName() const override { return isTravelLevel ? "island_01" : "game_level"; }
     bool IsTravelLevel() const override { return isTravelLevel; }
@@ -126,12 +129,16 @@ private:
     engine::Subject<engine::Unit> _reset;
 };
 
-// Currency definitions under "Game/Currency" for the settings hub.
+// Currency definitions under "Game/Currency" and table assets by path for the settings hub.
 class FakeConfigResources final : public game::IConfigResources {
 public:
     std::vector<engine::Asset *> currencies;
+    std::map<std::string, engine::Asset *> assets;
 
-    engine::Asset *Load(const std::string &) override { return nullptr; }
+    engine::Asset *Load(const std::string &path) override {
+        auto found = assets.find(path);
+        return found != assets.end() ? found->second : nullptr;
+    }
     std::vector<engine::Asset *> LoadAll(const std::string &folder) override {
         return folder == game::GameConfig::FolderCurrency ? currencies : std::vector<engine::Asset *>{};
     }
@@ -140,6 +147,30 @@ public:
     std::vector<game::CharacterTemplateInfo> LoadCharacterTemplates(const std::string &) override { return {}; }
     std::vector<game::NamedSprite> LoadSprites(const std::string &) override { return {}; }
     engine::SceneObject *Instantiate(const engine::Template *) override { return nullptr; }
+};
+
+// Texts are their keys with a mark, so a test sees which key was asked for.
+class MarkedTexts final : public game::ILocalizationProvider {
+public:
+    engine::Observable<std::string> OnChangeLanguage() const override { return _language.AsObservable(); }
+    std::string Get(const std::string &key, const std::vector<std::string> &) override { return "text:" + key; }
+    bool HasKey(const std::string &) override { return true; }
+    std::string GetCurrentLanguage() override { return "English"; }
+    std::vector<std::string> GetAvailableLanguages() override { return {"English"}; }
+    void ChangeLanguage(const std::string &) override {}
+    std::string GetTime(int64_t) override { return {}; }
+    void ChangeLocalization() override {}
+    std::string GetTimeFormatFull() override { return {}; }
+    std::string GetTimeFormatHoursMinutes() override { return {}; }
+    std::string GetTimeFormatMinutesSeconds() override { return {}; }
+
+private:
+    engine::Subject<std::string> _language;
+};
+
+class NoLoot final : public game::ILootAnimationFactory {
+public:
+    game::LootAnimation *Create(const game::CurrencyData &) override { return nullptr; }
 };
 
 // A view's scene object whose activity the test sets.

@@ -192,6 +192,32 @@ TEST_F(PoolFixture, UnpooledEffectIsDestroyedAfterItsLifetime) {
     EXPECT_EQ(controller.SpawnGameObject(nullptr, &stage.GetTransform(), 1.0f), nullptr);
 }
 
+TEST_F(PoolFixture, AnEarlyReleaseReturnsAPooledCopyOnceAndDestroysAPlainOne) {
+    engine::Template &sparks = EffectTemplate("Sparks");
+    engine::Template &smoke = EffectTemplate("Smoke");
+    PoolItems({{&sparks, 1}});
+    game::PoolController &controller = Start();
+    engine::SceneObject &stage = scenes->CreateObject("stage");
+    engine::SceneObject *first = controller.SpawnGameObject(&sparks, &stage.GetTransform(), 5.0f);
+    ASSERT_NE(first, nullptr);
+    Seconds(1.0);
+    controller.ReleaseGameObject(*first);
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(first->GetTransform().Parent(), &PoolRoot()) << "back in the pool at once";
+    controller.ReleaseGameObject(*first);
+    EXPECT_FALSE(first->IsDestroyPending()) << "a copy at rest is the pool's and stays";
+
+    engine::SceneObject *again = controller.SpawnGameObject(&sparks, &stage.GetTransform(), 5.0f);
+    EXPECT_EQ(again, first) << "the pool's one copy is lent again";
+    Seconds(4.5); // past the first lending's 5 s
+    EXPECT_TRUE(again->ActiveSelf()) << "the first lending's timed return was cancelled";
+
+    engine::ObjectRef<engine::SceneObject> plain = controller.SpawnGameObject(&smoke, &stage.GetTransform(), 5.0f);
+    controller.ReleaseGameObject(*plain);
+    Frames(1);
+    EXPECT_TRUE(plain.IsNone()) << "a copy of no pool is destroyed";
+}
+
 TEST_F(PoolFixture, LevelEndCancelsPendingReturnsAndDropsLootPools) {
     engine::Template &sparks = EffectTemplate("Sparks");
     PoolItems({{&sparks, 1}});

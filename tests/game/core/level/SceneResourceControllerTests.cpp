@@ -135,7 +135,7 @@ protected:
         auto object = std::make_unique<FakeViewObject>();
         object->name = name;
         auto &character = *characterViews.emplace_back(std::make_unique<game::CharacterView>(std::move(object)));
-        character.IsEnemy = isEnemy;
+        character.standIn.isEnemy = isEnemy;
         Carry(character, name);
         return character;
     }

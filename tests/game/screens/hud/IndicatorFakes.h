@@ -6,14 +6,15 @@
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcBuildingTarget.h"
+#include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/LootFixture.h"
-#include "game/core/ecs/CharacterView.h"
 #include "game/core/providers/ICameraProvider.h"
 
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
 
+#include "engine/behaviour/Blackboard.h"
 #include "engine/di/Scope.h"
 #include "engine/reactive/Subject.h"
 #include "engine/scene/SceneManager.h"
@@ -37,16 +38,20 @@ public:
 
 class Unit final : public game::CharacterView {
 public:
-    Unit() : game::CharacterView(std::make_unique<loot_test::FakeViewObject>()) {}
+    Unit() : game::CharacterView(std::make_unique<loot_test::FakeViewObject>()) {
+        board.Declare("MaxHealth", "float", engine::KeyOf<float>(), engine::ToValue(0.0f));
+        standIn.blackboard = &board;
+    }
+    engine::Blackboard board;
     glm::vec3 spawnPoint{0.0f};
     glm::vec3 GetIndicatorSpawnPoint() const override { return spawnPoint; }
 
     // The leader standing at `object`, at full health.
     void BecomeLeader(engine::SceneObject &object, float maxHealth = 100.0f) {
-        IsMainPlayer = true;
-        MaxHealth = maxHealth;
+        standIn.isMainPlayer = true;
+        board.Set("MaxHealth", maxHealth);
         Health.SetValue(maxHealth);
-        transform = &object.GetTransform();
+        standIn.transform = &object.GetTransform();
     }
 };
 

@@ -200,7 +200,7 @@ TEST_F(IndicatorsTest, OnlyTheLeaderGetsABarInHisColourUntilHeDies) {
     ASSERT_NE(view, nullptr);
     Make(R"({"showHealthBars": "Always", "playerColor": "#40c050ff"})");
     Unit soldier;
-    soldier.MaxHealth = 50.0f;
+    soldier.board.Set("MaxHealth", 50.0f);
     characters.created.OnNext(&soldier);
     characters.created.OnNext(&leader);
     characters.created.OnNext(&leader);
@@ -353,7 +353,7 @@ TEST_F(IndicatorsTest, OneStackMarkerFollowsItsTargetUntilHidden) {
     ASSERT_NE(view, nullptr);
     Make();
     engine::SceneObject &other = scenes->CreateObject("Other");
-    presenter->ShowMaxStackIndicator(*leader.transform);
+    presenter->ShowMaxStackIndicator(*leader.standIn.transform);
     presenter->ShowMaxStackIndicator(other.GetTransform());
     EXPECT_EQ(view->collectionUiMaxStackIndicator->Count(), 1);
     game::UiMaxStackIndicatorView *marker = presenter->StackIndicator();
@@ -383,7 +383,7 @@ TEST_F(IndicatorsTest, NeverShowsNoBarOrNumberButBuildingBarsAndTheMarkerWork) {
     game::GameEntity &entity = Building("Tower", {0.0f, 0.0f, 0.0f}, tower);
     presenter->AddBuildingIndicator(entity);
     tower->SetCurrentHealth(50.0f);
-    presenter->ShowMaxStackIndicator(*leader.transform);
+    presenter->ShowMaxStackIndicator(*leader.standIn.transform);
     Tick(kFrame);
     ASSERT_NE(presenter->BuildingBar(entity), nullptr);
     EXPECT_TRUE(presenter->BuildingBar(entity)->GameObject().ActiveSelf());

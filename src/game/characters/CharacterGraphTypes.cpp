@@ -1,0 +1,35 @@
+#include "game/characters/CharacterGraphTypes.h"
+
+#include "game/buildings/components/OcBuildingTarget.h"
+#include "game/buildings/zones/IInputProvider.h"
+#include "game/characters/CharacterView.h"
+#include "game/characters/EFriendHelpMode.h"
+#include "game/characters/ICharactersController.h"
+#include "game/config/collectables/CollectedResource.h"
+#include "game/core/ecs/ObjectComponents.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/behaviour/TaskRegistry.h"
+#include "engine/nav/NavAgent.h"
+
+namespace game {
+
+void RegisterCharacterGraphTypes(engine::TaskRegistry &tasks) {
+    tasks.Type<CharacterView>("CharacterView");
+    tasks.Type<engine::NavAgent>("NavMeshAgent");
+    tasks.Type<engine::Animator>("Animator");
+    tasks.Type<EFriendHelpMode>("EFriendHelpMode");
+    tasks.Type<ICharactersController>("ICharactersController");
+    tasks.Type<IInputProvider>("IInputProvider");
+    tasks.Type<OcBuildingTarget>("OcBuildingTarget");
+    tasks.Type<CollectedResource>("CollectedResource");
+    tasks.Operation("SetHealth", &CharacterView::SetHealth);
+    tasks.Operation("Death", &CharacterView::Death);
+    tasks.Operation<CharacterView>("SetAnimationTrigger", [](CharacterView &view, const std::string &trigger) {
+        view.SetAnimationTrigger(trigger);
+    });
+    tasks.Operation("SetDestination", &CharacterView::SetDestination);
+    tasks.Operation("SetStoppingDistance", &CharacterView::SetStoppingDistance);
+}
+
+} // namespace game
