@@ -9,6 +9,7 @@
 
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/zones/NullInputProvider.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
@@ -147,6 +148,7 @@ public:
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
         game::LeaderStandIn::RegisterType(types);
+        game::RegisterWeaponTypes(types); // the trees' and rocks' tool
         RegisterSceneContainerStandIns(types);
         engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
