@@ -9,6 +9,7 @@
 
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/zones/NullInputProvider.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
@@ -40,7 +41,6 @@
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/zones/CollectionCurrencyView.h"
 #include "game/characters/LeaderStandIn.h"
-#include "game/characters/attack/WeaponTypes.h"
 #include "game/config/currencies/CurrencyAmountField.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "platform/DirectoryContentFiles.h"
