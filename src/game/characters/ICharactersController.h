@@ -2,6 +2,10 @@
 // Placeholder: the character registry, with the operations the level
 // services use. The characters' owner replaces it.
 
+#include <glm/vec3.hpp>
+
+#include <vector>
+
 namespace engine {
 class Transform;
 }
@@ -9,6 +13,8 @@ class Transform;
 namespace game {
 
 class CharacterView;
+class LeaderSquadFormation;
+class OcBuildingTarget;
 
 class ICharactersController {
 public:
@@ -24,6 +30,18 @@ public:
     virtual void SpawnCharacterFromSaveData(CharacterView &character) = 0;
     // Brings the scene's own characters into play once the mesh is ready.
     virtual void CreateCharactersFromSceneData() {}
+    // The live enemy units.
+    virtual const std::vector<CharacterView *> &Enemies() const {
+        static const std::vector<CharacterView *> kNone;
+        return kNone;
+    }
+    // The nearest building target of that side by walking distance, or null.
+    virtual OcBuildingTarget *GetNearestBuilding(const glm::vec3 &position, bool isEnemy) {
+        (void)position, (void)isEnemy;
+        return nullptr;
+    }
+    // The leader's own moving squad (island levels only), or null.
+    virtual game::LeaderSquadFormation *LeaderSquadFormation() const { return nullptr; }
 };
 
 } // namespace game

@@ -1,7 +1,6 @@
 #include "game/core/composition/LevelScopeTypes.h"
 
-#include "game/battle/AttackSquadFormation.h"
-#include "game/battle/PrototypeSquadFormation.h"
+#include "game/battle/formations/FormationTypes.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/characters/CharacterView.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
@@ -53,8 +52,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
     registry.Type<IndicatorRenderer>("IndicatorRenderer");
-    registry.Type<AttackSquadFormation>("AttackSquadFormation");
-    registry.Type<PrototypeSquadFormation>("PrototypeSquadFormation");
+    RegisterFormationTypes(registry);
     registry.Type<FrameRateMonitor>("FrameRateMonitor");
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
