@@ -36,11 +36,10 @@ public:
     void SetTargetToLeaderSquadFormation();
 
     const glm::vec3 &StartPosition() const { return _startPosition; }
+    // The frame step: member care, the target search and the walk; the engine runs it every frame.
+    void OnUpdate(float dt) override;
 
     const engine::Template *formationIndicator = nullptr; // the slot marker
-
-protected:
-    void OnUpdate(float dt) override;
 
 private:
     // Every live member has a target.

@@ -16,14 +16,7 @@ void CharacterFormation::RegisterType(engine::TypeRegistry &registry) {
 }
 
 void CharacterFormation::Init() {
-    Items.clear();
-    engine::Transform &root = GetTransform();
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        engine::Transform &place = root.GetChild(i);
-        if (place.ChildCount() > 0)
-            place.GetChild(0).GameObject().SetActive(false);
-        Items.push_back(CharacterStockData{&place, nullptr});
-    }
+    BuildSlots(Items);
 }
 
 CharacterStockData *CharacterFormation::GetFreeItem(int32_t &index) {

@@ -15,14 +15,7 @@ void StockFormation::RegisterType(engine::TypeRegistry &registry) {
 }
 
 void StockFormation::Init() {
-    items.clear();
-    engine::Transform &root = GetTransform();
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        engine::Transform &slot = root.GetChild(i);
-        if (slot.ChildCount() > 0)
-            slot.GetChild(0).GameObject().SetActive(false);
-        items.push_back(StockData{&slot, nullptr});
-    }
+    BuildSlots(items);
 }
 
 StockData *StockFormation::GetFreeItem() {

@@ -17,6 +17,11 @@ void StockFormationBase::RegisterFields(engine::TypeRegistry &registry) {
         .Field("scale", &StockFormationBase::scale);
 }
 
+void StockFormationBase::HidePlaceholder(engine::Transform &slot) {
+    if (slot.ChildCount() > 0)
+        slot.GetChild(0).GameObject().SetActive(false);
+}
+
 void StockFormationBase::ClearTemplates() {
     engine::Transform &root = GetTransform();
     for (int i = 0; i < root.ChildCount(); ++i) {

@@ -4,8 +4,11 @@
 // building the level; nothing of it runs in play.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 #include <glm/vec3.hpp>
+
+#include <vector>
 
 namespace engine {
 class Template;
@@ -27,6 +30,22 @@ public:
 
     const engine::Template *templateGameObject = nullptr; // shown in empty slots while authoring
     glm::vec3 scale{1.0f, 1.0f, 1.0f};                    // the local scale of that copy
+
+protected:
+    // One empty slot per child, in child order, each child's placeholder switched off.
+    template <class Slot> void BuildSlots(std::vector<Slot> &slots) {
+        slots.clear();
+        engine::Transform &root = GetTransform();
+        for (int i = 0; i < root.ChildCount(); ++i) {
+            engine::Transform &slot = root.GetChild(i);
+            HidePlaceholder(slot);
+            slots.push_back(Slot{&slot, nullptr});
+        }
+    }
+
+private:
+    // Switches off the slot's first child (the authoring placeholder), when it has one.
+    static void HidePlaceholder(engine::Transform &slot);
 };
 
 } // namespace game
