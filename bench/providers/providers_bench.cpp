@@ -4,6 +4,7 @@
 
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/characters/CharacterView.h"
 #include "game/config/tables/Placeholders.h"

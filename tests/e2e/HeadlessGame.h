@@ -37,6 +37,11 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/UiTypes.h"
+#include "game/buildings/components/LevelView.h"
+#include "game/buildings/zones/CollectionCurrencyView.h"
+#include "game/characters/LeaderStandIn.h"
+#include "game/config/currencies/CurrencyAmountField.h"
+#include "game/screens/common/UiCurrencyView.h"
 #include "platform/DirectoryContentFiles.h"
 #include "platform/DiskFileSystem.h"
 
@@ -96,7 +101,25 @@ struct StandInGameSceneInstallers final : engine::Component {
     engine::ObjectRef<engine::SceneObject> frameRateMonitor;
 };
 
+// The trees and rocks as content: their fields, none of their services.
+class StandInCollectable : public engine::Component {
+public:
+    game::CurrencyAmountPtr collectedCurrency;
+    float health = 100.0f;
+    bool shouldRepair = true;
+    float repairTime = 10.0f;
+    engine::ObjectRef<game::LevelView> levelView;
+    glm::vec3 lootSpawnOffset{0.0f};
+};
+
 inline void RegisterSceneContainerStandIns(engine::TypeRegistry &types) {
+    types.Type<StandInCollectable>("InteractiveObject")
+        .Field("collectedCurrency", &StandInCollectable::collectedCurrency)
+        .Field("health", &StandInCollectable::health)
+        .Field("shouldRepair", &StandInCollectable::shouldRepair)
+        .Field("repairTime", &StandInCollectable::repairTime)
+        .Field("levelView", &StandInCollectable::levelView)
+        .Field("lootSpawnOffset", &StandInCollectable::lootSpawnOffset);
     types.Type<StandInSceneContext>("SceneContext")
         .Field("settingsInstallers", &StandInSceneContext::settingsInstallers);
     types.Type<StandInGameSceneInstallers>("GameSceneInstallers")
@@ -121,6 +144,9 @@ public:
         game::RegisterSceneTypes(types);
         game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
+        game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
+        game::CollectionCurrencyView::RegisterType(types); // and their collections
+        game::LeaderStandIn::RegisterType(types);
         RegisterSceneContainerStandIns(types);
         engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);

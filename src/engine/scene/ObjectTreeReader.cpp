@@ -192,12 +192,16 @@ void ObjectTreeReader::CheckRequiredFields(const std::string &typeName, const Js
         return;
     const Json *fields = content::Member(node, "fields");
     for (const FieldInfo &field : info->fields) {
+        const Json *value = fields != nullptr ? content::Member(*fields, field.name) : nullptr;
+        if (field.isPositive && value != nullptr && value->is_number() && !(value->get<double>() > 0.0))
+            _context.Error(typeName + " needs a value above 0 for \"" + field.name + "\", got " +
+                           content::Describe(*value));
         if (!field.isRequired)
             continue;
-        const Json *value = fields != nullptr ? content::Member(*fields, field.name) : nullptr;
         std::string text;
         const bool isEmptyText = value != nullptr && content::GetString(*value, text) && text.empty();
-        if (value == nullptr || content::IsNull(*value) || isEmptyText)
+        const bool isEmptyList = value != nullptr && content::IsArray(*value) && content::Size(*value) == 0;
+        if (value == nullptr || content::IsNull(*value) || isEmptyText || isEmptyList)
             _context.Error(typeName + " needs a value for \"" + field.name + "\"");
     }
 }

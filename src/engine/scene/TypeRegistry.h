@@ -39,6 +39,8 @@ struct FieldInfo {
     std::function<void(const void *from, void *to, CloneContext &context)> copy;
     // A component node of a scene or template must give it a value.
     bool isRequired = false;
+    // A number a component node gives must be above 0.
+    bool isPositive = false;
 };
 
 enum class TypeKind { Component, Asset, Row };
@@ -95,6 +97,13 @@ public:
     TypeBuilder &Required() {
         if (!_info.fields.empty())
             _info.fields.back().isRequired = true;
+        return *this;
+    }
+    // Marks the field added last as a number that, when a component node
+    // gives it, must be above 0 (0 or less is reported).
+    TypeBuilder &Positive() {
+        if (!_info.fields.empty())
+            _info.fields.back().isPositive = true;
         return *this;
     }
 

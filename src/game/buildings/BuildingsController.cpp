@@ -1,11 +1,13 @@
 #include "game/buildings/BuildingsController.h"
 
 #include "game/battle/IBuildTargetAddedReactiveSystem.h"
-#include "game/buildings/CompleteLevelTriggerZone.h"
-#include "game/buildings/IBuildTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/IUpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/upgrades/UpgradeBuildingData.h"
+#include "game/buildings/zones/CompleteLevelTriggerZone.h"
+#include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/characters/HitData.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/CurrencyData.h"
@@ -276,7 +278,7 @@ void BuildingsController::RestoreBallistaTimes() {
         if (view == nullptr || ballista == nullptr)
             continue;
         if (const DateTime *time = level->BallistasLastUsedTime->Find(view->Guid()))
-            ballista->lastUseTime = *time;
+            ballista->SetLastUsedTime(*time);
     }
 }
 
@@ -439,7 +441,7 @@ void BuildingsController::CheckUnlockByComponent(GameEntity &building) {
     if (view == nullptr || !building.hasUnlockByCastleLevelUp() || view->Level() != 0)
         return;
     const OcUnlockByCastleLevelUp *unlock = building.unlockByCastleLevelUp().Data.Get();
-    if (unlock == nullptr || _playerService.Player().Level().Value() < unlock->RequiredLevel)
+    if (unlock == nullptr || _playerService.Player().Level().Value() < unlock->RequiredLevel())
         return;
     view->Unlock(false);
     onBuildingUnlock.OnNext(view);

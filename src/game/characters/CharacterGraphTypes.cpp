@@ -1,5 +1,6 @@
 #include "game/characters/CharacterGraphTypes.h"
 
+#include "game/buildings/components/OcBuildingTarget.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/EFriendHelpMode.h"

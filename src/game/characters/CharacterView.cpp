@@ -3,8 +3,9 @@
 #include "game/battle/MapGuid.h"
 #include "game/battle/formations/Squad.h"
 #include "game/battle/formations/SquadFormationBase.h"
-#include "game/buildings/IUpgradeSequenceController.h"
+#include "game/buildings/components/OcBuildingTarget.h"
 #include "game/buildings/upgrades/CharacterUpgradeData.h"
+#include "game/buildings/upgrades/IUpgradeSequenceController.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/AnimationHelper.h"
 #include "game/characters/CharacterData.h"
@@ -332,6 +333,10 @@ engine::Blackboard *CharacterView::Blackboard() const {
 template <class T> bool CharacterView::SetVariable(const char *name, const T &value) {
     engine::Blackboard *blackboard = Blackboard();
     return blackboard != nullptr && blackboard->Set<T>(name, value);
+}
+
+engine::Transform *CharacterView::UnitTransform() const {
+    return IsDetached() ? standIn.transform : &engine::Component::GameObject().GetTransform();
 }
 
 engine::NavAgent *CharacterView::Agent() const {

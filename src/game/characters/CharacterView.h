@@ -193,6 +193,8 @@ public:
     int32_t MaxStack() const { return _maxStack; }
     bool HasInit() const { return _hasInit; }
     engine::NavAgent *Agent() const;
+    // The unit's own transform: its object's, else the stand-in's; none when detached.
+    engine::Transform *UnitTransform() const;
     engine::GraphOwner *GraphOwner() const;
     // The graph owner's blackboard; the stand-in's for a view without an object.
     engine::Blackboard *Blackboard() const;
@@ -230,7 +232,7 @@ public:
     // ---- The carried stack: items laid on the stack root in columns ----
     // Room for one more, counting items still flying in.
     virtual bool CanStack() const;
-    bool IsEmptyStack() const { return _stack.empty(); }
+    virtual bool IsEmptyStack() const { return _stack.empty(); }
     // Something carried and no unload running.
     bool CanDrop() const;
     bool CanDropLootInStockZone() const { return CanDrop(); }
@@ -251,7 +253,7 @@ public:
     void ClearStack();
     // Unloads the whole stack, newest first: onto the ground at `target`, or
     // without one into the resources panel.
-    void DropLoot(std::optional<glm::vec3> target = std::nullopt);
+    virtual void DropLoot(std::optional<glm::vec3> target = std::nullopt);
     void DropLootInResourcePanel(LootAnimation *item);
     void DropLootFromStackOnGround(LootAnimation &item);
     // The newest items into the free slots of a stock zone's pile; none when
@@ -275,6 +277,7 @@ public:
         bool isMainPlayer = false;
         bool isEnemy = false;
         engine::Blackboard *blackboard = nullptr;
+        engine::Transform *transform = nullptr;
     };
     StandIn standIn;
 

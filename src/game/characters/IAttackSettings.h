@@ -1,10 +1,8 @@
 #pragma once
-// Placeholder: how a unit or a building attacks (melee sweep, bullets,
-// splash). The attack cycle's owner replaces it and registers its types.
+// Placeholder: how an attacker attacks (melee or ranged). The attack
+// cycle's owner replaces it.
 
-#include "game/characters/HitData.h"
-
-#include "engine/reactive/Observable.h"
+#include "engine/reactive/Subject.h"
 #include "engine/reactive/Unit.h"
 
 #include <functional>
@@ -18,6 +16,7 @@ namespace game {
 class IAttacking;
 class ITargetDamage;
 class WeaponView;
+struct HitData;
 
 class IAttackSettings {
 public:
@@ -31,7 +30,7 @@ public:
     virtual bool ShouldSkipAnimationAttackEvent() const = 0;
     virtual float SplashRange() const = 0;
     virtual float SplashAngle() const = 0;
-    virtual void Attack(IAttacking *attacking, ITargetDamage *target, float damage,
+    virtual void Attack(IAttacking &attacking, ITargetDamage &target, float damage,
                         std::function<void(const HitData &)> onHit, WeaponView *weaponView) = 0;
     virtual void RedefineSplashRange(float value) = 0;
     // The holder's injection renews the settings' services and working lists.

@@ -2,6 +2,10 @@
 // Placeholder: the character registry, with the operations the level
 // services use. The characters' owner replaces it.
 
+#include "game/config/currencies/CurrencyAmount.h"
+
+#include "engine/reactive/Observable.h"
+
 #include <glm/vec3.hpp>
 
 #include <vector>
@@ -30,6 +34,13 @@ public:
     virtual void SpawnCharacterFromSaveData(CharacterView &character) = 0;
     // Brings the scene's own characters into play once the mesh is ready.
     virtual void CreateCharactersFromSceneData() {}
+    // Every character once it is registered; every character that dies.
+    virtual engine::Observable<CharacterView *> OnCreateCharacter() const { return {}; }
+    virtual engine::Observable<CharacterView *> OnDeathCharacter() const { return {}; }
+    // Every item laid on the leader's stack.
+    virtual engine::Observable<CurrencyAmountPtr> OnStack() const { return engine::Observable<CurrencyAmountPtr>(); }
+    // Sends the player's units outside squad formations into battle.
+    virtual void ActivatePlayersBattleNonSquadFormation() {}
     // The live enemy units.
     virtual const std::vector<CharacterView *> &Enemies() const {
         static const std::vector<CharacterView *> kNone;

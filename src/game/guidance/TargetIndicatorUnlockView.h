@@ -10,6 +10,8 @@ class TargetIndicatorUnlockView : public engine::Component {
 public:
     // A new copy of the configured template on every Create.
     using Factory = engine::TemplateFactory<TargetIndicatorUnlockView>;
+
+    virtual void Show(bool value) { (void)value; }
 };
 
 } // namespace game

@@ -6,6 +6,16 @@
 
 namespace game {
 
-class UiBattleActivateViewPresenter final : public UiPresenter<UiBattleActivateView> {};
+class StartBattleTriggerZone;
+
+class UiBattleActivateViewPresenter : public UiPresenter<UiBattleActivateView> {
+public:
+    // The battle button for a battle zone, the travel button for a travel zone.
+    virtual void Open(StartBattleTriggerZone *zone, bool isZoneTravel) {
+        (void)zone;
+        (void)isZoneTravel;
+    }
+    virtual void Close() {}
+};
 
 } // namespace game

@@ -6,6 +6,9 @@
 
 namespace game {
 
-class UiVictoryViewPresenter final : public UiPresenter<UiVictoryView> {};
+class UiVictoryViewPresenter : public UiPresenter<UiVictoryView> {
+public:
+    virtual void Open() {}
+};
 
 } // namespace game

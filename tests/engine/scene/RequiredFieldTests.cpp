@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -72,5 +73,45 @@ TEST_F(RequiredFieldTest, ADerivedTypeInheritsTheMark) {
     ASSERT_NE(resources.Load<Template>("Prefabs/Side"), nullptr);
     EXPECT_EQ(resources.Report().Count(), 2u) << resources.Report().ToString();
 }
+
+// A list that must not be empty and a number that must be above 0.
+class Fence : public Component {
+public:
+    std::vector<int> posts; // required
+    float height = 1.0f;    // above 0
+};
+
+class FenceFieldTest : public ::testing::TestWithParam<RequiredCase> {
+protected:
+    void SetUp() override {
+        registry.Type<Fence>("Fence")
+            .Field("posts", &Fence::posts)
+            .Required()
+            .Field("height", &Fence::height)
+            .Positive();
+    }
+    TypeRegistry registry;
+    MemoryContentFiles files;
+    Resources resources{files, registry};
+};
+
+TEST_P(FenceFieldTest, AnEmptyRequiredListAndANumberNotAboveZeroAreReported) {
+    files.Add("Prefabs/Fence.json", std::string(R"({"root": {"name": "Fence", "components": [{"type": "Fence",
+        "fields": )") + GetParam().fields +
+                                        "}]}}");
+    ASSERT_NE(resources.Load<Template>("Prefabs/Fence"), nullptr);
+    EXPECT_EQ(static_cast<int>(resources.Report().Count()), GetParam().problems) << resources.Report().ToString();
+    for (const ContentProblem &problem : resources.Report().Problems())
+        EXPECT_NE(problem.message.find("Fence needs a value"), std::string::npos) << problem.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FenceFieldTest,
+                         ::testing::Values(RequiredCase{"PostsAndHeight", R"({"posts": [1, 2], "height": 0.5})", 0},
+                                           RequiredCase{"HeightLeftAtItsDefault", R"({"posts": [1]})", 0},
+                                           RequiredCase{"EmptyPosts", R"({"posts": []})", 1},
+                                           RequiredCase{"ZeroHeight", R"({"posts": [1], "height": 0})", 1},
+                                           RequiredCase{"NegativeHeight", R"({"posts": [1], "height": -2})", 1},
+                                           RequiredCase{"BothWrong", R"({"posts": [], "height": 0})", 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

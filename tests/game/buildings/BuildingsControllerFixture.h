@@ -11,8 +11,10 @@
 
 #include "game/battle/IBuildTargetAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/IBuildTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/IUpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/components/BuildingComponents.h"
+#include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/IUpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/currencies/Player.h"
@@ -37,9 +39,11 @@ public:
     explicit RecordingZoneSystems(Journal &journal) : _journal(journal) {}
     bool canUpgrade = true;
 
-    void Build(game::GameEntity &entity, bool withPresentation) override {
-        Note("build zone build " + Name(entity) + (withPresentation ? " presented" : ""));
+    void Build(game::GameEntity &entity, bool skipFirstAnimation) override {
+        Note("build zone build " + Name(entity) + (skipFirstAnimation ? " presented" : ""));
     }
+    void ShowAnimation(game::GameEntity &, bool) override {}
+    void CheckShowTriggerZone(game::GameEntity &) override {}
     void HideTriggerZone(game::GameEntity &entity) override { Note("build zone hidden " + Name(entity)); }
     void SetAccumulatedProgressAmount(game::GameEntity &entity, int32_t amount, const std::string &id) override {
         Note("zone progress " + Name(entity) + " " + id + " " + std::to_string(amount));
@@ -110,6 +114,8 @@ public:
         return 0;
     }
     int32_t GetDifferenceXp() const override { return 0; }
+    // One level-up event, as the player's level service sends it.
+    void LevelUp(int32_t level) { _level.OnNext(level); }
 
 private:
     engine::Subject<game::OnXpUpdateData> _xp;

@@ -130,7 +130,7 @@ TEST_F(BuildingsControllerTest, BallistaUseTimesAndZoneProgressAreRestoredPerGui
     stock->push_back(std::make_shared<game::CurrencyAmount>(nullptr, 1));
     stock->push_back(std::make_shared<game::CurrencyAmount>(nullptr, 1));
     Start();
-    EXPECT_EQ(farm.object->GetComponent<game::OcBallista>()->lastUseTime, used);
+    EXPECT_EQ(farm.object->GetComponent<game::OcBallista>()->LastUsedTime(), used);
     EXPECT_EQ(Lines("tent progress"), Journal{"tent progress Farm 1"});
     EXPECT_EQ(Lines("stock"), Journal{"stock Farm 2"});
 }
@@ -240,7 +240,7 @@ TEST_F(BuildingsControllerTest, TravelLevelWritesNothingAndRunsNoPass) {
 TEST_F(BuildingsControllerTest, PlayerLevelUnlocksARecordedBuildingAtItsRequiredLevel) {
     Building farm = Scene("Farm", "Farm");
     Requires("Farm", {{"Castle", 1}});
-    farm.object->AddComponent<game::OcUnlockByCastleLevelUp>().RequiredLevel = 3;
+    farm.object->AddComponent<game::OcUnlockByCastleLevelUp>().requiredLevel = 3;
     playerService.player.SetLevel(3);
     Start();
     EXPECT_FALSE(farm.view->IsLocked());

@@ -111,11 +111,8 @@ protected:
         }
         return false;
     }
-    void RunFrames(int count) {
-        for (int frame = 0; frame < count; ++frame)
-            kernel.RunFrame();
-    }
-    // The level scope once its services have started: the scope that resolves T.
+    // The level scope once the level's services have started: the scene
+    // scope that resolves T; null before.
     template <class T> engine::Scope *LevelScopeWith() {
         for (engine::SceneContext *context : services.scenes->FindObjectsOfType<engine::SceneContext>(true)) {
             engine::Scope *scope = context->Container();
@@ -123,6 +120,10 @@ protected:
                 return scope;
         }
         return nullptr;
+    }
+    void RunFrames(int count) {
+        for (int frame = 0; frame < count; ++frame)
+            kernel.RunFrame();
     }
     void ExpectNoError() const {
         for (const engine::LogLine &line : log.Lines())

@@ -9,7 +9,7 @@
 #include "game/core/level/LevelFixture.h"
 
 #include "game/battle/MapGuid.h"
-#include "game/buildings/IUpgradeSequenceController.h"
+#include "game/buildings/upgrades/IUpgradeSequenceController.h"
 #include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/buildings/zones/StockZone.h"
@@ -96,6 +96,15 @@ public:
         std::string format;
         return data.GetValue(entry.Type, format) + 10.0f * static_cast<float>(entry.Level);
     }
+    const game::UpgradeSequenceItem *GetUpgradeSequenceItemByLevel(const std::vector<const game::UpgradeSequence *> &,
+                                                                   game::EUpgradeSequenceType, int32_t) override {
+        return nullptr;
+    }
+    float GetApplyValue(game::EUpgradeSequenceType type, int32_t level, const game::CharacterData &data) override {
+        return GetCurrentApplyValue(game::UpgradeSequenceDto{type, level}, data);
+    }
+    void UpgradeCharacter(game::CharacterView &, game::EUpgradeSequenceType) override {}
+    void UpgradeUnits(game::OcProductionCharacter &) override {}
     engine::Subject<game::CharacterUpgradeEventData> events;
 };
 

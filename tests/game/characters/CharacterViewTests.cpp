@@ -1,5 +1,6 @@
 #include "CharacterViewFixture.h"
 
+#include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/attack/CcWeaponSelector.h"
 #include "game/characters/attack/WeaponView.h"
 

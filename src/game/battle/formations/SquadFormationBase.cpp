@@ -68,6 +68,10 @@ void SquadFormationBase::Construct(ICharactersController &charactersController,
     SetIndicatorsStartPosition();
 }
 
+engine::NavAgent *SquadFormationBase::Agent() const {
+    return agent.Get();
+}
+
 // ---- slots ----
 
 void SquadFormationBase::SetMaxCountIndicators(int maxCount) {

@@ -64,7 +64,7 @@ public:
                    engine::TemplateFactory<AttackSquadFormation> &attackSquadFormationFactory,
                    engine::TemplateFactory<PrototypeSquadFormation> &prototypeSquadFormationFactory);
 
-    engine::NavAgent *Agent() const { return agent.Get(); }
+    engine::NavAgent *Agent() const;
     const std::vector<CharactersTargets> &CharactersIndicators() const { return _charactersIndicators; }
     const std::vector<engine::ObjectRef<CharacterView>> &Characters() const { return _characters; }
 

@@ -1,6 +1,7 @@
 #include "game/buildings/components/BuildingView.h"
 
 #include "game/battle/MapGuid.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingViewInjection.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/components/NeedAddAnimationEventHandler.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder: one raise of a character's stat. Its owner replaces it.
+// One raise of a character's stat.
 
 #include "game/core/save/SavedRecords.h"
 

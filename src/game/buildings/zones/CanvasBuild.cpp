@@ -1,6 +1,7 @@
 #include "game/buildings/zones/CanvasBuild.h"
 
 #include "game/buildings/zones/CollectionCurrencyView.h"
+#include "game/buildings/zones/TriggerZone.h"
 #include "game/screens/common/UiCurrencyView.h"
 
 #include "engine/kernel/Log.h"
@@ -13,6 +14,14 @@ void CanvasBuild::RegisterType(engine::TypeRegistry &registry) {
         .Base<CanvasTriggerZone>()
         .Field("collectionCurrencyView", &CanvasBuild::collectionCurrencyView)
         .Required();
+}
+
+CanvasBuild *CanvasBuild::OfZone(const TriggerZone *zone, const engine::Component &owner, std::string_view ownerClass) {
+    auto *canvas = dynamic_cast<CanvasBuild *>(zone != nullptr ? zone->CanvasTriggerZone() : nullptr);
+    if (canvas == nullptr)
+        engine::Log::ErrorF(ownerClass, "\"{0}\": the zone's canvas is not a CanvasBuild; no price, no payment",
+                            owner.HasGameObject() ? owner.Name() : std::string("(detached)"));
+    return canvas;
 }
 
 UiCurrencyView *CanvasBuild::CurrencyView(const std::string &currencyId) {

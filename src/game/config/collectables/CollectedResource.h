@@ -9,7 +9,7 @@
 
 #include "game/battle/MapGuidLookup.h"
 #include "game/buildings/ITargetDamage.h"
-#include "game/buildings/InteractiveObjectVariable.h"
+#include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/IAttacking.h"
 #include "game/config/currencies/CurrencyAmount.h"
@@ -79,6 +79,9 @@ public:
         (void)character;
     }
     virtual void CollectComplete() { _onCollectComplete.OnNext(this); }
+    // The level's services are going away: forget them, so that the object's
+    // own destruction, which may come later, calls none of them.
+    virtual void ReleaseServices() {}
 
     CurrencyAmountPtr collectedCurrency;
     bool dropOnTheGround = false; // the yield falls on the ground instead of flying to the leader

@@ -58,6 +58,14 @@ void CollectedResourceController::Initialize() {
 void CollectedResourceController::Dispose() {
     _disposable.Dispose();
     _relays.Dispose();
+    // The scene can outlive the level's services (a shutdown, a level change).
+    if (_sceneData != nullptr) {
+        for (const engine::ObjectRef<CollectedResource> &entry : _sceneData->CollectedResources) {
+            if (CollectedResource *resource = entry.Get())
+                resource->ReleaseServices();
+        }
+    }
+    _sceneData = nullptr; // its owner goes with the scope
 }
 
 // ---- registration ----

@@ -76,6 +76,8 @@ void InteractiveObject::Construct(engine::SignalBus &signalBus, ICurrencyControl
                                   engine::Scope &container) {
     _signalBus = &signalBus;
     _currencyController = &currencyController;
+    BindById(collectedCurrency);
+    BindById(destroyCurrency);
     _charactersController = &charactersController;
     _poolController = &poolController;
     _navMeshController = &navMeshController;
@@ -92,6 +94,22 @@ void InteractiveObject::Construct(engine::SignalBus &signalBus, ICurrencyControl
     }
     Repair(true);
     _signalBus->Fire(SignalCollectedResourceCreate{this});
+}
+
+void InteractiveObject::BindById(CurrencyAmountPtr &amount) const {
+    if (amount == nullptr || amount->IsValid() || amount->Id().empty())
+        return;
+    const CurrencyData *currency = _currencyController->GetCurrencyDataById(amount->Id());
+    if (currency == nullptr) {
+        engine::Log::ErrorF("InteractiveObject", "\"{0}\": no currency \"{1}\"", GameObject().Name(), amount->Id());
+        return;
+    }
+    amount = std::make_shared<CurrencyAmount>(currency, amount->Amount());
+}
+
+void InteractiveObject::ReleaseServices() {
+    _repairTimer.Cancel();
+    _signalBus = nullptr;
 }
 
 void InteractiveObject::OnCreate() {

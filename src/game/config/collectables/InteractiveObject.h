@@ -55,6 +55,7 @@ public:
     using CollectedResource::ApplyDamage;
     void ApplyDamage(float damage, CharacterView *character) override;
     void CollectComplete() override;
+    void ReleaseServices() override;
 
     // The look shown now: the main one or the variant's.
     LevelView *LastLevelView() const { return _lastLevelView.Get(); }
@@ -80,6 +81,8 @@ protected:
     virtual int RandomPercent() const;
 
 private:
+    // A yield named by currency id in content gets its currency.
+    void BindById(CurrencyAmountPtr &amount) const;
     void Repair(bool init);
     void RollVariant();
     bool IsRequiredBuildingUnbuilt() const;

@@ -20,10 +20,24 @@ template <> struct FieldCodec<game::CurrencyAmountPtr> {
         value.reset();
         if (content::IsNull(json))
             return;
+        // {"id": name, "amount": units} names the currency by id; the currency
+        // service binds it when the holder is injected.
+        const Json *id = content::IsObject(json) ? content::Member(json, "id") : nullptr;
+        std::string name;
+        if (id != nullptr && content::GetString(*id, name) && !name.empty()) {
+            int units = 0;
+            if (const Json *amount = content::Member(json, "amount"))
+                FieldCodec<int>::Read(units, *amount, context);
+            value = std::make_shared<game::CurrencyAmount>(nullptr, units);
+            value->SetId(std::move(name));
+            return;
+        }
         const Json *currency = content::IsObject(json) ? content::Member(json, "currency") : nullptr;
         std::string path;
         if (currency == nullptr || !content::GetString(*currency, path) || path.empty()) {
-            context.Error("expected {\"currency\": path, \"amount\": units}, got " + content::Describe(json));
+            context.Error(
+                "expected {\"currency\": path, \"amount\": units} or {\"id\": name, \"amount\": units}, got " +
+                content::Describe(json));
             return;
         }
         int units = 0;
@@ -40,6 +54,8 @@ template <> struct FieldCodec<game::CurrencyAmountPtr> {
     }
     static void Copy(const game::CurrencyAmountPtr &from, game::CurrencyAmountPtr &to, CloneContext &) {
         to = from ? std::make_shared<game::CurrencyAmount>(from->Currency(), from->Amount()) : nullptr;
+        if (to != nullptr && from->Currency() == nullptr)
+            to->SetId(from->Id());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "game/core/composition/AppScopeTypes.h"
+#include "game/buildings/upgrades/UpgradeSequence.h"
 
 #include "game/characters/CharacterData.h"
 #include "game/characters/attack/WeaponTypes.h"
@@ -24,7 +25,8 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     ProjectModalUiInstaller::RegisterType(registry);
     UIDevelopSceneInstaller::RegisterType(registry);
     SoundFxData::RegisterType(registry);
-    CharacterData::RegisterType(registry); // after the sounds its fields name
+    UpgradeSequence::RegisterType(registry);
+    CharacterData::RegisterType(registry); // after the sounds and the stat sequences its fields name
     RegisterWeaponTypes(registry);
     MusicTrackData::RegisterType(registry);
     Rotate::RegisterType(registry);

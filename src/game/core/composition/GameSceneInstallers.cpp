@@ -16,19 +16,19 @@
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
-#include "game/buildings/BuildTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/BuildingActionController.h"
-#include "game/buildings/BuildingArrowNavigationController.h"
-#include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/CameraHighlightController.h"
-#include "game/buildings/CastleLevelUpController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
-#include "game/buildings/UpgradeBuildingController.h"
-#include "game/buildings/UpgradeSequenceController.h"
-#include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
+#include "game/buildings/components/CastleLevelUpController.h"
+#include "game/buildings/upgrades/BuildingActionController.h"
+#include "game/buildings/upgrades/BuildingArrowNavigationController.h"
+#include "game/buildings/upgrades/BuildingCharacterUpgradeAddedReactiveSystem.h"
+#include "game/buildings/upgrades/CameraHighlightController.h"
+#include "game/buildings/upgrades/UpgradeBuildingController.h"
+#include "game/buildings/upgrades/UpgradeSequenceController.h"
+#include "game/buildings/zones/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
+#include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/characters/CharactersController.h"
@@ -48,6 +48,11 @@
 #include "game/core/level/NavMeshController.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/level/SceneResourceController.h"
+#include "game/screens/IUiBarracksUpgradeViewPresenter.h"
+#include "game/screens/IUiBattleActivateMapViewPresenter.h"
+#include "game/screens/IUiButtonsUpgradeViewPresenter.h"
+#include "game/screens/common/UiLoadingClouds.h"
+#include "game/screens/common/UiLoadingView.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"
@@ -99,12 +104,14 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Injectors.h"
 #include "engine/kernel/Log.h"
 #include "engine/kernel/Time.h"
 #include "engine/prefs/IPreferences.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
@@ -216,13 +223,27 @@ void GameSceneInstallers::BindEcsCore(Scope &scope) {
 }
 
 void GameSceneInstallers::BindSystems(Scope &scope) {
-    BindSystem<UpgradeTriggerZoneInitializeSystem, IInitializeSystem>(scope);
+    scope.Bind<UpgradeTriggerZoneInitializeSystem>()
+        .As<ISystem, IInitializeSystem, IUpgradeTriggerZoneInitializeSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<SignalBus, IBuildingsProvider, IUpgradeProvider, IUpgradeTriggerZoneAddedReactiveSystem>();
     BindSystem<ProduceZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ForgeZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<BuildTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               IBuildTriggerZoneAddedReactiveSystem>(scope);
-    BindSystem<UpgradeTriggerZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               IUpgradeTriggerZoneAddedReactiveSystem>(scope);
+    scope.Bind<BuildTriggerZoneAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+            IBuildTriggerZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, GameConfig, ISceneController,
+                  INavMeshController, IBuildingsProvider, ILocalizationProvider, engine::Scheduler>();
+    scope.Bind<UpgradeTriggerZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, ISetLoadedData, IUpgradeTriggerZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, IUpgradeProvider, ICurrencyController,
+                  Optional<IUiBarracksUpgradeViewPresenter>, Optional<IUiButtonsUpgradeViewPresenter>,
+                  ICharactersController>();
     BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>(scope);
     BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
@@ -232,7 +253,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<ProductionSellerBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionTransporterBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ResourceExchangerAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<BuildingCharacterUpgradeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<BuildingCharacterUpgradeAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IBuildingCharacterUpgradeAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IGameDataController>();
     BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
@@ -271,7 +296,10 @@ void GameSceneInstallers::BindProviders(Scope &scope) {
 
 void GameSceneInstallers::BindFactory(Scope &scope) {
     scope.Bind<CharacterFactory>().As<ICharacterFactory>().AsSelf().WithDeps<IInputProvider>();
-    scope.Bind<TargetCameraFactory>().As<ITargetCameraFactory>().AsSelf();
+    scope.Bind<TargetCameraFactory>()
+        .As<ITargetCameraFactory>()
+        .AsSelf()
+        .WithDeps<Optional<TargetCameraView::Factory>>();
     scope.Bind<LootAnimationFactory>().As<ILootAnimationFactory>().AsSelf().WithDeps<LootAnimation::Factory>();
 }
 
@@ -316,9 +344,16 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .AsSelf()
         .WithDeps<SignalBus, GameConfig, ICurrencyController, IPlayer>();
     scope.Bind<BallistaService>().As<IBallistaService, ISetLoadedData>().AsSelf();
-    scope.Bind<BattleController>().As<IBattleController>().AsSelf();
+    scope.Bind<BattleController>()
+        .As<IBattleController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ISceneController, ITargetCameraController, ICharactersController, Optional<IInputProvider>,
+                  Optional<UiLoadingView>, Optional<UiLoadingClouds>>();
     scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
-    scope.Bind<UpgradeSequenceController>().As<IUpgradeSequenceController, ISetLoadedData>().AsSelf();
+    scope.Bind<UpgradeSequenceController>()
+        .As<IUpgradeSequenceController, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, IBuildingsProvider, Optional<engine::Resources>, Optional<ICurrencyController>>();
     scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
     scope.Bind<BuildingsController>()
         .As<IBuildingsController, ISceneDataLoad, ISetLoadedData>()
@@ -327,23 +362,48 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   IBuildTriggerZoneAddedReactiveSystem, ITradeTentAddedReactiveSystem, IBuildTargetAddedReactiveSystem,
                   IUpgradeTriggerZoneAddedReactiveSystem, ICollectionZoneAddedReactiveSystem, INavMeshController,
                   ITargetBuildingProvider, IPlayerService, ICharactersController, Scheduler>();
-    scope.Bind<UpgradeBuildingController>().As<IUpgradeBuildingController>().AsSelf();
-    scope.Bind<CharactersController>().As<ICharactersController, ISceneDataLoad, ISetLoadedData>().AsSelf();
+    scope.Bind<UpgradeBuildingController>()
+        .As<IUpgradeBuildingController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, IGameDataController, Optional<UiHintsViewPresenter>,
+                  ICameraHighlightController, ICharactersController, PoolController, ITargetCameraController,
+                  IInputProvider, engine::TweenRunner, Scheduler>()
+        .WithArgs(&engine::TweenRunner::Main());
+    scope.Bind<CharactersController>()
+        .As<ICharactersController, ISceneDataLoad, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<Optional<SceneManager>>();
     scope.Bind<CollectedResourceController>()
         .As<ICollectedResourceController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()
         .WithDeps<SignalBus, SceneManager>();
-    scope.Bind<BuildingActionController>().As<IBuildingBuildActionController>().AsSelf();
-    scope.Bind<CameraHighlightController>().As<ICameraHighlightController>().AsSelf();
+    scope.Bind<BuildingActionController>()
+        .As<IBuildingBuildActionController>()
+        .AsSelf()
+        .WithDeps<SignalBus, IBuildingsController, ITargetCameraController, PoolController, IUpgradeBuildingController,
+                  ICameraHighlightController, GameConfig, IInputProvider, IBuildTriggerZoneAddedReactiveSystem,
+                  Scheduler>();
+    scope.Bind<CameraHighlightController>()
+        .As<ICameraHighlightController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, ITargetCameraController, ICharactersController,
+                  IInputProvider, PoolController, Scheduler>();
     scope.Bind<CastleMainDestroyController>().AsSelf();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
     scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();
-    scope.Bind<CastleLevelUpController>().As<ISetLoadedData>().AsSelf();
+    scope.Bind<CastleLevelUpController>()
+        .As<ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, IPlayerService, ISceneController, Scheduler>();
     scope.Bind<SceneResourceController>()
         .AsSelf()
         .WithDeps<SignalBus, Scope, IDataLoadController, ICharactersController, IGameDataController,
                   IBuildingsController, INavMeshController, SceneManager>();
-    scope.Bind<BuildingArrowNavigationController>().AsSelf();
+    scope.Bind<BuildingArrowNavigationController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IBuildingsController, ISceneController,
+                  Optional<IUiBattleActivateMapViewPresenter>, IBuildingsProvider, ITargetIndicatorsController,
+                  IUpgradeTriggerZoneInitializeSystem, Optional<engine::SceneManager>>();
     scope.Bind<MissionsController>().As<IMissionsController>().AsSelf();
     scope.Bind<PurchaseController>().As<IPurchaseController, IStorePurchaseListener>().AsSelf();
     scope.Bind<IapNoAdsController>().As<IIapNoAdsController>().AsSelf();

@@ -1,10 +1,13 @@
 #include "game/core/composition/GameUiInstaller.h"
 
+#include "game/buildings/zones/IInputProvider.h"
+#include "game/characters/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/IPlayerService.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
+#include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
 #include "game/screens/UiBallistaViewPresenter.h"
@@ -14,7 +17,6 @@
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
-#include "game/screens/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiDebugAdIndicationViewPresenter.h"
 #include "game/screens/UiDebugConsoleViewPresenter.h"
@@ -32,6 +34,7 @@
 #include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
+#include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
@@ -184,15 +187,18 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
     if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
                                  IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
-        joystick->WithDeps<engine::Optional<engine::Joystick>, engine::Scheduler>();
-    BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter>(scope, uiButtonsUpgradeView, canvas);
-    BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter>(scope, uiBarracksUpgradeView, canvas);
+        joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();
+    BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
+        scope, uiButtonsUpgradeView, canvas);
+    BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
+        scope, uiBarracksUpgradeView, canvas);
     BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas);
     BindPair<UiBallistaView, UiBallistaViewPresenter>(scope, uiBallistaView, canvas);
     BindPair<UiChestReward, UiChestRewardPresenter>(scope, uiChestReward, canvas);
     BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas);
     BindPair<UiLevelNumberView, UiLevelNumberViewPresenter>(scope, uiLevelNumberView, canvas);
-    BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter>(scope, uiBattleActivateMapView, canvas);
+    BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter, IUiBattleActivateMapViewPresenter>(
+        scope, uiBattleActivateMapView, canvas);
     BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas);
     BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
     BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
@@ -209,8 +215,9 @@ void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) 
 }
 
 void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter, IUiCharactersIndicatorViewPresenter>(
-        scope, uiCharactersIndicatorView, canvas);
+    if (auto indicators = BindPair<UiCharactersIndicatorView, UiCharactersIndicatorViewPresenter,
+                                   IUiCharactersIndicatorViewPresenter>(scope, uiCharactersIndicatorView, canvas))
+        indicators->WithDeps<GameConfig, ICameraProvider, ICharactersController, ICurrencyController>();
 }
 
 void GameUiInstaller::BindDebugUi(engine::Scope &scope, engine::Canvas &canvas) {

@@ -3,6 +3,7 @@
 #include "game/battle/formations/FormationTypes.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/characters/CharacterView.h"
+#include "game/characters/LeaderStandIn.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
@@ -11,6 +12,7 @@
 #include "game/guidance/TargetIndicatorUnlockView.h"
 #include "game/guidance/TargetIndicatorView.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiBallistaView.h"
 #include "game/screens/UiBannerDebug.h"
 #include "game/screens/UiBarracksUpgradeView.h"
@@ -18,7 +20,6 @@
 #include "game/screens/UiBattleActivateView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
-#include "game/screens/UiCharactersIndicatorView.h"
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiDebugAdIndicationView.h"
 #include "game/screens/UiDebugConsoleView.h"
@@ -32,6 +33,8 @@
 #include "game/screens/UiSettingsOpenView.h"
 #include "game/screens/UiSettingsView.h"
 #include "game/screens/UiShopView.h"
+#include "game/screens/UiTownHallUpgradeView.h"
+#include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/UiVictoryView.h"
 #include "game/screens/hud/HudTypes.h"
 
@@ -46,6 +49,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
+    LeaderStandIn::RegisterType(registry);
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
@@ -57,6 +61,9 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
+    registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
+    registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
+    registry.Type<UiBallistaLevelView>("UiBallistaLevelView").Base<UiView>();
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
     registry.Type<UiSettingsView>("UiSettingsView").Base<UiView>();
@@ -72,7 +79,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiPurchasedNoAdsView>("UiPurchasedNoAdsView").Base<UiView>();
     registry.Type<UiShopView>("UiShopView").Base<UiView>();
     registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
-    registry.Type<UiCharactersIndicatorView>("UiCharactersIndicatorView").Base<UiView>();
     registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
     registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();
     registry.Type<UiBannerDebug>("UiBannerDebug").Base<UiView>();

@@ -1,6 +1,6 @@
 #pragma once
-// The entity side's view of the scene object that carries a view component
-// (a building or a character view on its own object).
+// The entity side's view of a scene component's object: its name, whether
+// it still exists, its entity components and its map guid.
 
 #include "game/battle/MapGuid.h"
 #include "game/core/ecs/IViewObject.h"

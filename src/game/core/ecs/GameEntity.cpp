@@ -1,6 +1,9 @@
 #include "game/core/ecs/GameEntity.h"
 
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
+#include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/attack/CcWeaponSelector.h"
 #include "game/characters/attack/OcWeaponSelector.h"

@@ -9,6 +9,10 @@ void ObjectComponent::SetEntity(GameEntity &entity) {
     Init();
 }
 
+std::string ObjectComponent::ObjectName() const {
+    return HasGameObject() ? Name() : std::string();
+}
+
 void ObjectComponent::OnDestroy() {
     Disposable.Dispose();
 }

@@ -8,6 +8,8 @@
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/scene/Component.h"
 
+#include <string>
+
 namespace engine {
 class Scope;
 }
@@ -28,6 +30,8 @@ public:
     void SetEntity(GameEntity &entity) override;
     // The entity while it lives, else nullptr.
     GameEntity *Entity() const { return _entity.Get(); }
+    // The object's name for log lines; "" for a component on no object.
+    std::string ObjectName() const;
 
     // Injects the component's dependencies from the level container. A
     // component with dependencies overrides it with `container.Inject(*this)`.

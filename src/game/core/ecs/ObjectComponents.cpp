@@ -11,30 +11,6 @@ namespace game {
 CASTLE_SIMPLE_OWNERS(CASTLE_DEFINE_OWNER)
 #undef CASTLE_DEFINE_OWNER
 
-void OcBallista::Init() {
-    Entity()->AddBallista(this);
-}
-void OcUnlockByCastleLevelUp::Init() {
-    Entity()->AddUnlockByCastleLevelUp(this);
-}
-void OcBuildingAttack::Init() {
-    Entity()->AddBuildingAttack(this, 0.0f);
-}
-void OcBuildingTarget::Init() {
-    Entity()->AddBuildingTarget(this);
-}
-void OcForgeZone::Init() {
-    Entity()->AddForgeZone(this, true);
-}
-void OcOpenIsland::Init() {
-    Entity()->AddOpenIsland(this);
-}
-void OcProductionAdvancedCharacter::Init() {
-    Entity()->AddProductionAdvancedCharacter(this, 0, false, false, 0.0f);
-}
-void OcProductionCharacter::Init() {
-    Entity()->AddProductionCharacter(this, 0, false, false, productionInterval);
-}
 void OcProductionCurrency::Init() {
     Entity()->AddProductionCurrency(this, 0.0f);
 }

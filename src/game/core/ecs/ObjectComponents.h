@@ -1,9 +1,9 @@
 #pragma once
 // The scene components that add a record to their entity, as far as the
-// entity world needs them. Their subsystems fill them in, keeping the names.
+// entity world needs them. Their subsystems fill them in, keeping the names;
+// the buildings' own are in game/buildings/components/BuildingComponents.h.
 
 #include "game/core/ecs/ObjectComponent.h"
-#include "game/core/save/DateTime.h"
 
 #include "engine/scene/ObjectRef.h"
 
@@ -13,22 +13,13 @@
 
 namespace game {
 
-struct DamageData;
 class UiInteractView;
 class UiViewCanvasParent;
 
 // Components whose Init adds a record holding only the component itself:
 // X(class, base, component name).
 #define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
-    X(OcBuildingCharacterLevel, ObjectComponent, BuildingCharacterLevel)                                               \
-    X(OcCharacterUpgrade, ObjectComponent, BuildingCharacterUpgrade)                                                   \
     X(OcCollectionZone, ObjectComponent, BuildingCollectionZone)                                                       \
-    X(OcSquadRepair, ObjectComponent, BuildingSquadRepair)                                                             \
-    X(OcBuildTrigger, ObjectComponent, BuildTrigger)                                                                   \
-    X(OcCastle, ObjectComponent, Castle)                                                                               \
-    X(OcCastleExpandMain, ObjectComponent, CastleExpandMain)                                                           \
-    X(OcCastleMainLevel, ObjectComponent, CastleMainLevel)                                                             \
-    X(OcProduce, ObjectComponent, ProduceZone)                                                                         \
     X(OcProductionResourcesBot, ObjectComponent, ProductionResourcesBot)                                               \
     X(OcProductionTransporterBot, ObjectComponent, ProductionResourcesTransportBot)                                    \
     X(OcProductionSellerBot, ObjectComponent, ProductionSellerBot)                                                     \
@@ -39,11 +30,7 @@ class UiViewCanvasParent;
     X(OcSetBotAllowedResourcesFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotAllowedResourcesFromBuildingLevel) \
     X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
     X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
-    X(OcTownHall, ObjectComponent, TownHall)                                                                           \
     X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
-    X(OcUnitUpgrade, ObjectComponent, UnitUpgrade)                                                                     \
-    X(OcUpgradeByCastleLevelUp, ObjectComponent, UpgradeByCastleLevelUp)                                               \
-    X(OcUpgradeTrigger, ObjectComponent, UpgradeTrigger)                                                               \
     X(CcSeller, ObjectComponent, CharacterSeller)                                                                      \
     X(CcTrader, ObjectComponent, CharacterTrader)
 
@@ -57,69 +44,6 @@ class OcSetBotByBuildingLevelBase : public ObjectComponent {};
     };
 CASTLE_SIMPLE_OWNERS(CASTLE_DECLARE_OWNER)
 #undef CASTLE_DECLARE_OWNER
-
-class OcBallista : public ObjectComponent {
-public:
-    DateTime lastUseTime; // restored from the level record; the ballista's owner reads it
-
-protected:
-    void Init() override;
-};
-
-class OcUnlockByCastleLevelUp : public ObjectComponent {
-public:
-    int32_t RequiredLevel = 0; // the player level that unlocks the building
-
-protected:
-    void Init() override;
-};
-
-class OcBuildingAttack : public ObjectComponent {
-public:
-    float attackSpeed = 2.0f; // seconds between shots
-
-protected:
-    void Init() override; // timer 0
-};
-
-class OcBuildingTarget : public ObjectComponent {
-public:
-    bool isNonDestructable = false;      // the building cannot be destroyed
-    bool isHeightPriorityTarget = false; // attackers prefer it
-    // Health and hits; the battle targets' owner fills these in.
-    virtual float CurrentHealth() const { return 0.0f; }
-    virtual void ApplyDamage(const DamageData &damageData) { (void)damageData; }
-
-protected:
-    void Init() override;
-};
-
-class OcForgeZone : public ObjectComponent {
-protected:
-    void Init() override; // CanProduce true
-};
-
-class OcOpenIsland : public ObjectComponent {
-public:
-    bool IsActivate = false;
-    int32_t SortOrder = 0;
-
-protected:
-    void Init() override;
-};
-
-class OcProductionAdvancedCharacter : public ObjectComponent {
-protected:
-    void Init() override; // 0, false, false, 0
-};
-
-class OcProductionCharacter : public ObjectComponent {
-public:
-    float productionInterval = 0.0f; // seconds per unit
-
-protected:
-    void Init() override; // 0, false, false, productionInterval
-};
 
 class OcProductionCurrency : public ObjectComponent {
 protected:

@@ -9,6 +9,7 @@
 
 #include "engine/scene/ObjectRef.h"
 #include "game/battle/formations/CharacterFormation.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"

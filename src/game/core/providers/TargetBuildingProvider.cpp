@@ -1,5 +1,6 @@
 #include "game/core/providers/TargetBuildingProvider.h"
 
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/GameMatcher.h"

@@ -1,5 +1,7 @@
 #include "game/core/save/SavedRecords.h"
 
+#include "game/core/save/SaveJsonSchema.h"
+
 #include "engine/kernel/Log.h"
 
 namespace game {
@@ -29,6 +31,16 @@ std::string RwUiOfferVo::ToString() const {
 
 std::string NoAdsOfferVo::ToString() const {
     return Log::Format("{0}: {1}, {2}: {3}", "IsActiveDiscount", IsActiveDiscount, "LastUsedTime", LastUsedTime);
+}
+
+std::string UpgradeSequenceTypeName(EUpgradeSequenceType type) {
+    const auto &names = EnumNames<EUpgradeSequenceType>::kNames;
+    const auto index = static_cast<size_t>(type);
+    return index < names.size() ? std::string(names[index]) : std::to_string(static_cast<int32_t>(type));
+}
+
+std::string UpgradeSequenceDto::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}", "Type", UpgradeSequenceTypeName(Type), "Level", Level);
 }
 
 MissionProgressDto::MissionProgressDto(SavedText missionType, float progress)

@@ -67,10 +67,15 @@ struct NoAdsOfferVo {
 
 enum class EUpgradeSequenceType { Damage = 0, ObjectsDamage = 1, Health = 2, Speed = 3, MaxStack = 4 };
 
+// The value's name, or its number when the enumeration lacks it.
+std::string UpgradeSequenceTypeName(EUpgradeSequenceType type);
+
 // Saved upgrade state of one of the leader's stats.
 struct UpgradeSequenceDto {
     EUpgradeSequenceType Type = EUpgradeSequenceType::Damage;
     int32_t Level = 0;
+
+    std::string ToString() const;
 };
 
 // Saved progress of the running mission.

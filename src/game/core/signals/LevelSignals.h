@@ -152,7 +152,9 @@ struct SignalPlayFeedback {
 
 struct SignalUpgradeCastleLevelUpRaw {
     static constexpr const char *kName = "SignalUpgradeCastleLevelUpRaw";
-    std::vector<int32_t> Level; // the castle levels gained
+    // The castle levels gained; the replay of saved level-ups hands over the
+    // saved list itself, which the level-up screen empties as it goes.
+    std::shared_ptr<std::vector<int32_t>> Level;
 };
 
 struct SignalReBuildNavMesh {

@@ -22,6 +22,7 @@ inline constexpr const char *CastleProgressView = "Ui/Views/UiCastleProgressView
 inline constexpr const char *HintsView = "Ui/Views/UiHintsView";
 inline constexpr const char *JoystickTutorialView = "Ui/Views/UiJoystickTutorialView";
 inline constexpr const char *FxView = "Ui/Views/UiFxView";
+inline constexpr const char *CharactersIndicatorView = "Ui/Views/UiCharactersIndicatorView";
 
 // The views over buildings and bots.
 inline constexpr const char *BuildingMarketCapacityView = "Ui/World/UiBuildingMarketCapacityView";

@@ -1,6 +1,7 @@
 #include "game/screens/hud/HudTypes.h"
 
 #include "game/screens/hud/UiCastleProgressView.h"
+#include "game/screens/hud/UiCharactersIndicatorView.h"
 #include "game/screens/hud/UiFxView.h"
 #include "game/screens/hud/UiHintsView.h"
 #include "game/screens/hud/UiJoystickTutorialView.h"
@@ -20,6 +21,13 @@ void RegisterHudViewTypes(engine::TypeRegistry &registry) {
     UiJoystickTutorialView::RegisterType(registry);
     UiFxItemView::RegisterType(registry);
     UiFxView::RegisterType(registry);
+    UiHealthBarIndicatorView::RegisterType(registry);
+    UiResourceIndicatorView::RegisterType(registry);
+    UiMaxStackIndicatorView::RegisterType(registry);
+    CollectionUiHealthBarIndicators::RegisterType(registry);
+    CollectionUiResourceIndicator::RegisterType(registry);
+    CollectionUiMaxStackIndicator::RegisterType(registry);
+    UiCharactersIndicatorView::RegisterType(registry);
 }
 
 } // namespace game

@@ -1,10 +1,10 @@
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
 
+#include "game/buildings/zones/IInputProvider.h"
 #include "game/core/scenes/LevelSceneConfig.h"
 #include "game/core/signals/LevelSignals.h"
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 
 #include <glm/glm.hpp>
@@ -19,9 +19,9 @@ constexpr float kRestSquared = 1e-10f;
 
 } // namespace
 
-UiJoystickTutorialViewPresenter::UiJoystickTutorialViewPresenter(engine::Joystick *joystick,
+UiJoystickTutorialViewPresenter::UiJoystickTutorialViewPresenter(IInputProvider *inputProvider,
                                                                  engine::Scheduler &scheduler)
-    : _joystick(joystick), _scheduler(scheduler) {}
+    : _inputProvider(inputProvider), _scheduler(scheduler) {}
 
 void UiJoystickTutorialViewPresenter::Initialize() {
     UiPresenter::Initialize();
@@ -52,10 +52,9 @@ void UiJoystickTutorialViewPresenter::ActivateScreenHelp(std::function<void()> c
 }
 
 void UiJoystickTutorialViewPresenter::CheckInput() {
-    engine::Joystick *joystick = _joystick.Get();
-    if (joystick == nullptr)
+    if (_inputProvider == nullptr)
         return;
-    const glm::vec2 input = joystick->Direction();
+    const glm::vec3 input = _inputProvider->InputVector();
     if (glm::dot(input, input) < kRestSquared)
         return;
     _updateDisposable.Cancel();

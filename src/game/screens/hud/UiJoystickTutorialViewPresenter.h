@@ -15,18 +15,16 @@
 #include <functional>
 #include <vector>
 
-namespace engine {
-class Joystick;
-}
-
 namespace game {
+
+class IInputProvider;
 
 class UiJoystickTutorialViewPresenter final : public UiPresenter<UiJoystickTutorialView>,
                                               public IUiJoystickTutorialViewPresenter,
                                               public ISceneDataLoad {
 public:
-    // Without a joystick the overlay waits until the level ends.
-    UiJoystickTutorialViewPresenter(engine::Joystick *joystick, engine::Scheduler &scheduler);
+    // Without the leader's input the overlay waits until the level ends.
+    UiJoystickTutorialViewPresenter(IInputProvider *inputProvider, engine::Scheduler &scheduler);
 
     void Initialize() override;
     void Dispose() override;
@@ -44,7 +42,7 @@ private:
     void LevelPrepareComplete();
     void CheckInput();
 
-    engine::ObjectRef<engine::Joystick> _joystick;
+    IInputProvider *_inputProvider;
     engine::Scheduler &_scheduler;
     SceneLoadedDto _sceneData;
     engine::CallHandle _updateDisposable;

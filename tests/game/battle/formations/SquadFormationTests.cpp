@@ -4,10 +4,12 @@
 #include "game/buildings/zones/StartBattleTriggerZone.h"
 
 #include "engine/behaviour/Blackboard.h"
+#include "engine/di/Injectors.h"
 #include "engine/nav/NavAgent.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -15,6 +17,11 @@ namespace formations_test {
 namespace {
 
 using character_test::TestCharacterView;
+
+// The same place on the ground: the mesh keeps a destination at its own height.
+bool SameSpot(const glm::vec3 &a, const glm::vec3 &b) {
+    return std::abs(a.x - b.x) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
+}
 
 // ---- slots ----
 
@@ -57,8 +64,9 @@ TEST_P(SquadSlots, SoldiersFillTheSlotsFromTheFrontByFormationOrder) {
     for (size_t i = 0; i < slots.size(); ++i) {
         const game::CharacterView *held = slots[i].Character.Get();
         EXPECT_EQ(held != nullptr ? held->CharacterData()->FormationSortOrder() : -1, c.slotOrders[i]) << "slot " << i;
-        if (held != nullptr)
+        if (held != nullptr) {
             EXPECT_EQ(SquadTarget(*held), slots[i].Transform.Get()) << "slot " << i << " is where he walks";
+        }
     }
     for (int order : c.atAnchor) {
         EXPECT_EQ(SquadTarget(*byOrder[order]), &layout.GetTransform()) << "order " << order;
@@ -137,6 +145,7 @@ TEST_P(TargetChoice, TheBuildingUnlessACharacterIsStrictlyNearer) {
     const TargetCase &c = GetParam();
     engine::SceneObject &anchor = scenes->CreateObject("Anchor");
     auto &formation = anchor.AddComponent<WalkingFormation>();
+    engine::Injectors::Shared().Register<WalkingFormation>();
     Inject(formation);
     if (c.enemy != 0.0f) {
         TestCharacterView &enemy = Enemy("Enemy", {1.0f, 0.0f, 0.0f});
@@ -305,35 +314,35 @@ TEST_F(AttackStep, WithEveryMemberFightingItStopsOnlyWhenTheTargetIsWithinItsRad
     Busy(enemy);
     const glm::vec3 before = Destination();
     Frame();
-    EXPECT_EQ(Destination(), before) << "1.1 radii away: no new destination";
+    EXPECT_TRUE(SameSpot(Destination(), before)) << "1.1 radii away: no new destination";
     EXPECT_EQ(SquadTarget(*first), &attack->GetTransform()) << "a fighting member leaves his slot";
     EXPECT_EQ(Avoidance(*first), engine::NavAvoidance::High);
 
     anchor = attack->GetTransform().Position();
     enemy.engine::Component::GetTransform().SetPosition(anchor + glm::vec3(0.9f * kRadius, 0.0f, 0.0f));
     Frame();
-    EXPECT_NEAR(glm::distance(Destination(), anchor), 0.0f, 1e-3f) << "0.9 radii away: it stops where it stands";
+    EXPECT_TRUE(SameSpot(Destination(), anchor)) << "0.9 radii away: it stops where it stands";
 }
 
 TEST_F(AttackStep, AMemberWithoutATargetLeadsItToTheTargetAndAnUnchangedDestinationIsNotSentAgain) {
     TestCharacterView &enemy = Enemy("Enemy", {3.0f, 0.0f, 3.0f});
     SetTarget(*first, &enemy);
     Frame();
-    EXPECT_EQ(Destination(), glm::vec3(3.0f, 0.0f, 3.0f));
+    EXPECT_TRUE(SameSpot(Destination(), glm::vec3(3.0f, 0.0f, 3.0f)));
 
     const glm::vec3 elsewhere{-3.0f, 0.0f, 3.0f};
     ASSERT_TRUE(attack->Agent()->SetDestination(elsewhere));
     Frame();
-    EXPECT_EQ(Destination(), elsewhere) << "the same target: nothing sent";
+    EXPECT_TRUE(SameSpot(Destination(), elsewhere)) << "the same target: nothing sent";
 
     enemy.engine::Component::GetTransform().SetPosition({3.0f, 0.0f, 2.0f});
     Frame();
-    EXPECT_EQ(Destination(), glm::vec3(3.0f, 0.0f, 2.0f));
+    EXPECT_TRUE(SameSpot(Destination(), glm::vec3(3.0f, 0.0f, 2.0f)));
 
     registryDouble.enemies.clear();
     SetTarget(*first, nullptr);
     Frame();
-    EXPECT_EQ(Destination(), attack->StartPosition()) << "no target: back to where it was placed";
+    EXPECT_TRUE(SameSpot(Destination(), attack->StartPosition())) << "no target: back to where it was placed";
     EXPECT_EQ(SquadTarget(*first), attack->CharactersIndicators()[0].Transform.Get()) << "back in a slot";
 }
 
@@ -383,12 +392,12 @@ TEST_F(FormationsFixture, TheLeaderFormationWalksOnTheMeshAndIsPutBackWhenOffIt)
     ASSERT_FALSE(offMesh.Agent()->IsOnNavMesh());
 
     onMesh.SetDestination({2.0f, 0.0f, 2.0f});
-    EXPECT_EQ(onMesh.Agent()->Destination(), glm::vec3(2.0f, 0.0f, 2.0f));
+    EXPECT_TRUE(SameSpot(onMesh.Agent()->Destination(), glm::vec3(2.0f, 0.0f, 2.0f)));
 
     offMesh.SetDestination({2.0f, 0.0f, 2.0f});
     const glm::vec3 moved = offMesh.GetTransform().Position();
     EXPECT_LT(moved.x, 5.0f) << "moved onto the mesh within 10 units";
-    EXPECT_NE(offMesh.Agent()->Destination(), glm::vec3(2.0f, 0.0f, 2.0f)) << "without a destination";
+    EXPECT_FALSE(SameSpot(offMesh.Agent()->Destination(), glm::vec3(2.0f, 0.0f, 2.0f))) << "without a destination";
 }
 
 TEST_F(FormationsFixture, TheLeaderFormationHeadsForTheNearestEnemyOnlyWhileEnemiesExist) {
@@ -400,10 +409,10 @@ TEST_F(FormationsFixture, TheLeaderFormationHeadsForTheNearestEnemyOnlyWhileEnem
     Frame();
     const glm::vec3 idle = agentOf.Destination();
     Frame();
-    EXPECT_EQ(agentOf.Destination(), idle) << "no enemy: it stays";
+    EXPECT_TRUE(SameSpot(agentOf.Destination(), idle)) << "no enemy: it stays";
     Enemy("Enemy", {-3.0f, 0.0f, 2.0f});
     Frame();
-    EXPECT_EQ(agentOf.Destination(), glm::vec3(-3.0f, 0.0f, 2.0f));
+    EXPECT_TRUE(SameSpot(agentOf.Destination(), glm::vec3(-3.0f, 0.0f, 2.0f)));
 }
 
 // ---- the squad ----

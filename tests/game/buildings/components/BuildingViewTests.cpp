@@ -1,5 +1,6 @@
 #include "BuildingViewFixture.h"
 
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/NeedAddAnimationEventHandler.h"
 #include "game/characters/AnimationHelper.h"
 #include "game/core/ecs/ObjectComponents.h"

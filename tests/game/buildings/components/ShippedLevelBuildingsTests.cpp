@@ -25,18 +25,19 @@
 namespace shipped_test {
 namespace {
 
-TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
+TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     LoadGame();
     engine::SceneManager &scenes = *services.scenes;
 
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 2 && buildings[0]->Entity() != nullptr && buildings[1]->Entity() != nullptr;
+        return buildings.size() == 5 && std::all_of(buildings.begin(), buildings.end(),
+                                                    [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 2u);
+    ASSERT_EQ(buildings.size(), 5u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -50,10 +51,14 @@ TEST_F(ShippedLevel, BothBuildingsGetTheirEntityRecordAndGuidWithoutAnError) {
         EXPECT_FALSE(building->Guid().empty());
         EXPECT_EQ(building->Guid(), mapGuid->Guid());
         ASSERT_NE(building->LevelView(), nullptr);
-        EXPECT_EQ(building->LevelView()->LevelsCount(), 2) << "a site and a building";
+        EXPECT_EQ(building->LevelView()->LevelsCount(), building->BuildingData()->MaxLevel() + 1)
+            << building->Name() << ": a site and a look per level";
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
+    EXPECT_EQ(byDefinition.count("Quarry"), 1u);
+    EXPECT_EQ(byDefinition.count("Farm"), 1u);
+    EXPECT_EQ(byDefinition.count("Workshop"), 1u);
     ExpectNoError();
 }
 
@@ -92,11 +97,13 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 2u);
+    ASSERT_EQ(byDefinition.size(), 5u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
     EXPECT_EQ(byDefinition["Sawmill"]->Level(), 0);
+    EXPECT_TRUE(byDefinition["Quarry"]->IsLocked()) << "it needs the sawmill";
+    EXPECT_TRUE(byDefinition["Farm"]->IsLocked()) << "it needs the castle at 2";
     ExpectNoError();
     taps.Dispose();
 }

@@ -18,15 +18,7 @@ namespace {
 
 class ShippedInput : public ShippedLevel {
 protected:
-    // The level scope, once the level's services have started.
-    engine::Scope *LevelScope() {
-        for (engine::SceneContext *context : services.scenes->FindObjectsOfType<engine::SceneContext>(true)) {
-            engine::Scope *scope = context->Container();
-            if (scope != nullptr && scope->TryResolve<game::InputProvider>() != nullptr)
-                return scope;
-        }
-        return nullptr;
-    }
+    engine::Scope *LevelScope() { return LevelScopeWith<game::InputProvider>(); }
 };
 
 TEST_F(ShippedInput, TheLevelScopeMakesTheInputOverTheShippedJoystickOnTheMainCamera) {

@@ -31,7 +31,7 @@ public:
     bool ShouldSkipAnimationAttackEvent() const override { return false; }
     float SplashRange() const override { return range; }
     float SplashAngle() const override { return 90.0f; }
-    void Attack(game::IAttacking *, game::ITargetDamage *, float, std::function<void(const game::HitData &)>,
+    void Attack(game::IAttacking &, game::ITargetDamage &, float, std::function<void(const game::HitData &)>,
                 game::WeaponView *) override {}
     void RedefineSplashRange(float value) override { range = value; }
     void Inject(engine::Scope &) override { ++injections; }

@@ -6,7 +6,7 @@
 
 #include "game/core/providers/ProvidersFixture.h"
 
-#include "game/buildings/InteractiveObjectVariable.h"
+#include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/characters/ICharactersController.h"
 #include "game/config/collectables/InteractiveObject.h"
@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,7 +139,11 @@ public:
     void SpendCurrency(const game::CurrencyAmountPtr &, bool) override {}
     void SpendCurrencies(const std::vector<game::CurrencyAmountPtr> &, bool) override {}
     void SetCurrency(const game::CurrencyAmountPtr &) override {}
-    const game::CurrencyData *GetCurrencyDataById(const std::string &) const override { return nullptr; }
+    const game::CurrencyData *GetCurrencyDataById(const std::string &id) const override {
+        auto found = byId.find(id);
+        return found != byId.end() ? found->second : nullptr;
+    }
+    std::map<std::string, const game::CurrencyData *> byId; // the definitions answered by id
     const game::CurrencyData *GetBallistaXpCurrencyData() const override { return nullptr; }
     const game::CurrencyData *GetTicketCurrencyData() const override { return nullptr; }
     int32_t GetTicketCurrencyAmount() const override { return 0; }

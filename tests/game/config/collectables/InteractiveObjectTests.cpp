@@ -1,5 +1,6 @@
 #include "CollectablesFixture.h"
 
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/screens/common/UiInteractView.h"
 
@@ -464,6 +465,40 @@ TEST_F(InteractiveObjectTest, ItsSceneObjectGoingAnnouncesTheDestroy) {
     scenes->Destroy(tree.GameObject());
     Frame();
     EXPECT_THAT(destroyed, ElementsAre(&tree));
+}
+
+TEST_F(InteractiveObjectTest, AYieldNamedByIdGetsItsCurrencyAtInjection) {
+    currency.byId["Wood"] = wood;
+    auto &leader = Leader();
+    Parts named = Place("tree");
+    named.object->collectedCurrency = std::make_shared<game::CurrencyAmount>(nullptr, 10);
+    named.object->collectedCurrency->SetId("Wood");
+    Inject(*named.object);
+    ASSERT_NE(named.object->CollectedCurrency(), nullptr);
+    EXPECT_EQ(named.object->CollectedCurrency()->Currency(), wood);
+    named.object->ApplyDamage(100.0f, leader.view.get());
+    EXPECT_THAT(currency.Payouts(), ElementsAre(10));
+
+    engine::LogCapture log;
+    Parts unknown = Place("odd tree");
+    unknown.object->collectedCurrency = std::make_shared<game::CurrencyAmount>(nullptr, 10);
+    unknown.object->collectedCurrency->SetId("Amber");
+    Inject(*unknown.object);
+    EXPECT_TRUE(log.Contains("no currency \"Amber\"")) << "the object is named: odd tree";
+    unknown.object->ApplyDamage(100.0f, leader.view.get());
+    EXPECT_THAT(currency.Payouts(), ElementsAre(10)) << "an unknown currency pays nothing";
+}
+
+// The level's services can go before the scene (a shutdown, a level change).
+TEST_F(InteractiveObjectTest, AfterItsServicesAreReleasedItsDestroyReachesNone) {
+    std::vector<game::CollectedResource *> destroyed;
+    Tap<game::SignalCollectedResourceDestroy>(
+        [&destroyed](const auto &signal) { destroyed.push_back(signal.CollectedResource); });
+    ScriptedObject &tree = Injected("tree");
+    tree.ReleaseServices();
+    scenes->Destroy(tree.GameObject());
+    Frame();
+    EXPECT_THAT(destroyed, IsEmpty());
 }
 
 TEST_F(InteractiveObjectTest, AnObjectWithoutGuidLogsItsName) {

@@ -139,6 +139,8 @@ public:
 
 class FakeSceneController final : public game::ISceneController {
 public:
+    bool isTravel = false;
+
     bool IsApplyRemoteData() const override { return false; }
     void SetIsApplyRemoteData(bool) override {}
     bool IsFirstGameInit() const override { return false; }
@@ -149,7 +151,7 @@ public:
     int CurrentLevelIndex() const override { return 0; }
     int CurrentLevelIndexForAnalytics() const override { return 1; }
     std::string GetLastLevelName() const override { return "game_level"; }
-    bool IsTravelLevel() const override { return false; }
+    bool IsTravelLevel() const override { return isTravel; }
     std::vector<std::string> GetAllGameScenesInBuild() const override { return {}; }
     void LoadLevel(const std::string &) override {}
     void LoadGameLevel() override {}

@@ -4,6 +4,7 @@
 // and the JSON texts, read from their files. Every read problem is kept.
 // Character definitions are content types, read by the engine's loader.
 
+#include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/characters/CharacterData.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/tables/AdConfig.h"
@@ -18,6 +19,7 @@
 
 #include "engine/scene/Resources.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/UiTypes.h"
 #include "platform/DirectoryContentFiles.h"
 
 #include <algorithm>
@@ -37,6 +39,7 @@ public:
     std::vector<std::string> errors;
 
     explicit ShippedConfigResources(std::filesystem::path root = CASTLE_CONTENT_DIR) : _root(std::move(root)) {
+        engine::AddUiLoaders(_contentResources); // the stat sequences' icons
         ReadFolder(GameConfig::FolderCurrency, [this](const std::string &text, const std::string &file) {
             auto currency = std::make_unique<CurrencyData>();
             currency->ReadJson(text, file, errors);
@@ -134,6 +137,7 @@ private:
         static engine::TypeRegistry types;
         static const bool isRegistered = [] {
             SoundFxData::RegisterType(types);
+            UpgradeSequence::RegisterType(types);
             CharacterData::RegisterType(types);
             return true;
         }();

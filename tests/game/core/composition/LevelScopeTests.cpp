@@ -16,21 +16,19 @@
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
-#include "game/battle/formations/AttackSquadFormation.h"
-#include "game/battle/formations/PrototypeSquadFormation.h"
-#include "game/buildings/BuildTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/BuildingActionController.h"
-#include "game/buildings/BuildingArrowNavigationController.h"
-#include "game/buildings/BuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/CameraHighlightController.h"
-#include "game/buildings/CastleLevelUpController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
-#include "game/buildings/UpgradeBuildingController.h"
-#include "game/buildings/UpgradeSequenceController.h"
-#include "game/buildings/UpgradeTriggerZoneAddedReactiveSystem.h"
-#include "game/buildings/UpgradeTriggerZoneInitializeSystem.h"
+#include "game/buildings/components/CastleLevelUpController.h"
+#include "game/buildings/upgrades/BuildingActionController.h"
+#include "game/buildings/upgrades/BuildingArrowNavigationController.h"
+#include "game/buildings/upgrades/BuildingCharacterUpgradeAddedReactiveSystem.h"
+#include "game/buildings/upgrades/CameraHighlightController.h"
+#include "game/buildings/upgrades/UpgradeBuildingController.h"
+#include "game/buildings/upgrades/UpgradeSequenceController.h"
+#include "game/buildings/zones/BuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/InputProvider.h"
+#include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
+#include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
 #include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
 #include "game/characters/CharactersController.h"
@@ -97,7 +95,6 @@
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
-#include "game/screens/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiDebugAdIndicationViewPresenter.h"
 #include "game/screens/UiDebugConsoleViewPresenter.h"
@@ -115,6 +112,7 @@
 #include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
+#include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
@@ -367,7 +365,7 @@ TEST_F(LevelScopeTest, EntityWorldWiring) {
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->IsInitialized());
     EXPECT_EQ(ClassesOfAll<engine::ISystem>(*level), kSystems + Names<Cleaner>());
-    EXPECT_EQ(runner->MainSystems().InitializeCount(), 1u);
+    EXPECT_EQ(runner->MainSystems().InitializeCount(), 2u) << "the upgrade-zone re-check and the build zones";
     EXPECT_EQ(runner->MainSystems().ExecuteCount(), 28u);
     EXPECT_EQ(runner->MainSystems().CleanupCount(), 2u) << "squad repair and the destroyed-entity cleanup";
     EXPECT_EQ(ClassesOfAll<engine::ICleanupSystem>(*level), (Names<SquadRepairExecuteSystem, Cleaner>()));

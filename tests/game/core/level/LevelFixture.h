@@ -112,6 +112,23 @@ private:
     engine::Subject<engine::Unit> _quit;
 };
 
+// The level's saved game as its save service hands it out.
+class FakeGameData final : public game::IGameDataController {
+public:
+    std::shared_ptr<game::GameDataVo> gameData = std::make_shared<game::GameDataVo>();
+    std::shared_ptr<game::GameDataVo> CurrentGameData() const override { return gameData; }
+    void LoadLocalData(std::function<void(bool)>) override {}
+    engine::Observable<engine::Unit> OnReset() const override { return _reset.AsObservable(); }
+    void Save() override {}
+    void Reset() override {}
+    void ApplyGameData() override {}
+    std::shared_ptr<game::NoAdsOfferVo> GetNoAdsOffer() override { return nullptr; }
+    std::shared_ptr<game::GameDataVo> GetActualGameDataForSave() override { return gameData; }
+
+private:
+    engine::Subject<engine::Unit> _reset;
+};
+
 // Currency definitions under "Game/Currency" and table assets by path for the settings hub.
 class FakeConfigResources final : public game::IConfigResources {
 public:

@@ -88,22 +88,6 @@ private:
     engine::Subject<game::SceneLoadedDto *> _onSceneLoad;
 };
 
-class FakeGameData final : public game::IGameDataController {
-public:
-    std::shared_ptr<game::GameDataVo> gameData = std::make_shared<game::GameDataVo>();
-    std::shared_ptr<game::GameDataVo> CurrentGameData() const override { return gameData; }
-    void LoadLocalData(std::function<void(bool)>) override {}
-    engine::Observable<engine::Unit> OnReset() const override { return _reset.AsObservable(); }
-    void Save() override {}
-    void Reset() override {}
-    void ApplyGameData() override {}
-    std::shared_ptr<game::NoAdsOfferVo> GetNoAdsOffer() override { return nullptr; }
-    std::shared_ptr<game::GameDataVo> GetActualGameDataForSave() override { return gameData; }
-
-private:
-    engine::Subject<engine::Unit> _reset;
-};
-
 // A building class that finishes its set-up after injection.
 class HookedBuilding final : public game::BuildingView, public engine::IInitAfterInject {
 public:

@@ -1,5 +1,7 @@
 #include "ProvidersFixture.h"
 
+#include "game/battle/formations/Squad.h"
+
 #include "engine/kernel/Log.h"
 
 #include <functional>
@@ -48,7 +50,13 @@ std::vector<ListRow> ListRows() {
         {"Ballista", With<OcBallista>(), [](P &p) -> const EntityList & { return p.GetBallista(); }},
         {"OpenIsland", With<OcOpenIsland>(), [](P &p) -> const EntityList & { return p.GetOpenIslands(); }},
         {"Castle", With<OcCastle>(), [](P &p) -> const EntityList & { return p.GetCastles(); }},
-        {"SquadRepair", With<OcSquadRepair>(), [](P &p) -> const EntityList & { return p.GetSquadRepairBuildings(); }},
+        {"SquadRepair",
+         [](TestBuilding &building) {
+             // A repair building records itself only with its squad; one squad serves every row.
+             static auto *squad = new game::Squad();
+             building.Add<OcSquadRepair>().squad = squad;
+         },
+         [](P &p) -> const EntityList & { return p.GetSquadRepairBuildings(); }},
         {"UpgradeByCastleLevelUp", With<OcUpgradeByCastleLevelUp>(),
          [](P &p) -> const EntityList & { return p.GetUpgradeByCastleLevelUp(); }},
         {"UnlockByCastleLevelUp", With<OcUnlockByCastleLevelUp>(),

@@ -5,7 +5,9 @@
 
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/characters/CharacterView.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/GameContext.h"

@@ -117,10 +117,10 @@ TEST_F(ScopedBuses, FieldsArriveAsFired) {
     std::vector<int32_t> levels;
     std::string text;
     level->GetStream<SignalUpgradeCastleLevelUpRaw>().Subscribe(
-        [&](const SignalUpgradeCastleLevelUpRaw &s) { levels = s.Level; });
+        [&](const SignalUpgradeCastleLevelUpRaw &s) { levels = *s.Level; });
     app.GetStream<SignalAnalyticsCustomSend>().Subscribe(
         [&](const SignalAnalyticsCustomSend &s) { text = s.ToString(); });
-    level->Fire<SignalUpgradeCastleLevelUpRaw>(std::vector<int32_t>{3, 4});
+    level->Fire<SignalUpgradeCastleLevelUpRaw>(std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{3, 4}));
     level->Fire<SignalAnalyticsCustomSend>("game_start", EventData{{"count", 2}});
     EXPECT_EQ(levels, (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(text, "EventName: game_start, EventData: count=2");

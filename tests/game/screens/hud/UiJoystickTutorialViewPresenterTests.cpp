@@ -2,60 +2,55 @@
 
 #include "game/screens/hud/HudFixture.h"
 
+#include "game/buildings/zones/IInputProvider.h"
 #include "game/core/scenes/LevelSceneConfig.h"
 #include "game/screens/common/UiTemplatePaths.h"
-
-#include "engine/input/IInput.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace screens_test {
 namespace {
 
-class HeldKeys final : public engine::IInput {
+// The leader's input with a stick a test holds to the right or lets go.
+class HeldStick final : public game::IInputProvider {
 public:
     bool right = false;
-    int TouchCount() const override { return 0; }
-    engine::Touch GetTouch(int) const override { return {}; }
-    bool IsKeyHeld(engine::Key key) const override { return right && key == engine::Key::Right; }
-    std::string TextTyped() const override { return {}; }
+    float Horizontal() const override { return right ? 1.0f : 0.0f; }
+    float Vertical() const override { return 0.0f; }
+    glm::vec3 InputVector() const override { return {Horizontal(), 0.0f, Vertical()}; }
+    glm::vec3 InputCameraVector() const override { return InputVector(); }
+    void ShowInput(bool) override {}
+    bool IsMoveBlocked() const override { return false; }
+    void SetMoveBlocked(bool) override {}
+    std::optional<engine::Tween> EventInactivityTween() const override { return std::nullopt; }
+    float ProgressInactivity() const override { return 0.0f; }
 };
 
 class JoystickOverlayTest : public HudFixture, public ::testing::Test {
 protected:
-    JoystickOverlayTest() {
-        engine::SceneObject &stick = scenes->CreateObject("Joystick");
-        stick.AddComponent<engine::RectTransform>();
-        joystick = &stick.AddComponent<engine::Joystick>();
-        view = PlaceView<game::UiJoystickTutorialView>(game::ui_templates::JoystickTutorialView);
-    }
+    JoystickOverlayTest() { view = PlaceView<game::UiJoystickTutorialView>(game::ui_templates::JoystickTutorialView); }
 
     game::UiJoystickTutorialViewPresenter &Make(bool isTutorial) {
         config.isTutorialScene = isTutorial;
         game::SceneLoadedDto data;
         data.LevelSceneConfig = &config;
-        presenter = &Start<game::UiJoystickTutorialViewPresenter>(*view, joystick, scheduler);
+        presenter = &Start<game::UiJoystickTutorialViewPresenter>(*view, &stick, scheduler);
         // The data load hands the scene out after every presenter started.
         presenter->SetSceneData(data);
         return *presenter;
     }
 
-    void Hold(bool held) {
-        keys.right = held;
-        joystick->UpdateFromKeys(keys);
-    }
+    void Hold(bool held) { stick.right = held; }
 
     bool Shown() const { return view->GameObject().ActiveInHierarchy(); }
 
-    engine::Joystick *joystick = nullptr;
     game::UiJoystickTutorialView *view = nullptr;
-    HeldKeys keys;
+    HeldStick stick;
     game::LevelSceneConfig config;
     game::UiJoystickTutorialViewPresenter *presenter = nullptr;
 };

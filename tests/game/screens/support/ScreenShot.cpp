@@ -17,6 +17,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSpace.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -132,6 +133,23 @@ engine::SceneObject &ScreenShot::BuildLitBox(engine::SceneManager &scenes) {
     box.GetTransform().SetLocalScale({2.4f, 1.6f, 2.4f});
     box.GetTransform().SetPosition({0.0f, 0.8f, 2.0f});
     return cameraObject;
+}
+
+ShotFrame ScreenShot::Load(const std::string &path) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(1); // frames keep their bottom row first
+    stbi_uc *data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    stbi_set_flip_vertically_on_load(0);
+    ShotFrame frame;
+    if (data == nullptr)
+        return frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(data);
+    return frame;
 }
 
 engine::UiRect ScreenShot::ScreenRectOf(engine::RectTransform &node) {

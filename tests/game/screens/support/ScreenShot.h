@@ -55,6 +55,8 @@ public:
     static ShotFrame Take(const std::string &name, engine::SceneManager &scenes, engine::UiEventSystem &events,
                           engine::IContentFiles &content);
     static std::string PathOf(const std::string &name);
+    // A PNG read back as a frame; empty (width 0) when it cannot be read.
+    static ShotFrame Load(const std::string &path);
 
     // The node's rectangle in frame pixels (bottom-left origin).
     static engine::UiRect ScreenRectOf(engine::RectTransform &node);

@@ -1,0 +1,10 @@
+#pragma once
+// Placeholder: the view of a screen. The screens subsystem replaces it.
+
+#include "game/ui_framework/UiView.h"
+
+namespace game {
+
+class UiUnitUpgradeView : public UiView {};
+
+} // namespace game
