@@ -40,6 +40,7 @@
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/zones/CollectionCurrencyView.h"
 #include "game/characters/LeaderStandIn.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/config/currencies/CurrencyAmountField.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "platform/DirectoryContentFiles.h"
@@ -147,6 +148,7 @@ public:
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
         game::LeaderStandIn::RegisterType(types);
+        game::RegisterWeaponTypes(types); // the trees and rocks name their tool
         RegisterSceneContainerStandIns(types);
         engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);

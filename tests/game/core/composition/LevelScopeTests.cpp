@@ -16,6 +16,8 @@
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
+#include "game/battle/formations/AttackSquadFormation.h"
+#include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/components/CastleLevelUpController.h"
