@@ -4,6 +4,7 @@
 
 #include "engine/behaviour/Blackboard.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/render/RenderTypes.h"
 
 namespace formations_test {
 namespace {
@@ -21,6 +22,7 @@ const char *kPrototype = R"({"root": {"name": "Prototype", "components": [
 
 FormationsFixture::FormationsFixture() {
     engine::NavSurface::RegisterTypes(registry);
+    engine::RegisterRenderTypes(registry);
     game::RegisterFormationTypes(registry);
     files.Add("Prefabs/Marker.json", kMarker);
     files.Add("Prefabs/Attack.json", kAttack);
