@@ -148,7 +148,7 @@ public:
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
         game::LeaderStandIn::RegisterType(types);
-        game::RegisterWeaponTypes(types); // the trees and rocks name their tool
+        game::RegisterWeaponTypes(types); // the tools the trees and rocks name
         RegisterSceneContainerStandIns(types);
         engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
