@@ -6,6 +6,10 @@
 
 #include "engine/reactive/Observable.h"
 
+#include <glm/vec3.hpp>
+
+#include <vector>
+
 namespace engine {
 class Transform;
 }
@@ -13,6 +17,8 @@ class Transform;
 namespace game {
 
 class CharacterView;
+class LeaderSquadFormation;
+class OcBuildingTarget;
 
 class ICharactersController {
 public:
@@ -35,6 +41,18 @@ public:
     virtual engine::Observable<CurrencyAmountPtr> OnStack() const { return engine::Observable<CurrencyAmountPtr>(); }
     // Sends the player's units outside squad formations into battle.
     virtual void ActivatePlayersBattleNonSquadFormation() {}
+    // The live enemy units.
+    virtual const std::vector<CharacterView *> &Enemies() const {
+        static const std::vector<CharacterView *> kNone;
+        return kNone;
+    }
+    // The nearest building target of that side by walking distance, or null.
+    virtual OcBuildingTarget *GetNearestBuilding(const glm::vec3 &position, bool isEnemy) {
+        (void)position, (void)isEnemy;
+        return nullptr;
+    }
+    // The leader's own moving squad (island levels only), or null.
+    virtual game::LeaderSquadFormation *LeaderSquadFormation() const { return nullptr; }
 };
 
 } // namespace game

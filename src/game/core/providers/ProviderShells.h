@@ -6,9 +6,9 @@
 // member instead of looking for the stand-in.
 //
 //   TradeTentLevelData, TradeTentShell      production, trade and worker bots
-//   CharacterStockData, CharacterFormation  squads, battle, ballista and travel
 
 #include "engine/scene/ObjectRef.h"
+#include "game/battle/formations/CharacterFormation.h"
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
@@ -23,23 +23,6 @@ namespace game {
 // The market row of a trade tent's level.
 struct TradeTentLevelData {
     int32_t maximumQueueSize = 0; // the longest customer queue allowed
-};
-
-// One place of a customer queue.
-struct CharacterStockData {
-    engine::ObjectRef<CharacterView> Character; // none while the place is free
-};
-
-// A customer queue of a trade tent.
-class CharacterFormation {
-public:
-    std::vector<engine::ObjectRef<CharacterView>> Character; // the characters now in the queue
-    engine::ObjectRef<CharacterView> Seller;                 // none when no seller serves it
-    std::vector<CharacterStockData> Items;                   // the queue's places, in order
-
-    // The first place without a character and its zero-based index; nothing
-    // with index 0 when every place is taken.
-    CharacterStockData *GetFreeItem(int32_t &index);
 };
 
 // A trade tent whose queue answers are set by its user.

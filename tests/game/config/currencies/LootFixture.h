@@ -9,7 +9,7 @@
 #include "CurrencyFixture.h"
 
 #include "game/battle/IBattleController.h"
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/CharacterView.h"
