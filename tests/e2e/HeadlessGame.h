@@ -145,10 +145,10 @@ public:
         game::RegisterSceneTypes(types);
         game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
+        game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
         game::LeaderStandIn::RegisterType(types);
-        game::RegisterWeaponTypes(types); // the tools the trees and rocks name
         RegisterSceneContainerStandIns(types);
         engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);

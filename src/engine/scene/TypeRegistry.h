@@ -186,6 +186,14 @@ public:
         return nullptr;
     }
 
+    // A deep copy of a row held through its base `B`, as an owned field
+    // copies it; nullptr (and a log line) when its type is no registered row of `B`.
+    template <class B> std::unique_ptr<B> CloneRow(const B &original) const {
+        CloneContext context(*this);
+        void *copy = detail::CopyOwned(typeid(B), typeid(original), static_cast<const void *>(&original), context);
+        return std::unique_ptr<B>(static_cast<B *>(copy));
+    }
+
 private:
     TypeInfo *Add(std::string name, std::type_index type, TypeKind kind);
     void AddEnum(std::type_index type, EnumInfo info);

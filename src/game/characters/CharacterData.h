@@ -5,8 +5,8 @@
 // unit copies the changeable stats into its behaviour graph's blackboard.
 
 #include "game/characters/EFriendHelpMode.h"
-#include "game/characters/IAttackSettings.h"
 #include "game/characters/IUpgradeValues.h"
+#include "game/characters/attack/IAttackSettings.h"
 #include "game/config/currencies/CurrencyAmount.h"
 
 #include "engine/scene/Asset.h"

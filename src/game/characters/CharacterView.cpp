@@ -84,6 +84,7 @@ CharacterView::~CharacterView() {
     _collectMoveUnblock.Cancel();
     _collectCheck.Cancel();
     _collectEnd.Cancel();
+    _autoHideTween.Cancel();
     if (_collectProcessTween)
         _collectProcessTween->Kill();
 }
@@ -247,6 +248,7 @@ void CharacterView::OnDestroy() {
     _collectMoveUnblock.Cancel();
     StopCollectCheck();
     _collectEnd.Cancel();
+    _autoHideTween.Cancel();
     if (_collectProcessTween) {
         _collectProcessTween->Kill();
         _collectProcessTween.reset();
@@ -304,12 +306,14 @@ bool CharacterView::IsTowerCharacter() const {
 
 glm::vec3 CharacterView::GetTargetPoint() const {
     const engine::SceneObject *target = _targetGo.Get();
+    if (target == nullptr && !IsDetached())
+        target = &engine::Component::GameObject(); // not injected yet
     const glm::vec3 position = target != nullptr ? target->GetTransform().Position() : glm::vec3(0.0f);
     return position + glm::vec3(0.0f, IsMainPlayer() ? kLeaderTargetHeight : kTargetHeight, 0.0f);
 }
 
 bool CharacterView::ShouldIgnoreRaycastToTarget() const {
-    const IAttackSettings *settings = characterData != nullptr ? characterData->AttackSettings() : nullptr;
+    const IAttackSettings *settings = GetAttackSetting();
     return settings != nullptr && settings->ShouldIgnoreRaycastToTarget();
 }
 
@@ -675,13 +679,6 @@ game::OcBuildingTarget *CharacterView::OcBuildingTarget() const {
 }
 
 // ---- attack start and hold-to-collect ----
-
-void CharacterView::SetAnimationTrigger(const std::string &trigger) {
-    // A unit holding a collect process starts no attack.
-    if (_collectProcessTween)
-        return;
-    BeginAttack(trigger);
-}
 
 void CharacterView::TryCollectResources(CollectedResource &resource, bool isRepeat) {
     InteractiveObjectExtendProcess *process = resource.GetInteractiveObjectExtendProcess();

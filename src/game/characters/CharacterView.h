@@ -7,9 +7,10 @@
 // dies, relays animation events, and runs the hold-to-collect process.
 
 #include "game/battle/MapGuidLookup.h"
-#include "game/buildings/ITargetDamage.h"
 #include "game/characters/HitData.h"
-#include "game/characters/IAttacking.h"
+#include "game/characters/attack/IAttackSettings.h"
+#include "game/characters/attack/IAttacking.h"
+#include "game/characters/attack/ITargetDamage.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/ecs/EntityView.h"
 #include "game/core/save/SavedCollections.h"
@@ -52,6 +53,8 @@ class CharacterData;
 class CollectedResource;
 class GameConfig;
 class GameContext;
+class InteractiveObjectExtendProcess;
+enum class EWeaponType;
 class ICurrencyController;
 class IInputProvider;
 class ILocalizationProvider;
@@ -76,6 +79,9 @@ public:
     static constexpr const char *AttackDefaultAnimationName = "Stickman Attack Fast";
     static constexpr const char *kTagPlayerLeader = "PlayerLeader";
     static constexpr const char *kLayerEnemy = "Enemy";
+    static constexpr const char *kAttackTarget = "Target";
+    static constexpr const char *kAttackTargetBuilding = "TargetBuilding";
+    static constexpr const char *kAttackTargetResource = "ResourceObject";
     static constexpr float kDestinationTolerance = 1e-10f; // squared distance of a repeated request
     static constexpr float kLeaderTargetHeight = 1.5f;
     static constexpr float kTargetHeight = 1.0f;
@@ -164,14 +170,43 @@ public:
     void PlayVictoryAnimationLoop();
     virtual glm::vec3 GetIndicatorSpawnPoint() const;
 
-    // Attack and collection. The attack cycle's owner fills in the attack.
+    // ---- The attack cycle ----
+    // The graph's attack request on the blackboard's targets.
     void SetAnimationTrigger(const std::string &trigger);
+    // The weapon for the last targets; `process` is the hold-to-collect
+    // process of a chosen resource, else none.
+    EWeaponType GetWeaponTarget(InteractiveObjectExtendProcess *&process) const;
+    // The trigger on every active animator that has it (and on the weapon's),
+    // with the attack clip fitted to "AttackSpeed".
+    void ApplyAnimationTrigger(const std::string &trigger, const std::string &clipName);
+    // The attack clip's hit moment.
+    virtual void AttackEventFromAnimation();
+    // The attack decision on the last targets; `process` set when the
+    // attack is a hold-to-collect.
+    void TryAttack(InteractiveObjectExtendProcess *process);
+    void AttackBuilding(game::OcBuildingTarget &building);
+    void AttackCharacter(CharacterView &enemy);
+    virtual void AttackResource(CollectedResource &resource);
+    // Hides the weapon at once, or after the selector's delay in game time.
+    virtual void CheckAutoHide(bool useDuration);
+    // The settings of the weapon in hand, else the unit's own copy of its
+    // definition's; none without either.
+    IAttackSettings *GetAttackSetting() const;
+    // The selector's weapon model in hand, when the unit has a selector.
+    WeaponView *GetCurrentWeaponModelData() const;
+    // The unit's own deep copy of its definition's attack settings, made and
+    // injected anew: units of one kind never share a pending start, hit list
+    // or bullet-hit stream. The registry calls it when it injects the unit.
+    void InjectAttackSettings(engine::Scope &container);
+    // The damage of one hit on a unit or building: "DamageCharacters", times
+    // the level's enemy attack multiplier for an enemy.
+    float GetDamageValue() const;
+    bool HasPendingAutoHide() const { return _autoHideTween.IsActive(); }
+
+    // ---- Hold-to-collect ----
     void TryCollectResources(CollectedResource &resource, bool isRepeat);
     void CollectResourcesComplete(CollectedResource &resource);
     bool HasCollectProcess() const { return _collectProcessTween.has_value(); }
-    virtual void AttackResource(CollectedResource &resource) { (void)resource; }
-    virtual void CheckAutoHide(bool useDuration) { (void)useDuration; }
-    virtual void AttackEventFromAnimation() {}
 
     // Ads.
     void ShowAd();
@@ -283,14 +318,17 @@ public:
 
 protected:
     void OnDestroy() override;
-    // The rest of an attack's start, after the hold-to-collect gate; the
-    // attack cycle's owner fills it in.
-    virtual void BeginAttack(const std::string &trigger) { (void)trigger; }
+    // The rest of an attack's start, after the hold-to-collect gate.
+    virtual void BeginAttack(const std::string &trigger);
     // Hands a destination to the agent (a seam for tests without a navigation mesh).
     virtual void SendDestination(glm::vec3 point);
 
 private:
     void CollectAnimators();
+    // The settings a strike uses; a weapon in hand without any is told once.
+    IAttackSettings *SettingsForStrike();
+    // Those settings with their splash range set to the reach ("AttackDistance"); none without them.
+    IAttackSettings *PrepareStrike(float &reach);
     void InitUpgrades();
     void CreateWeapon();
     void SendGraphEvent(const std::string &name, float value);
@@ -334,7 +372,12 @@ private:
     engine::ObjectRef<CharacterView> _damaging;
     engine::ObjectRef<engine::SceneObject> _targetGo;
     engine::ObjectRef<engine::Transform> _attackingTransform;
-    engine::ObjectRef<WeaponView> _lastCurrentWeapon;
+    engine::ObjectRef<WeaponView> _lastCurrentWeapon; // the weapon in hand
+    // The targets taken when the last attack began.
+    engine::ObjectRef<game::OcBuildingTarget> _lastBuildingTarget;
+    engine::ObjectRef<CharacterView> _lastEnemyTarget;
+    engine::ObjectRef<CollectedResource> _lastResourceTarget;
+    std::unique_ptr<IAttackSettings> _attackSettings; // this unit's own copy
     engine::ObjectRef<engine::SceneObject> _shieldEffect;
     SavedList<std::shared_ptr<UpgradeSequenceDto>> _upgradeSequenceDtoList;
     std::optional<glm::vec3> _lastDestination;
@@ -346,13 +389,15 @@ private:
     bool _isInInvulnerabilityDamageState = false;
     bool _isDeathSelf = false;
     bool _isHighlight = false;
+    bool _hasLoggedNoWeaponSettings = false;
     mutable std::optional<std::string> _characterDataId;
 
     engine::CallHandle _invulnerabilityTimer;
     engine::CallHandle _victoryLoop;
     engine::CallHandle _collectMoveUnblock;
-    engine::CallHandle _collectCheck; // the per-frame end test of hold-to-collect
-    engine::CallHandle _collectEnd;   // the wait for the end clip
+    engine::CallHandle _collectCheck;  // the per-frame end test of hold-to-collect
+    engine::CallHandle _collectEnd;    // the wait for the end clip
+    engine::CallHandle _autoHideTween; // the weapon's hide after a strike
     // The delayed start and then the progress tween of hold-to-collect.
     std::optional<engine::Tween> _collectProcessTween;
     engine::CompositeDisposable _disposable; // tied to the object's life

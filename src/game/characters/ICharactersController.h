@@ -1,6 +1,6 @@
 #pragma once
 // Placeholder: the character registry, with the operations the level
-// services use. The characters' owner replaces it.
+// services and the attack cycle use. The characters' owner replaces it.
 
 #include "game/config/currencies/CurrencyAmount.h"
 
@@ -53,6 +53,34 @@ public:
     }
     // The leader's own moving squad (island levels only), or null.
     virtual game::LeaderSquadFormation *LeaderSquadFormation() const { return nullptr; }
+
+    // The units a unit of side `isEnemy` fights: the players for an enemy,
+    // the enemies otherwise.
+    virtual const std::vector<CharacterView *> &GetTargets(bool isEnemy) {
+        (void)isEnemy;
+        return NoUnits();
+    }
+    // The destructible building targets of side `isEnemy` (the position is not used).
+    virtual const std::vector<OcBuildingTarget *> &GetNearestBuildings(const glm::vec3 &position, bool isEnemy) {
+        (void)position;
+        (void)isEnemy;
+        return NoBuildings();
+    }
+    // The priority building targets of side `isEnemy`.
+    virtual const std::vector<OcBuildingTarget *> &GetNearestPriorityBuildings(bool isEnemy) {
+        (void)isEnemy;
+        return NoBuildings();
+    }
+
+protected:
+    static const std::vector<CharacterView *> &NoUnits() {
+        static const std::vector<CharacterView *> kNone;
+        return kNone;
+    }
+    static const std::vector<OcBuildingTarget *> &NoBuildings() {
+        static const std::vector<OcBuildingTarget *> kNone;
+        return kNone;
+    }
 };
 
 } // namespace game

@@ -145,7 +145,8 @@ TEST_F(CharacterViewFixture, ADefinitionOwnsTheAttackSettingsItsContentNamesAndI
     TestCharacterView &view = MakeUnit("Knight");
     view.characterData = knight;
     Inject(view);
-    EXPECT_TRUE(view.ShouldIgnoreRaycastToTarget()) << "read from the definition's attack settings";
+    view.InjectAttackSettings(scope);
+    EXPECT_TRUE(view.ShouldIgnoreRaycastToTarget()) << "read from the unit's copy of the definition's settings";
 }
 
 TEST_F(CharacterViewFixture, AnUnknownAttackSettingsTypeIsReportedAtItsPathAndTheRestLoads) {

@@ -199,17 +199,34 @@ private:
     game::PoolController *_pools = nullptr;
 };
 
-// A unit whose attack steps, the attack cycle's part, are only noted.
+// A unit whose attack steps are only noted, unless it runs the real attack cycle.
 class TestCharacterView final : public game::CharacterView {
 public:
     Journal *journal = nullptr;
     int destinationsSent = 0;
-    void AttackResource(game::CollectedResource &) override { Note("attack resource"); }
-    void CheckAutoHide(bool useDuration) override { Note(useDuration ? "auto-hide armed" : "auto-hide now"); }
-    void AttackEventFromAnimation() override { Note("attack event"); }
+    bool runsAttackCycle = false;
+    void AttackResource(game::CollectedResource &resource) override {
+        if (runsAttackCycle)
+            return CharacterView::AttackResource(resource);
+        Note("attack resource");
+    }
+    void CheckAutoHide(bool useDuration) override {
+        if (runsAttackCycle)
+            return CharacterView::CheckAutoHide(useDuration);
+        Note(useDuration ? "auto-hide armed" : "auto-hide now");
+    }
+    void AttackEventFromAnimation() override {
+        if (runsAttackCycle)
+            return CharacterView::AttackEventFromAnimation();
+        Note("attack event");
+    }
 
 protected:
-    void BeginAttack(const std::string &trigger) override { Note("attack " + trigger); }
+    void BeginAttack(const std::string &trigger) override {
+        if (runsAttackCycle)
+            return CharacterView::BeginAttack(trigger);
+        Note("attack " + trigger);
+    }
     void SendDestination(glm::vec3) override { ++destinationsSent; }
 
 private:

@@ -3,8 +3,8 @@
 #include "game/battle/formations/LeaderSquadFormation.h"
 #include "game/battle/formations/SquadFormation.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/CharactersHelper.h"
 #include "game/characters/ICharactersController.h"
+#include "game/characters/tasks/CharactersHelper.h"
 #include "game/core/ecs/GameEntity.h"
 
 #include "engine/nav/NavAgent.h"

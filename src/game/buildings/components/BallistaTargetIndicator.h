@@ -1,7 +1,7 @@
 #pragma once
 // The ballista's aim marker: the point it fires at. Hits on it change nothing.
 
-#include "game/buildings/ITargetDamage.h"
+#include "game/characters/attack/ITargetDamage.h"
 
 #include "engine/scene/Component.h"
 

@@ -7,7 +7,7 @@
 // fires. It is also an attacker, for towers and the ballista.
 
 #include "game/buildings/components/LevelView.h"
-#include "game/characters/IAttacking.h"
+#include "game/characters/attack/IAttacking.h"
 #include "game/core/ecs/EntityView.h"
 #include "game/core/scenes/ISceneSide.h"
 

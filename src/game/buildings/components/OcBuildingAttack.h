@@ -1,7 +1,7 @@
 #pragma once
 // A building that shoots at opposing units within its reach (a tower).
 
-#include "game/characters/IAttackSettings.h"
+#include "game/characters/attack/IAttackSettings.h"
 #include "game/core/ecs/ObjectComponent.h"
 
 #include <memory>

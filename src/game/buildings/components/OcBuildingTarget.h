@@ -2,9 +2,9 @@
 // A building that units can attack and destroy. Each hit is published; the
 // battle target system lowers the health and destroys the building at 0.
 
-#include "game/buildings/ITargetDamage.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/characters/CharacterView.h"
+#include "game/characters/attack/ITargetDamage.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/ecs/ObjectComponent.h"
 

@@ -1,6 +1,6 @@
 #include "game/characters/attack/BulletArrow.h"
 
-#include "game/buildings/ITargetDamage.h"
+#include "game/characters/attack/ITargetDamage.h"
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "game/characters/attack/BulletBallista.h"
 
-#include "game/buildings/ITargetDamage.h"
+#include "game/characters/attack/ITargetDamage.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

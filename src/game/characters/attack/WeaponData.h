@@ -3,7 +3,7 @@
 // and the holder's animation names. Its id is the asset's name, which for a
 // weapon a character wields is the name of an EWeaponType value.
 
-#include "game/characters/IAttackSettings.h"
+#include "game/characters/attack/IAttackSettings.h"
 
 #include "engine/scene/Asset.h"
 #include "engine/scene/Owned.h"

@@ -4,7 +4,9 @@
 #include "game/characters/attack/BulletArrow.h"
 #include "game/characters/attack/BulletBallista.h"
 #include "game/characters/attack/CcWeaponSelector.h"
+#include "game/characters/attack/MeleeAttackSettings.h"
 #include "game/characters/attack/OcWeaponSelector.h"
+#include "game/characters/attack/RangeAttackSettings.h"
 #include "game/characters/attack/WeaponData.h"
 #include "game/characters/attack/WeaponView.h"
 #include "game/core/ecs/GameEntity.h"
@@ -19,13 +21,33 @@ void WeaponView::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<WeaponView>("WeaponView").Field("animator", &WeaponView::animator);
 }
 
+const char *WeaponTypeName(EWeaponType type) {
+    switch (type) {
+    case EWeaponType::Default:
+        return "Default";
+    case EWeaponType::Sword:
+        return "Sword";
+    case EWeaponType::Axe:
+        return "Axe";
+    case EWeaponType::Pickaxe:
+        return "Pickaxe";
+    case EWeaponType::Scissors:
+        return "Scissors";
+    case EWeaponType::FishingRod:
+        return "FishingRod";
+    }
+    return "Default";
+}
+
 void RegisterWeaponTypes(engine::TypeRegistry &registry) {
-    registry.Enum<EWeaponType>("EWeaponType", {{"Default", EWeaponType::Default},
-                                               {"Sword", EWeaponType::Sword},
-                                               {"Axe", EWeaponType::Axe},
-                                               {"Pickaxe", EWeaponType::Pickaxe},
-                                               {"Scissors", EWeaponType::Scissors},
-                                               {"FishingRod", EWeaponType::FishingRod}});
+    registry.Enum<EWeaponType>("EWeaponType", {{WeaponTypeName(EWeaponType::Default), EWeaponType::Default},
+                                               {WeaponTypeName(EWeaponType::Sword), EWeaponType::Sword},
+                                               {WeaponTypeName(EWeaponType::Axe), EWeaponType::Axe},
+                                               {WeaponTypeName(EWeaponType::Pickaxe), EWeaponType::Pickaxe},
+                                               {WeaponTypeName(EWeaponType::Scissors), EWeaponType::Scissors},
+                                               {WeaponTypeName(EWeaponType::FishingRod), EWeaponType::FishingRod}});
+    MeleeAttackSettings::RegisterType(registry);
+    RangeAttackSettings::RegisterType(registry);
     WeaponData::RegisterType(registry);
     WeaponSelectorBase::RegisterRowType(registry);
     WeaponView::RegisterType(registry);

@@ -8,10 +8,10 @@
 // collectables up in a scene (late registration) needs no link to this module.
 
 #include "game/battle/MapGuidLookup.h"
-#include "game/buildings/ITargetDamage.h"
 #include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/IAttacking.h"
+#include "game/characters/attack/IAttacking.h"
+#include "game/characters/attack/ITargetDamage.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"

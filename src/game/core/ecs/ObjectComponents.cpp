@@ -11,6 +11,9 @@ namespace game {
 CASTLE_SIMPLE_OWNERS(CASTLE_DEFINE_OWNER)
 #undef CASTLE_DEFINE_OWNER
 
+void CcTrader::Init() {
+    Entity()->AddCharacterTrader(this);
+}
 void OcProductionCurrency::Init() {
     Entity()->AddProductionCurrency(this, 0.0f);
 }

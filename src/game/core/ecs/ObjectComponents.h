@@ -13,6 +13,8 @@
 
 namespace game {
 
+struct CharacterStockData;
+class CharacterFormation;
 class UiInteractView;
 class UiViewCanvasParent;
 
@@ -31,8 +33,7 @@ class UiViewCanvasParent;
     X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
     X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
     X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
-    X(CcSeller, ObjectComponent, CharacterSeller)                                                                      \
-    X(CcTrader, ObjectComponent, CharacterTrader)
+    X(CcSeller, ObjectComponent, CharacterSeller)
 
 // Base of the components that set worker-bot parameters by building level.
 class OcSetBotByBuildingLevelBase : public ObjectComponent {};
@@ -94,6 +95,27 @@ public:
 
 protected:
     void Init() override;
+};
+
+// Placeholder: a market customer bot, with what the queue-slot search
+// uses: its tent, its queue and its slot. The trade owner fills it in.
+class CcTrader : public ObjectComponent {
+public:
+    OcTradeTent *TradeTent() const { return tradeTent.Get(); }
+    CharacterFormation *UsedCharacterFormation() const { return usedCharacterFormation; }
+    game::CharacterStockData *CharacterStockData() const { return _characterStockData; }
+    void SetCharacterStockData(game::CharacterStockData *slot) { _characterStockData = slot; }
+    // Chooses a tent again.
+    virtual void SetTradeTent() {}
+
+    engine::ObjectRef<OcTradeTent> tradeTent;
+    CharacterFormation *usedCharacterFormation = nullptr; // the queue at its tent
+
+protected:
+    void Init() override;
+
+private:
+    game::CharacterStockData *_characterStockData = nullptr; // its queue slot, when it holds one
 };
 
 // Worker bots that also record their world-space canvases.

@@ -1,9 +1,9 @@
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 
-#include "game/buildings/ITargetDamage.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/ICharactersController.h"
+#include "game/characters/attack/ITargetDamage.h"
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
@@ -304,7 +304,7 @@ void UiCharactersIndicatorViewPresenter::ShowSingleDamageIndicator(const SignalS
 
 void UiCharactersIndicatorViewPresenter::ShowMultiplyDamageIndicator(const SignalShowMultiplyDamageIndicator &data) {
     _damageTargetPoints.clear();
-    for (const ITargetDamage *target : data.HitData.TargetDamages) {
+    for (const ITargetDamage *target : data.HitData.Targets()) {
         if (target != nullptr && !target->TargetGo().IsDestroyPending())
             _damageTargetPoints.push_back(target->GetTargetPoint());
     }

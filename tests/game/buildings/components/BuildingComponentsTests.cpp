@@ -8,7 +8,7 @@
 #include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/buildings/zones/CompleteLevelTriggerZone.h"
-#include "game/characters/IAttackSettings.h"
+#include "game/characters/attack/IAttackSettings.h"
 #include "game/ui_framework/ILocalizationSetter.h"
 
 #include "engine/di/Injectors.h"

@@ -3,9 +3,9 @@
 
 #include "../CharacterViewFixture.h"
 
-#include "game/buildings/ITargetDamage.h"
 #include "game/characters/attack/BulletArrow.h"
 #include "game/characters/attack/BulletBallista.h"
+#include "game/characters/attack/ITargetDamage.h"
 
 #include <glm/geometric.hpp>
 
