@@ -296,11 +296,11 @@ void CharactersHelper::SetCharacterStockData(CcTrader &agent) {
         if (slot != nullptr && row != nullptr && index <= row->maximumQueueSize - 1) {
             const GameEntity *customer = agent.Entity();
             agent.SetCharacterStockData(slot);
-            CharacterView *unit = customer != nullptr && customer->hasCharacterView()
+            CharacterView *view = customer != nullptr && customer->hasCharacterView()
                                       ? customer->characterView().CharacterView.Get()
                                       : nullptr;
-            if (unit != nullptr)
-                queue->Add(*unit, *slot);
+            if (view != nullptr)
+                queue->Add(*view, *slot);
             return;
         }
     }

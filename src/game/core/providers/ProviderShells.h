@@ -38,6 +38,7 @@ public:
     const TradeTentLevelData *GetDataByBuildingLevel(int32_t level) const;
 };
 
+// Inline: the characters' tent search reads it without linking the providers.
 inline const TradeTentLevelData *TradeTentShell::GetDataByBuildingLevel(int32_t level) const {
     auto found = levelRows.find(level);
     return found != levelRows.end() ? &found->second : nullptr;
