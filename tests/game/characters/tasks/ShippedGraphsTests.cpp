@@ -2,6 +2,7 @@
 
 #include "engine/behaviour/BehaviourGraph.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -57,6 +58,79 @@ TEST_F(ShippedGraphs, LoadWithoutAProblemAndDeclareTheUnitVariables) {
                                             "Behaviours/TowerGuard"}));
     for (const engine::LogLine &line : log.Lines())
         ADD_FAILURE() << line.text;
+}
+
+class ShippedGraphRuns : public ShippedGraphs {
+protected:
+    ShippedGraphRuns() { data.maxHealth = 100.0f; }
+
+    character_test::TestCharacterView &Soldier(const std::string &name, glm::vec3 position) {
+        UnitOptions options;
+        options.graph = "Behaviours/Soldier";
+        return UnitAt(name, position, options);
+    }
+    int Count(const std::string &line) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+    }
+};
+
+TEST_F(ShippedGraphRuns, AHitLowersTheHealthAndALethalOneKillsOnce) {
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    Step();
+    ASSERT_TRUE(soldier.GraphOwner()->IsRunning());
+    ASSERT_FLOAT_EQ(soldier.Health.Value(), 100.0f);
+    soldier.ApplyDamage(game::DamageData{30.0f, nullptr});
+    Step();
+    EXPECT_FLOAT_EQ(soldier.Health.Value(), 70.0f);
+    EXPECT_FLOAT_EQ(soldier.Blackboard()->Get<float>("CurrentHealth"), 70.0f);
+
+    time.SetTimeScale(1.0f);
+    soldier.SetInvulnerabilityDamage();
+    soldier.ApplyDamage(game::DamageData{30.0f, nullptr});
+    Step();
+    EXPECT_FLOAT_EQ(soldier.Health.Value(), 70.0f) << "an invulnerable unit keeps its health";
+    StepSeconds(3.0);
+
+    journal.clear();
+    soldier.ApplyDamage(game::DamageData{500.0f, nullptr});
+    soldier.ApplyDamage(game::DamageData{500.0f, nullptr});
+    StepSeconds(1.0);
+    EXPECT_EQ(Count("SignalCharacterDeath"), 1);
+    EXPECT_TRUE(soldier.Blackboard()->Get<bool>("IsDeath"));
+}
+
+TEST_F(ShippedGraphRuns, DeathSelfDiesAsASelfDeath) {
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    Step();
+    journal.clear();
+    soldier.DeathSelf();
+    StepSeconds(0.5);
+    EXPECT_EQ(Count("SignalCharacterDeath self"), 1);
+    EXPECT_TRUE(soldier.IsDeath());
+}
+
+TEST_F(ShippedGraphRuns, HitsDoNotHoldBackTheStrikes) {
+    data.attackSpeed = 1.0f;
+    data.attackDistance = 3.0f;
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    UnitOptions enemyOptions;
+    enemyOptions.isEnemy = true;
+    character_test::TestCharacterView &enemy = UnitAt("Enemy", glm::vec3(1.5f, 0.0f, 0.0f), enemyOptions);
+    soldier.SetCanBattle(true);
+    soldier.Blackboard()->Set<game::CharacterView *>("Target", &enemy);
+    journal.clear();
+    // 4 seconds of frames, hit every 0.4 s (at the first frame past each mark).
+    double nextHit = 0.4;
+    for (int frame = 0; frame < 32; ++frame) {
+        const double at = frame * static_cast<double>(kFrame);
+        if (at >= nextHit) {
+            soldier.ApplyDamage(game::DamageData{1.0f, nullptr});
+            nextHit += 0.4;
+        }
+        Step();
+    }
+    EXPECT_EQ(Count("attack attack"), 4) << "one strike a second at AttackSpeed 1";
+    EXPECT_LT(soldier.Health.Value(), 100.0f) << "the hits were taken";
 }
 
 } // namespace
