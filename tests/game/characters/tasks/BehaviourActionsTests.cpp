@@ -304,5 +304,63 @@ TEST_F(SetTargetChoice, AFriendsAttackerIsTakenOnlyWithinAHelpDistance) {
     EXPECT_EQ(Choose(), nullptr) << "strictly within";
 }
 
+TEST_F(BehaviourActions, TheLeaderMinesTheNearestResourceWithinHisCollectDistance) {
+    UnitOptions leaderOptions;
+    leaderOptions.isLeader = true;
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
+    TestResource &tree = Resource(glm::vec3(0.0f, 0.0f, 2.0f), 10.0f);
+    TaskHost mine = Host("SetMiningTarget", leader);
+    mine.Set<game::ICharactersController *>("CharactersController", &units)
+        .Set<game::CollectedResource *>("ResourceObject", &tree)
+        .Set("CollectDistance", 2.0f)
+        .SetEmpty("InputProvider");
+    mine.Begin();
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), &tree) << "without a joystick nothing changes";
+
+    mine.Set<game::IInputProvider *>("InputProvider", &input).SetEmpty("ResourceObject");
+    units.nearestResource = &tree;
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), &tree) << "at the limit it is in reach";
+    tree.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 2.1f));
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), nullptr);
+
+    tree.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 1.0f));
+    leader.SetCanBeAttacked(false);
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), nullptr) << "a unit out of play mines nothing";
+}
+
+TEST_F(BehaviourActions, BuildingTargetsArePriorityFirstWithinReachOnTravelLevels) {
+    game::CharacterView &soldier = UnitAt("Soldier", glm::vec3(0.0f));
+    game::OcBuildingTarget &gate = Building(glm::vec3(0.0f, 0.0f, 6.0f), 2.0f);  // 4 to its outline
+    game::OcBuildingTarget &wall = Building(glm::vec3(0.0f, 0.0f, -4.0f), 0.0f); // 4
+    units.priorityBuilding = &gate;
+    units.nearestBuilding = &wall;
+    TaskHost aim = Host("SetBuildingTarget", soldier);
+    aim.Set<game::ICharactersController *>("CharactersController", &units)
+        .Set("IsEnemy", false)
+        .Set("DistanceToTarget", 5.0f)
+        .SetEmpty("TargetBuilding");
+    aim.Begin();
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), nullptr) << "nothing on the main level";
+
+    sceneController.isTravelLevel = true;
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), &gate);
+    gate.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 7.0f)); // 5 to its outline: not strictly within
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), &wall) << "the nearest destructible one instead";
+    wall.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -5.0f));
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), nullptr);
+
+    aim.Set<game::OcBuildingTarget *>("TargetBuilding", &gate).Set("IsEnemy", true);
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), &gate) << "enemies keep what they have";
+}
+
 } // namespace
 } // namespace task_test

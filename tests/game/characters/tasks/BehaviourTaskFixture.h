@@ -62,6 +62,9 @@ public:
     std::vector<game::CharacterView *> players;
     std::vector<game::CharacterView *> enemies;
     CharacterList playerRefs;
+    game::CollectedResource *nearestResource = nullptr;
+    game::OcBuildingTarget *priorityBuilding = nullptr;
+    game::OcBuildingTarget *nearestBuilding = nullptr;
 
     game::ISceneController *SceneController() const override { return scene; }
     game::CharacterView *PlayerMain() const override { return leader; }
@@ -70,6 +73,9 @@ public:
     }
     const CharacterList &Players() const override { return playerRefs; }
     const std::vector<game::CharacterView *> &GetTargets(bool isEnemy) override { return isEnemy ? players : enemies; }
+    game::CollectedResource *GetNearestMiningResource(const glm::vec3 &) override { return nearestResource; }
+    game::OcBuildingTarget *GetNearestPriorityBuilding(const glm::vec3 &, bool) override { return priorityBuilding; }
+    game::OcBuildingTarget *GetNearestBuilding(const glm::vec3 &, bool) override { return nearestBuilding; }
     void AddPlayer(game::CharacterView &view) {
         players.push_back(&view);
         playerRefs.emplace_back(&view);
