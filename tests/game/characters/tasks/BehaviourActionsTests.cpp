@@ -1,5 +1,6 @@
 #include "BehaviourTaskFixture.h"
 
+#include "game/characters/attack/RangeAttackSettings.h"
 #include "game/core/signals/AppSignals.h"
 
 #include "engine/anim/Animator.h"
@@ -263,6 +264,23 @@ TEST_F(SetTargetChoice, AnEnemyTakesTheLeaderWhenHeIsTheNearestNonGuard) {
     game::CharacterView &leader = Player("Leader", glm::vec3(2.0f, 0.0f, 0.0f), true);
     Player("Soldier", glm::vec3(3.0f, 0.0f, 0.0f));
     EXPECT_EQ(Choose(), &leader) << "without tower guards first the leader is not passed over";
+}
+
+TEST_F(SetTargetChoice, AnEnemyAskingForGuardsFirstPassesOverTheLeaderWhileOthersAreInRange) {
+    data._attackSettings.Reset(std::make_unique<game::RangeAttackSettings>());
+    auto settingsScope = scope.CreateChild("Settings");
+    settingsScope->Bind<game::ICharactersController>().FromInstance(&units);
+    settingsScope->Build();
+    game::CharacterView &self = Searcher(true);
+    self.InjectAttackSettings(*settingsScope);
+    ASSERT_NE(self.GetAttackSetting(), nullptr);
+    ASSERT_TRUE(self.GetAttackSetting()->ShouldAttackTowerCharactersFirst());
+    game::CharacterView &leader = Player("Leader", glm::vec3(2.0f, 0.0f, 0.0f), true);
+    game::CharacterView &soldier = Player("Soldier", glm::vec3(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Choose(), &soldier);
+    soldier.UnitTransform()->SetPosition(glm::vec3(30.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Choose(), &leader) << "the leader when no other unit is in range";
+    data._attackSettings.Reset();
 }
 
 TEST_F(SetTargetChoice, ALoneLeaderIsTakenWithinTheKingRadius) {
