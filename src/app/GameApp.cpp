@@ -31,6 +31,7 @@
 #include "platform/SdlAudioService.h"
 #include "platform/SdlInput.h"
 #include "platform/SdlWindow.h"
+#include "sdk/store/Store.h"
 #include "sdk/vexolt/Vexolt.h"
 #include "sdk/vexolt/VexoltUI.h"
 
@@ -84,11 +85,15 @@ private:
     std::chrono::steady_clock::time_point _next = std::chrono::steady_clock::now();
 };
 
-// The SDK starts before anything else, with its state in the data folder.
+// The SDK starts before anything else, with its state in the data folder;
+// so does the store, which the data folder's script may set up for a test.
 void StartSdk(const std::string &dataDir) {
     sdk::OfflineSettings settings = sdk::Vexolt::DefaultSettings(dataDir);
     settings.ReadFile(settings.contentFolder + "/vexolt_offline.json");
     sdk::Vexolt::Reset(std::move(settings));
+    sdk::LocalStoreSettings store = sdk::Store::DefaultSettings(dataDir);
+    store.script.ReadFile(dataDir + "/" + sdk::StoreScript::kFileName);
+    sdk::Store::Reset(std::move(store));
     game::VexoltApp::init();
 }
 
@@ -417,8 +422,10 @@ void Session::Stop() {
 } // namespace
 
 engine::PhaseHandle DriveSdk(engine::Kernel &kernel) {
-    return kernel.AddPhaseCallback(engine::FramePhase::BeginFrame, 0, "Vexolt",
-                                   [] { sdk::Vexolt::Offline().OnFrame(); });
+    return kernel.AddPhaseCallback(engine::FramePhase::BeginFrame, 0, "Vexolt", [] {
+        sdk::Vexolt::Offline().OnFrame();
+        sdk::Store::Local().OnFrame();
+    });
 }
 
 GameApp::GameApp(AppOptions options, FrameObserver afterFrame)

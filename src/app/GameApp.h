@@ -9,9 +9,10 @@
 
 namespace app {
 
-// Runs the SDK's frame at the start of every kernel frame, so that whatever
-// the game asks of it in any phase (an ad shown from a fixed step or by a
-// scheduled call) is answered on a later frame. The handle stops it.
+// Runs the frame of the SDK and of the store at the start of every kernel
+// frame, so that whatever the game asks of them in any phase (an ad shown
+// from a fixed step or by a scheduled call) is answered on a later frame.
+// The handle stops it.
 engine::PhaseHandle DriveSdk(engine::Kernel &kernel);
 
 // Told after each frame is run and shown, with the frames run so far and the

@@ -9,6 +9,7 @@
 
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/zones/NullInputProvider.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
@@ -38,9 +39,12 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/UiTypes.h"
 #include "game/buildings/components/LevelView.h"
+#include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/buildings/zones/CollectionCurrencyView.h"
+#include "game/characters/CharacterData.h"
 #include "game/characters/LeaderStandIn.h"
 #include "game/config/currencies/CurrencyAmountField.h"
+#include "game/core/services/SoundFxData.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "platform/DirectoryContentFiles.h"
 #include "platform/DiskFileSystem.h"
@@ -144,8 +148,12 @@ public:
         game::RegisterSceneTypes(types);
         game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
+        game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
+        game::SoundFxData::RegisterType(types);            // named by the leader stand-in's definition,
+        game::UpgradeSequence::RegisterType(types);        // as are his stat sequences
+        game::CharacterData::RegisterType(types);
         game::LeaderStandIn::RegisterType(types);
         RegisterSceneContainerStandIns(types);
         engine::AddUiLoaders(resources); // the joystick's sprites

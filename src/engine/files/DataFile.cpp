@@ -1,5 +1,7 @@
 #include "engine/files/DataFile.h"
 
+#include "engine/kernel/Log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -113,6 +118,42 @@ bool RemoveStaleTemporaryOnDisk(const std::string &path) {
     if (::lstat(temporary.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
     return ::unlink(temporary.c_str()) == 0;
+}
+
+bool SetUnreadableAside(std::string_view owner, const std::string &path, std::string_view reason,
+                        std::string_view whenMoved, std::string_view whenStuck) {
+    std::string error;
+    std::optional<std::string> aside = MoveAsideOnDisk(path, "bad", error);
+    const std::string what = path + ": unreadable (" + std::string(reason) + ")";
+    if (!aside) {
+        Log::Error(owner, what + " and cannot be moved aside (" + error + "); " + std::string(whenStuck));
+        return false;
+    }
+    Log::Error(owner, what + ", moved aside to " + *aside + "; " + std::string(whenMoved));
+    return true;
+}
+
+bool WriteTextAtomicOnDisk(const std::string &path, const std::string &text) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    const std::string temporary = TemporaryPathOf(path);
+    bool isWritten = false;
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (file) {
+            file << text;
+            file.flush();
+            isWritten = static_cast<bool>(file);
+        }
+    }
+    if (isWritten)
+        fs::rename(temporary, path, error);
+    if (!isWritten || error) {
+        RemoveStaleTemporaryOnDisk(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

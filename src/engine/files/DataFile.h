@@ -43,4 +43,15 @@ std::string TemporaryPathOf(const std::string &path);
 // folder of that name is left alone. True when something was deleted.
 bool RemoveStaleTemporaryOnDisk(const std::string &path);
 
+// Moves an unreadable data file aside and logs it as an error of `owner`,
+// ending with `whenMoved` or, when it cannot be moved, with `whenStuck`.
+// False in that case: the caller must never write over it.
+bool SetUnreadableAside(std::string_view owner, const std::string &path, std::string_view reason,
+                        std::string_view whenMoved, std::string_view whenStuck);
+
+// Writes `text` to a temporary file, then renames it over `path` (creating
+// the folder), so a crash leaves the old file whole; a failed write leaves
+// no temporary file behind. False on failure.
+bool WriteTextAtomicOnDisk(const std::string &path, const std::string &text);
+
 } // namespace engine

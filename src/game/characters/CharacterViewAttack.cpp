@@ -74,7 +74,9 @@ void CharacterView::InjectAttackSettings(engine::Scope &container) {
     const IAttackSettings *shared = characterData != nullptr ? characterData->AttackSettings() : nullptr;
     if (shared == nullptr)
         return;
-    const engine::SceneManager *scenes = HasGameObject() ? engine::Component::GameObject().Manager() : nullptr;
+    // A view over a stand-in object copies through the scene of the stand-in's transform.
+    const engine::Transform *transform = UnitTransform();
+    const engine::SceneManager *scenes = transform != nullptr ? transform->GameObject().Manager() : nullptr;
     if (scenes == nullptr) {
         engine::Log::Error(kOwner, ObjectName() + " is in no scene; its attack settings cannot be copied");
         return;

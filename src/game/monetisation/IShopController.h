@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder: the shop button and window. Its owner replaces it.
+// The shop button's gating; it declares no operations of its own.
 
 namespace game {
 

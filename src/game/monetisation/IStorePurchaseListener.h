@@ -1,11 +1,10 @@
 #pragma once
-// Placeholder: the store's purchase listener. Its owner replaces it.
+// The store's purchase listener, as the level scope registers it.
+
+#include "sdk/store/StorePurchasing.h"
 
 namespace game {
 
-class IStorePurchaseListener {
-public:
-    virtual ~IStorePurchaseListener() = default;
-};
+class IStorePurchaseListener : public sdk::IStoreListener {};
 
 } // namespace game

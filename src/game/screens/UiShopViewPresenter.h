@@ -6,6 +6,9 @@
 
 namespace game {
 
-class UiShopViewPresenter final : public UiPresenter<UiShopView> {};
+class UiShopViewPresenter : public UiPresenter<UiShopView> {
+public:
+    virtual void Open() {}
+};
 
 } // namespace game

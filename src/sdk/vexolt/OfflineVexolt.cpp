@@ -5,16 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 namespace sdk {
 namespace {
 
 constexpr const char *kOwner = "Vexolt";
-
-namespace fs = std::filesystem;
 
 // Never blocks: anything but a regular file reads as nothing.
 std::optional<std::string> ReadText(const std::string &path) {
@@ -22,30 +16,6 @@ std::optional<std::string> ReadText(const std::string &path) {
     if (!engine::ReadRegularFile(path, text))
         return std::nullopt;
     return text;
-}
-
-// Through a temporary file and a rename, so a crash leaves the old file whole;
-// a failed write leaves no temporary file behind.
-bool WriteTextAtomic(const std::string &path, const std::string &text) {
-    std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
-    const std::string temporary = engine::TemporaryPathOf(path);
-    bool isWritten = false;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (file) {
-            file << text;
-            file.flush();
-            isWritten = static_cast<bool>(file);
-        }
-    }
-    if (isWritten)
-        fs::rename(temporary, path, error);
-    if (!isWritten || error) {
-        engine::RemoveStaleTemporaryOnDisk(path);
-        return false;
-    }
-    return true;
 }
 
 std::string Quote(bool value) {
@@ -385,16 +355,8 @@ void OfflineVexolt::LoadState() {
 // Never overwrite what could not be read: move it aside first, under a name
 // no earlier copy has.
 void OfflineVexolt::SetStateAside(const std::string &path, const std::string &reason) {
-    std::string error;
-    std::optional<std::string> aside = engine::MoveAsideOnDisk(path, "bad", error);
-    if (!aside) {
+    if (!engine::SetUnreadableAside(kOwner, path, reason, "the SDK starts afresh", "the SDK state is not saved"))
         _isStateWritable = false;
-        engine::Log::Error(kOwner, path + ": unreadable (" + reason + ") and cannot be moved aside (" + error +
-                                       "); the SDK state is not saved");
-        return;
-    }
-    engine::Log::Error(kOwner,
-                       path + ": unreadable (" + reason + "), moved aside to " + *aside + "; the SDK starts afresh");
 }
 
 void OfflineVexolt::SaveState() {
@@ -406,7 +368,7 @@ void OfflineVexolt::SaveState() {
         root["language"] = LanguageName(_language);
     root["premium"] = _isPremium;
     root["gdprConsentRevoked"] = _isConsentRevoked;
-    if (!WriteTextAtomic(path, root.dump(2)))
+    if (!engine::WriteTextAtomicOnDisk(path, root.dump(2)))
         engine::Log::Error(kOwner, "cannot write " + path);
 }
 

@@ -104,6 +104,9 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/IUiSettingsOpenViewPresenter.h"
+#include "game/screens/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
@@ -407,10 +410,23 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   Optional<IUiBattleActivateMapViewPresenter>, IBuildingsProvider, ITargetIndicatorsController,
                   IUpgradeTriggerZoneInitializeSystem, Optional<engine::SceneManager>>();
     scope.Bind<MissionsController>().As<IMissionsController>().AsSelf();
-    scope.Bind<PurchaseController>().As<IPurchaseController, IStorePurchaseListener>().AsSelf();
-    scope.Bind<IapNoAdsController>().As<IIapNoAdsController>().AsSelf();
-    scope.Bind<PurchaseHelper>().AsSelf();
-    scope.Bind<ShopController>().As<IShopController>().AsSelf();
+    scope.Bind<PurchaseController>()
+        .As<IPurchaseController, IStorePurchaseListener>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IGameDataLoadController, ISceneController, ICurrencyController,
+                  Optional<UiHintsViewPresenter>, IGameDataController, Scheduler>();
+    scope.Bind<IapNoAdsController>()
+        .As<IIapNoAdsController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, Optional<IUiSettingsOpenViewPresenter>, IGameDataController,
+                  ICurrencyController, ILocalizationProvider, ISceneController, IBuildingsProvider,
+                  Optional<UiOfferNoAdsViewPresenter>, ITimerMainLevelController, IPurchaseController, Scheduler>();
+    scope.Bind<PurchaseHelper>().AsSelf().WithDeps<ISceneController, IPurchaseController, Scheduler>();
+    scope.Bind<ShopController>()
+        .As<IShopController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, Optional<IUiSettingsOpenViewPresenter>, ISceneController, IIapNoAdsController,
+                  Optional<UiShopViewPresenter>, Scheduler>();
 }
 
 void GameSceneInstallers::BindSignals(Scope &scope) {

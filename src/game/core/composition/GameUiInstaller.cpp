@@ -181,7 +181,8 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     if (auto progress =
             BindPair<UiCastleProgressView, UiCastleProgressViewPresenter>(scope, uiCastleProgressView, canvas))
         progress->WithDeps<GameConfig, ISceneController, IPlayerService>();
-    BindPair<UiSettingsOpenView, UiSettingsOpenViewPresenter>(scope, uiSettingsOpenView, canvas);
+    BindPair<UiSettingsOpenView, UiSettingsOpenViewPresenter, IUiSettingsOpenViewPresenter>(scope, uiSettingsOpenView,
+                                                                                            canvas);
     if (auto hints = BindPair<UiHintsView, UiHintsViewPresenter>(scope, uiHintsView, canvas))
         hints->WithDeps<engine::Optional<UiSettings>, engine::Optional<engine::Scheduler>>();
     BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);

@@ -117,6 +117,26 @@ void GameDataController::Write() {
     });
 }
 
+bool GameDataController::WriteNow() {
+    if (_isDisposed || _isBlockSave || _hasQuit || _gameDataLoadController.IsWriteBlocked())
+        return false;
+    std::shared_ptr<GameDataVo> gameData = GetActualGameDataForSave();
+    if (gameData == nullptr)
+        return false;
+    // This write carries every pending change too.
+    _needSave = false;
+    _hasSetSave = false;
+    bool isWritten = false;
+    _localStorage.Save(*gameData, [&isWritten](bool success, int code) {
+        isWritten = success;
+        if (!success)
+            engine::Log::ErrorF(kOwner, "WriteNow() error responseCode = {0}", code);
+    });
+    // The answer comes from the flush, while `isWritten` is still in scope.
+    _localStorage.Flush();
+    return isWritten;
+}
+
 std::shared_ptr<GameDataVo> GameDataController::GetActualGameDataForSave() {
     std::shared_ptr<GameDataVo> gameData = CurrentGameData();
     if (gameData == nullptr)

@@ -60,6 +60,7 @@ public:
     void ApplyGameData() override;
     std::shared_ptr<NoAdsOfferVo> GetNoAdsOffer() override;
     std::shared_ptr<GameDataVo> GetActualGameDataForSave() override;
+    bool WriteNow() override;
 
     // --- Hooks ---
     void Initialize() override;

@@ -33,6 +33,10 @@ public:
     virtual std::shared_ptr<NoAdsOfferVo> GetNoAdsOffer() = 0;
     // Stamps the saved game and returns it.
     virtual std::shared_ptr<GameDataVo> GetActualGameDataForSave() = 0;
+    // Writes the saved game now and waits for the disk: true only when the
+    // file was written (false while writes are blocked). A store that
+    // cannot write says false.
+    virtual bool WriteNow() { return false; }
 };
 
 } // namespace game

@@ -304,7 +304,7 @@ void UiCharactersIndicatorViewPresenter::ShowSingleDamageIndicator(const SignalS
 
 void UiCharactersIndicatorViewPresenter::ShowMultiplyDamageIndicator(const SignalShowMultiplyDamageIndicator &data) {
     _damageTargetPoints.clear();
-    for (const ITargetDamage *target : data.HitData.TargetDamages) {
+    for (const ITargetDamage *target : data.HitData.Targets()) {
         if (target != nullptr && !target->TargetGo().IsDestroyPending())
             _damageTargetPoints.push_back(target->GetTargetPoint());
     }

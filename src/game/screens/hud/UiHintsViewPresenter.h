@@ -42,7 +42,7 @@ public:
     // The building-upgraded hint for its clip's length.
     virtual void ShowUpgradeBuilding(const std::string &caption);
     // "+amount" with the icon for its clip's length, then `complete`.
-    void ShowPurchaseShopItem(int32_t amount, const engine::Sprite *icon, std::function<void()> complete);
+    virtual void ShowPurchaseShopItem(int32_t amount, const engine::Sprite *icon, std::function<void()> complete);
     void CloseHint(UiView &hint);
     // A direct child of the root is visible.
     bool HasActive() const;

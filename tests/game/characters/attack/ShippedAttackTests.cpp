@@ -119,8 +119,9 @@ TEST_F(ShippedAttack, EachUnitGetsItsOwnInjectedCopyAndStrikesWithIt) {
         << "the copy's pool service fires the arrow";
     // The test units have no behaviour graph: each names only that.
     for (const engine::LogLine &line : log.Lines()) {
-        if (line.level == engine::LogLevel::Error)
+        if (line.level == engine::LogLevel::Error) {
             EXPECT_NE(line.text.find("no behaviour graph owner"), std::string::npos) << line.text;
+        }
     }
 }
 

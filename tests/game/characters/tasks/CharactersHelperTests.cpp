@@ -177,10 +177,10 @@ TEST_F(PathSearch, AnAgentWhosePathIsPendingHasNoRemainingDistance) {
     EXPECT_FALSE(CharactersHelper::GetPathRemainingDistance(agent, remaining)) << "no path yet";
     EXPECT_EQ(remaining, 0.0f);
     agent.SetDestination({103, 0, 3});
-    if (agent.PathPending()) {
-        EXPECT_FALSE(CharactersHelper::GetPathRemainingDistance(agent, remaining));
-        EXPECT_EQ(remaining, 0.0f);
-    }
+    ASSERT_TRUE(agent.PathPending()) << "the crowd plans on its next update";
+    remaining = -1.0f;
+    EXPECT_FALSE(CharactersHelper::GetPathRemainingDistance(agent, remaining));
+    EXPECT_EQ(remaining, 0.0f);
     for (int i = 0; i < 4 && agent.PathPending(); ++i)
         nav->Update(kFrame);
     ASSERT_FALSE(agent.PathPending());

@@ -6,6 +6,7 @@
 
 #include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/characters/CharacterData.h"
+#include "game/characters/attack/WeaponTypes.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/tables/AdConfig.h"
 #include "game/config/tables/ConfigIAP.h"
@@ -17,6 +18,7 @@
 #include "game/config/tables/SettingsJson.h"
 #include "game/core/services/SoundFxData.h"
 
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
@@ -139,6 +141,8 @@ private:
             SoundFxData::RegisterType(types);
             UpgradeSequence::RegisterType(types);
             CharacterData::RegisterType(types);
+            RegisterWeaponTypes(types);         // the attack settings a definition owns, and the arrow
+            engine::RegisterRenderTypes(types); // that the archers fire, with its look
             return true;
         }();
         (void)isRegistered;

@@ -231,6 +231,23 @@ TEST_F(GameDataControllerTest, FailedWriteIsLoggedWithTheStoresCodeAndKeepsThePr
     EXPECT_EQ(after, previous);
 }
 
+// What a store purchase is confirmed on: true only once the file holds the record.
+TEST_F(GameDataControllerTest, WriteNowAnswersWhetherTheFileWasWritten) {
+    Data().LaunchCount = 7;
+    controller->Save();
+    ASSERT_TRUE(controller->WriteNow());
+    EXPECT_EQ(store.ReadBack()->LaunchCount, 7);
+    EXPECT_FALSE(controller->IsSavePending()) << "the write carried the pending save";
+
+    store.files.FailWrites(true);
+    Data().LaunchCount = 8;
+    EXPECT_FALSE(controller->WriteNow());
+    store.files.FailWrites(false);
+    application.Pause(true);
+    EXPECT_FALSE(controller->WriteNow()) << "writes are blocked while paused";
+    EXPECT_EQ(store.ReadBack()->LaunchCount, 7);
+}
+
 TEST_F(GameDataControllerTest, LastLevelIndexOutsideTheOrderBecomesZero) {
     scene.sceneOrder = {"island_01", "island_02", "island_03"};
     const std::vector<std::pair<int, int>> rows = {{0, 0}, {2, 2}, {3, 0}, {7, 0}, {-1, 0}};

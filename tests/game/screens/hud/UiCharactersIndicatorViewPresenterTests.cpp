@@ -298,12 +298,12 @@ TEST_F(IndicatorsTest, ABallistaHitShowsANumberAtEachLiveTargetLoweredAndDelayed
     Make();
     std::vector<engine::SceneObject *> objects;
     std::vector<std::unique_ptr<AimPoint>> targets;
-    game::HitData hit;
-    hit.DamageData.Damage = 12.0f;
+    std::vector<game::ITargetDamage *> hitTargets; // the attack settings' own list
+    game::HitData hit{{12.0f, nullptr}, &hitTargets};
     for (int i = 0; i < 4; ++i) {
         objects.push_back(&scenes->CreateObject("Target" + std::to_string(i)));
         targets.push_back(std::make_unique<AimPoint>(*objects.back(), glm::vec3(i, 3.0f, 0.0f)));
-        hit.TargetDamages.push_back(targets.back().get());
+        hitTargets.push_back(targets.back().get());
     }
     scenes->Destroy(*objects[3]);
     time.SetTimeScale(0.0f); // the delays count unscaled time
