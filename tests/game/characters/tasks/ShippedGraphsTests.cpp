@@ -133,5 +133,45 @@ TEST_F(ShippedGraphRuns, HitsDoNotHoldBackTheStrikes) {
     EXPECT_LT(soldier.Health.Value(), 100.0f) << "the hits were taken";
 }
 
+TEST_F(ShippedGraphRuns, AnIdleEnemyTakesAggroAndStrikesOnATravelLevel) {
+    sceneController.isTravelLevel = true;
+    data.idleAgroDistance = 5.0f;
+    data.battleAgroDistance = 6.0f;
+    data.attackDistance = 3.0f;
+    UnitOptions enemyOptions;
+    enemyOptions.isEnemy = true;
+    enemyOptions.graph = "Behaviours/Enemy";
+    character_test::TestCharacterView &enemy = UnitAt("Enemy", glm::vec3(0.0f), enemyOptions);
+    character_test::TestCharacterView &soldier = UnitAt("Soldier", glm::vec3(2.0f, 0.0f, 0.0f));
+    units.AddPlayer(soldier);
+    enemy.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+    journal.clear();
+    StepSeconds(2.0);
+    EXPECT_EQ(enemy.Blackboard()->Get<game::CharacterView *>("Target"), &soldier);
+    EXPECT_EQ(Count("attack attack"), 2) << "a strike at once, then one a second";
+}
+
+TEST_F(ShippedGraphRuns, AnEnemyTooFarFromItsBaseWalksHome) {
+    sceneController.isTravelLevel = true;
+    data.idleAgroDistance = 5.0f;
+    data.battleAgroDistance = 6.0f;
+    data.maxDistanceFromBase = 3.0f;
+    UnitOptions enemyOptions;
+    enemyOptions.isEnemy = true;
+    enemyOptions.graph = "Behaviours/Enemy";
+    character_test::TestCharacterView &enemy = UnitAt("Enemy", glm::vec3(-1.0f, 0.0f, 0.0f), enemyOptions);
+    character_test::TestCharacterView &soldier = UnitAt("Soldier", glm::vec3(3.0f, 0.0f, 0.0f));
+    units.AddPlayer(soldier);
+    enemy.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+    const glm::vec3 home = enemy.Blackboard()->Get<glm::vec3>("SpawnPointPosition");
+    StepSeconds(0.5);
+    ASSERT_EQ(enemy.Blackboard()->Get<game::CharacterView *>("Target"), &soldier);
+    enemy.UnitTransform()->SetPosition(glm::vec3(2.5f, 0.0f, 0.0f)); // pulled 3.5 from home
+    StepSeconds(0.25);
+    const glm::vec3 destination = enemy.Agent()->Destination(); // on the mesh, a little above the ground
+    EXPECT_NEAR(destination.x, home.x, 0.05f) << "it heads back to its spawn point";
+    EXPECT_NEAR(destination.z, home.z, 0.05f);
+}
+
 } // namespace
 } // namespace task_test
