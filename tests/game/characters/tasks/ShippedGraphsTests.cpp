@@ -69,6 +69,19 @@ protected:
         options.graph = "Behaviours/Soldier";
         return UnitAt(name, position, options);
     }
+    // An enemy running the shipped graph on a travel level, a soldier in its idle aggro radius.
+    character_test::TestCharacterView &EnemyFacing(glm::vec3 enemyAt, glm::vec3 soldierAt) {
+        sceneController.isTravelLevel = true;
+        data.idleAgroDistance = 5.0f;
+        data.battleAgroDistance = 6.0f;
+        UnitOptions enemyOptions;
+        enemyOptions.isEnemy = true;
+        enemyOptions.graph = "Behaviours/Enemy";
+        character_test::TestCharacterView &enemy = UnitAt("Enemy", enemyAt, enemyOptions);
+        units.AddPlayer(UnitAt("Soldier", soldierAt));
+        enemy.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+        return enemy;
+    }
     int Count(const std::string &line) const {
         return static_cast<int>(std::count(journal.begin(), journal.end(), line));
     }
@@ -134,17 +147,9 @@ TEST_F(ShippedGraphRuns, HitsDoNotHoldBackTheStrikes) {
 }
 
 TEST_F(ShippedGraphRuns, AnIdleEnemyTakesAggroAndStrikesOnATravelLevel) {
-    sceneController.isTravelLevel = true;
-    data.idleAgroDistance = 5.0f;
-    data.battleAgroDistance = 6.0f;
     data.attackDistance = 3.0f;
-    UnitOptions enemyOptions;
-    enemyOptions.isEnemy = true;
-    enemyOptions.graph = "Behaviours/Enemy";
-    character_test::TestCharacterView &enemy = UnitAt("Enemy", glm::vec3(0.0f), enemyOptions);
-    character_test::TestCharacterView &soldier = UnitAt("Soldier", glm::vec3(2.0f, 0.0f, 0.0f));
-    units.AddPlayer(soldier);
-    enemy.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+    character_test::TestCharacterView &enemy = EnemyFacing(glm::vec3(0.0f), glm::vec3(2.0f, 0.0f, 0.0f));
+    game::CharacterView &soldier = *units.players.front();
     journal.clear();
     StepSeconds(2.0);
     EXPECT_EQ(enemy.Blackboard()->Get<game::CharacterView *>("Target"), &soldier);
@@ -152,17 +157,9 @@ TEST_F(ShippedGraphRuns, AnIdleEnemyTakesAggroAndStrikesOnATravelLevel) {
 }
 
 TEST_F(ShippedGraphRuns, AnEnemyTooFarFromItsBaseWalksHome) {
-    sceneController.isTravelLevel = true;
-    data.idleAgroDistance = 5.0f;
-    data.battleAgroDistance = 6.0f;
     data.maxDistanceFromBase = 3.0f;
-    UnitOptions enemyOptions;
-    enemyOptions.isEnemy = true;
-    enemyOptions.graph = "Behaviours/Enemy";
-    character_test::TestCharacterView &enemy = UnitAt("Enemy", glm::vec3(-1.0f, 0.0f, 0.0f), enemyOptions);
-    character_test::TestCharacterView &soldier = UnitAt("Soldier", glm::vec3(3.0f, 0.0f, 0.0f));
-    units.AddPlayer(soldier);
-    enemy.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+    character_test::TestCharacterView &enemy = EnemyFacing(glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(3.0f, 0.0f, 0.0f));
+    game::CharacterView &soldier = *units.players.front();
     const glm::vec3 home = enemy.Blackboard()->Get<glm::vec3>("SpawnPointPosition");
     StepSeconds(0.5);
     ASSERT_EQ(enemy.Blackboard()->Get<game::CharacterView *>("Target"), &soldier);
