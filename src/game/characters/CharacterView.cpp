@@ -1,8 +1,8 @@
 #include "game/characters/CharacterView.h"
 
 #include "game/battle/MapGuid.h"
-#include "game/battle/Squad.h"
-#include "game/battle/SquadFormationBase.h"
+#include "game/battle/formations/Squad.h"
+#include "game/battle/formations/SquadFormationBase.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/buildings/upgrades/CharacterUpgradeData.h"
 #include "game/buildings/upgrades/IUpgradeSequenceController.h"

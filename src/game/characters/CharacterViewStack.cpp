@@ -4,7 +4,7 @@
 
 #include "game/characters/CharacterView.h"
 
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/config/currencies/CurrencyData.h"

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace sdk {
 namespace {
 
@@ -245,7 +247,7 @@ bool OfflineVexolt::showInterstitial(const std::string &place, std::function<voi
     Record("showInterstitial", {place, std::to_string(countdown)});
     if (!_isInitialized || !_settings.interstitialAvailable)
         return false;
-    _closingAds.push_back([onClose = std::move(onClose)] {
+    OpenAdUntilClosed([onClose = std::move(onClose)] {
         if (onClose)
             onClose();
     });
@@ -253,13 +255,21 @@ bool OfflineVexolt::showInterstitial(const std::string &place, std::function<voi
 }
 
 bool OfflineVexolt::isRewardedAvailable(const std::string &place) const {
+    ++_rewardedQueryCount;
+    return HasRewarded(place);
+}
+
+bool OfflineVexolt::HasRewarded(const std::string &place) const {
     return _isInitialized && _settings.rewardedAvailable && _settings.rewardedUnavailablePlaces.count(place) == 0;
 }
 
 void OfflineVexolt::showRewarded(const std::string &place, std::function<void(bool)> onClose) {
     Record("showRewarded", {place});
-    const bool isEarned = isRewardedAvailable(place) && _settings.rewardedEarned;
-    _closingAds.push_back([onClose = std::move(onClose), isEarned] {
+    auto byPlace = _settings.rewardedEarnedByPlace.find(place);
+    const bool isEarnedHere =
+        byPlace != _settings.rewardedEarnedByPlace.end() ? byPlace->second : _settings.rewardedEarned;
+    const bool isEarned = HasRewarded(place) && isEarnedHere;
+    OpenAdUntilClosed([onClose = std::move(onClose), isEarned] {
         if (onClose)
             onClose(isEarned);
     });
@@ -288,11 +298,31 @@ void OfflineVexolt::enablePremium() {
 void OfflineVexolt::OnFrame() {
     if (_wasInitCalled && !_isInitialized && --_framesToInit <= 0)
         CompleteInitialisation();
-    // A close handler may show the next ad; that one closes a frame later.
+    if (_settings.holdAdCloses)
+        return;
+    // A close handler may show the next ad; that one closes on a later frame.
     std::vector<std::function<void()>> closing;
-    closing.swap(_closingAds);
+    for (auto ad = _openAds.begin(); ad != _openAds.end();) {
+        if (--ad->framesLeft > 0) {
+            ++ad;
+            continue;
+        }
+        closing.push_back(std::move(ad->close));
+        ad = _openAds.erase(ad);
+    }
     for (auto &close : closing)
         close();
+}
+
+void OfflineVexolt::ReleaseAdCloses() {
+    std::vector<OpenAd> open;
+    open.swap(_openAds);
+    for (auto &ad : open)
+        ad.close();
+}
+
+void OfflineVexolt::OpenAdUntilClosed(std::function<void()> close) {
+    _openAds.push_back({std::max(_settings.adCloseFrames, 1), std::move(close)});
 }
 
 void OfflineVexolt::Record(std::string name, std::vector<std::string> args) {

@@ -30,6 +30,12 @@ struct OfflineSettings {
     bool rewardedAvailable = true;
     std::set<std::string> rewardedUnavailablePlaces;
     bool rewardedEarned = true; // what a shown rewarded ad reports when it closes
+    // Per placement, in place of `rewardedEarned`.
+    std::map<std::string, bool> rewardedEarnedByPlace;
+    // Frames after a show until the ad closes (below 1 counts as 1); with
+    // `holdAdCloses` an ad stays open until `ReleaseAdCloses`.
+    int adCloseFrames = 1;
+    bool holdAdCloses = false;
 
     // Overlays the fields of the JSON file at `path`; a missing file changes
     // nothing, a broken one or a wrong-typed field is logged and skipped.
@@ -100,6 +106,11 @@ public:
     // --- Driving and inspecting (the app shell and tests) ---
     // Once per frame: counts down the initialisation and closes shown ads.
     void OnFrame();
+    // Closes every ad still open, in the order shown, whatever the frame count.
+    void ReleaseAdCloses();
+    size_t OpenAdCount() const { return _openAds.size(); }
+    // Rewarded availability questions the game asked (they are not logged).
+    int RewardedQueryCount() const { return _rewardedQueryCount; }
     const std::vector<VexoltCall> &Calls() const { return _calls; }
     void ClearCalls() { _calls.clear(); }
     bool WasInitCalled() const { return _wasInitCalled; }
@@ -130,8 +141,15 @@ private:
     bool _isPremium = false;
     bool _isConsentRevoked = false;
     bool _hasLanguageOverride = false;
-    bool _isStateWritable = true;                   // false when an unreadable state file could not be moved aside
-    std::vector<std::function<void()>> _closingAds; // close on the next frame
+    bool _isStateWritable = true; // false when an unreadable state file could not be moved aside
+    struct OpenAd {
+        int framesLeft;
+        std::function<void()> close;
+    };
+    void OpenAdUntilClosed(std::function<void()> close);
+    bool HasRewarded(const std::string &place) const;
+    std::vector<OpenAd> _openAds; // in the order shown
+    mutable int _rewardedQueryCount = 0;
 };
 
 } // namespace sdk

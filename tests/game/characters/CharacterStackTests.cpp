@@ -3,7 +3,7 @@
 
 #include "CharacterViewFixture.h"
 
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/config/currencies/LootAnimation.h"

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -311,6 +313,66 @@ TEST_F(OfflineVexoltTest, RewardedAnswersFromSettings) {
     EXPECT_TRUE(results.empty());
     vexolt.OnFrame();
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
+}
+
+TEST_F(OfflineVexoltTest, APlacementsOwnRewardedResultOverridesTheGlobalOne) {
+    OfflineSettings settings = Settings(0);
+    settings.rewardedEarned = false;
+    settings.rewardedEarnedByPlace = {{"ad_rewarded_reward_screen", true},
+                                      {"ad_rewarded_ballista_refresh", false},
+                                      {"ad_rewarded_upgrades_addgold", true}};
+    settings.rewardedUnavailablePlaces = {"ad_rewarded_upgrades_addgold"};
+    OfflineVexolt vexolt(settings);
+    InitAndWait(vexolt);
+    std::vector<std::pair<std::string, bool>> results;
+    for (const char *place : {"ad_rewarded_reward_screen", "ad_rewarded_ballista_refresh", "ad_rewarded_debug_test",
+                              "ad_rewarded_upgrades_addgold"})
+        vexolt.showRewarded(place, [&results, place](bool earned) { results.emplace_back(place, earned); });
+    vexolt.OnFrame();
+    const std::vector<std::pair<std::string, bool>> expected = {{"ad_rewarded_reward_screen", true},
+                                                                {"ad_rewarded_ballista_refresh", false},
+                                                                {"ad_rewarded_debug_test", false},
+                                                                {"ad_rewarded_upgrades_addgold", false}};
+    EXPECT_EQ(results, expected) << "an unavailable placement earns nothing whatever its own result";
+}
+
+TEST_F(OfflineVexoltTest, AdsCloseAfterTheSetFramesAndAnAdShownOnCloseWaitsItsOwnFrames) {
+    OfflineSettings settings = Settings(0);
+    settings.adCloseFrames = 3;
+    OfflineVexolt vexolt(settings);
+    InitAndWait(vexolt);
+    std::vector<std::string> closes;
+    int frame = 0;
+    vexolt.showInterstitial(
+        "first",
+        [&] {
+            closes.push_back("first@" + std::to_string(frame));
+            vexolt.showRewarded("second", [&](bool) { closes.push_back("second@" + std::to_string(frame)); });
+        },
+        0);
+    for (frame = 1; frame <= 7; ++frame)
+        vexolt.OnFrame();
+    EXPECT_EQ(closes, (std::vector<std::string>{"first@3", "second@6"}));
+    EXPECT_EQ(vexolt.OpenAdCount(), 0u);
+}
+
+TEST_F(OfflineVexoltTest, HeldAdsStayOpenUntilReleasedThenCloseInShownOrder) {
+    OfflineSettings settings = Settings(0);
+    settings.holdAdCloses = true;
+    OfflineVexolt vexolt(settings);
+    InitAndWait(vexolt);
+    std::vector<std::string> closes;
+    vexolt.showRewarded("a", [&](bool earned) { closes.push_back(earned ? "a earned" : "a not earned"); });
+    vexolt.showInterstitial(
+        "b", [&] { closes.push_back("b"); }, 0);
+    for (int frame = 0; frame < 600; ++frame)
+        vexolt.OnFrame();
+    EXPECT_TRUE(closes.empty());
+    EXPECT_EQ(vexolt.OpenAdCount(), 2u);
+    vexolt.ReleaseAdCloses();
+    EXPECT_EQ(closes, (std::vector<std::string>{"a earned", "b"}));
+    vexolt.ReleaseAdCloses();
+    EXPECT_EQ(closes.size(), 2u) << "each ad closes once";
 }
 
 TEST_F(OfflineVexoltTest, ConsentAnswersYesNoOrNothing) {

@@ -2,7 +2,7 @@
 // The squad formation zone of a barracks: where its units appear, stand in
 // formation and show the squad camera.
 
-#include "game/battle/SquadFormation.h"
+#include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/core/ecs/ObjectComponent.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A building that refills a squad during a battle.
 
-#include "game/battle/Squad.h"
+#include "game/battle/formations/Squad.h"
 #include "game/core/ecs/ObjectComponent.h"
 
 #include "engine/scene/ObjectRef.h"

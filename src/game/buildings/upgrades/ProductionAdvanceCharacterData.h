@@ -1,7 +1,7 @@
 #pragma once
 // One level row of an advanced barracks: the squad it fills at that level.
 
-#include "game/battle/SquadFormation.h"
+#include "game/battle/formations/SquadFormation.h"
 
 #include "engine/scene/ObjectRef.h"
 

@@ -1,6 +1,6 @@
 #include "game/buildings/zones/StockZone.h"
 
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 
 namespace game {
 

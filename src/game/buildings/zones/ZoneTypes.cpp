@@ -1,6 +1,6 @@
 #include "game/buildings/zones/ZoneTypes.h"
 
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/zones/CanvasBuild.h"
 #include "game/buildings/zones/CanvasProgressBar.h"
 #include "game/buildings/zones/CanvasRequiredLevel.h"

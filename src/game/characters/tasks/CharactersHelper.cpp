@@ -296,10 +296,11 @@ void CharactersHelper::SetCharacterStockData(CcTrader &agent) {
         if (slot != nullptr && row != nullptr && index <= row->maximumQueueSize - 1) {
             const GameEntity *customer = agent.Entity();
             agent.SetCharacterStockData(slot);
-            queue->Add(customer != nullptr && customer->hasCharacterView()
-                           ? customer->characterView().CharacterView.Get()
-                           : nullptr,
-                       *slot);
+            CharacterView *view = customer != nullptr && customer->hasCharacterView()
+                                      ? customer->characterView().CharacterView.Get()
+                                      : nullptr;
+            if (view != nullptr)
+                queue->Add(*view, *slot);
             return;
         }
     }

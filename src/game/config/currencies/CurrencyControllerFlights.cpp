@@ -6,7 +6,7 @@
 
 #include "game/config/currencies/CurrencyController.h"
 
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/CharacterView.h"

@@ -1,7 +1,7 @@
 #include "game/config/currencies/LootAnimation.h"
 
 #include "game/battle/IBattleController.h"
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/characters/tasks/CharactersHelper.h"

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <utility>
+
 namespace game {
 
 const quorvel::FieldTable<ConfigScheme> &ConfigScheme::Fields() {
@@ -54,6 +57,23 @@ const quorvel::FieldTable<AdConfig> &AdConfig::Settings() {
     return table;
 }
 
+void AdConfig::ResetInvalidTimings() {
+    const AdConfig defaults;
+    const std::pair<const char *, float AdConfig::*> timings[] = {
+        {"adEventDelayTime", &AdConfig::adEventDelayTime},
+        {"adEventInactivityTime", &AdConfig::adEventInactivityTime},
+        {"delayInterstitialShow", &AdConfig::delayInterstitialShow},
+        {"delayRewardShow", &AdConfig::delayRewardShow},
+    };
+    for (auto [key, member] : timings) {
+        if (std::isfinite(this->*member) && this->*member >= 0.0f)
+            continue;
+        engine::Log::ErrorF("AdConfig", "ads timing {0} = {1} is negative or not finite; the default {2} is used", key,
+                            this->*member, defaults.*member);
+        this->*member = defaults.*member;
+    }
+}
+
 bool AdConfig::ReadJson(std::string_view text, std::string_view file,
                         const std::function<CurrencyAmountPtr(const std::string &, int32_t)> &resolve,
                         std::vector<std::string> &errors) {
@@ -95,6 +115,7 @@ bool AdConfig::ReadJson(std::string_view text, std::string_view file,
     next.SetIdentity(Path(), Name());
     next.SetDocumentId(documentId);
     *this = std::move(next);
+    ResetInvalidTimings();
     return true;
 }
 

@@ -41,6 +41,9 @@ public:
     void ImportDataComplete() override;
     // The settings of simple kinds, by field name (the key/value rows).
     static const quorvel::FieldTable<AdConfig> &Settings();
+    // Each of the four ad timings that is negative or not finite is logged
+    // with its key and takes its default.
+    void ResetInvalidTimings();
 
     // The asset's own JSON object: simple settings by name, and the rewards
     // as {"Id", "Amount"}, resolved through `resolve`. All or nothing.

@@ -364,6 +364,7 @@ bool GameConfig::ApplyAdConfigData(std::string_view json, ETableTextOrigin origi
     std::vector<ConfigScheme> rows = ads->AdConfigTableData;
     ConfigSchemeClearEmptyData(rows);
     ConfigSchemeApplyData(*ads, rows, origin);
+    ads->ResetInvalidTimings();
     return true;
 }
 

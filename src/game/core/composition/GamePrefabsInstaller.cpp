@@ -1,7 +1,7 @@
 #include "game/core/composition/GamePrefabsInstaller.h"
 
-#include "game/battle/AttackSquadFormation.h"
-#include "game/battle/PrototypeSquadFormation.h"
+#include "game/battle/formations/AttackSquadFormation.h"
+#include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/core/composition/SceneScopeKind.h"
 #include "game/guidance/TargetCameraView.h"

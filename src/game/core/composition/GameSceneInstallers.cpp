@@ -71,6 +71,7 @@
 #include "game/core/scenes/IReset.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/services/IApplicationState.h"
+#include "game/core/services/INetworkReachability.h"
 #include "game/core/services/ISoundController.h"
 #include "game/core/services/ITimeProvider.h"
 #include "game/core/signals/LevelSignals.h"
@@ -357,7 +358,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .As<IUpgradeSequenceController, ISetLoadedData>()
         .AsSelf()
         .WithDeps<SignalBus, IBuildingsProvider, Optional<engine::Resources>, Optional<ICurrencyController>>();
-    scope.Bind<VexoltAdController>().As<IAdController>().AsSelf();
+    scope.Bind<VexoltAdController>()
+        .As<IAdController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ICurrencyController, Optional<AdConfig>, INetworkReachability, Scheduler>();
     scope.Bind<BuildingsController>()
         .As<IBuildingsController, ISceneDataLoad, ISetLoadedData>()
         .AsSelf()

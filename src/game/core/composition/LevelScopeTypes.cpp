@@ -1,9 +1,6 @@
 #include "game/core/composition/LevelScopeTypes.h"
 
-#include "game/battle/AttackSquadFormation.h"
-#include "game/battle/PrototypeSquadFormation.h"
-#include "game/battle/Squad.h"
-#include "game/battle/SquadFormation.h"
+#include "game/battle/formations/FormationTypes.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/LeaderStandIn.h"
@@ -59,8 +56,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
     registry.Type<IndicatorRenderer>("IndicatorRenderer");
-    registry.Type<AttackSquadFormation>("AttackSquadFormation");
-    registry.Type<PrototypeSquadFormation>("PrototypeSquadFormation");
+    RegisterFormationTypes(registry);
     registry.Type<FrameRateMonitor>("FrameRateMonitor");
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
@@ -68,8 +64,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     registry.Type<UiBallistaLevelView>("UiBallistaLevelView").Base<UiView>();
-    registry.Type<Squad>("Squad");
-    registry.Type<SquadFormation>("SquadFormation");
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
     registry.Type<UiSettingsView>("UiSettingsView").Base<UiView>();

@@ -169,7 +169,10 @@ void ProjectContextInstaller::BindControllers(engine::Scope &scope) {
         .WithDeps<SignalBus, IGameSettingsProvider, Resources, SceneManager, ObjectRef<AudioSource>,
                   ObjectRef<AudioSource>>()
         .WithArgs(musicAudioSource, soundAudioSource);
-    scope.Bind<AnalyticsController>().As<IAnalyticsController>().AsSelf();
+    scope.Bind<AnalyticsController>()
+        .As<IAnalyticsController>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, ISceneController>();
     scope.Bind<GameDataLoadController>()
         .As<IGameDataLoadController>()
         .AsSelf()

@@ -6,9 +6,9 @@
 // member instead of looking for the stand-in.
 //
 //   TradeTentLevelData, TradeTentShell      production, trade and worker bots
-//   CharacterStockData, CharacterFormation  squads, battle, ballista and travel
 
 #include "engine/scene/ObjectRef.h"
+#include "game/battle/formations/CharacterFormation.h"
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
@@ -25,25 +25,6 @@ struct TradeTentLevelData {
     int32_t maximumQueueSize = 0; // the longest customer queue allowed
 };
 
-// One place of a customer queue.
-struct CharacterStockData {
-    engine::ObjectRef<CharacterView> Character; // none while the place is free
-};
-
-// A customer queue of a trade tent.
-class CharacterFormation {
-public:
-    std::vector<engine::ObjectRef<CharacterView>> Character; // the characters now in the queue
-    engine::ObjectRef<CharacterView> Seller;                 // none when no seller serves it
-    std::vector<CharacterStockData> Items;                   // the queue's places, in order
-
-    // The first place without a character and its zero-based index; nothing
-    // with index 0 when every place is taken.
-    CharacterStockData *GetFreeItem(int32_t &index);
-    // Puts the character into the place and appends it to the queue.
-    void Add(CharacterView *character, CharacterStockData &place);
-};
-
 // A trade tent whose queue answers are set by its user.
 class TradeTentShell : public OcTradeTent {
 public:
@@ -57,23 +38,7 @@ public:
     const TradeTentLevelData *GetDataByBuildingLevel(int32_t level) const;
 };
 
-// Inline: the characters' queue-slot search reads these without linking the providers.
-inline CharacterStockData *CharacterFormation::GetFreeItem(int32_t &index) {
-    for (size_t at = 0; at < Items.size(); ++at) {
-        if (Items[at].Character.IsNone()) {
-            index = static_cast<int32_t>(at);
-            return &Items[at];
-        }
-    }
-    index = 0;
-    return nullptr;
-}
-
-inline void CharacterFormation::Add(CharacterView *character, CharacterStockData &place) {
-    place.Character = character;
-    Character.emplace_back(character);
-}
-
+// Inline: the characters' tent search reads it without linking the providers.
 inline const TradeTentLevelData *TradeTentShell::GetDataByBuildingLevel(int32_t level) const {
     auto found = levelRows.find(level);
     return found != levelRows.end() ? &found->second : nullptr;

@@ -4,8 +4,8 @@
 
 #include "BuildingComponentsFixture.h"
 
-#include "game/battle/Squad.h"
-#include "game/battle/SquadFormation.h"
+#include "game/battle/formations/Squad.h"
+#include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/InteractiveObjectVariable.h"
 #include "game/buildings/zones/CompleteLevelTriggerZone.h"
 #include "game/characters/attack/IAttackSettings.h"

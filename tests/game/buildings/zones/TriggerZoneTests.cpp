@@ -1,6 +1,6 @@
 #include "game/buildings/zones/ZoneFixture.h"
 
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 
 #include "engine/kernel/Log.h"

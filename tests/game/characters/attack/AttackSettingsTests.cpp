@@ -394,5 +394,45 @@ TEST_F(AttackSettingsFixture, ASplashHitsEveryoneInItsOwnRangeWithItsEffectAndIg
     EXPECT_FALSE(bullet.Enabled()) << "a bullet that hit flies no more";
 }
 
+// ---- the splash by physics ----
+
+TEST_F(AttackSettingsFixture, ThePhysicsSplashHitsTheOtherSidesCollidersInTheSectorOnce) {
+    auto &attacker = Fighter("Knight", {0, 0, 0});
+    auto &ahead = Fighter("RaiderAhead", {0.5f, 0, 1.5f}, true);
+    auto &behind = Fighter("RaiderBehind", {0, 0, -1.5f}, true);
+    auto &far = Fighter("RaiderFar", {0, 0, 6}, true);
+    auto &sensed = Fighter("RaiderSensed", {-1, 0, 1}, true);
+    auto &friendly = Fighter("Squire", {1, 0, 1});
+    auto collide = [](game::CharacterView &unit, bool isTrigger) {
+        auto &body = static_cast<engine::Component &>(unit).GameObject().AddComponent<engine::SphereCollider>();
+        body.isTrigger = isTrigger;
+        return &body;
+    };
+    collide(ahead, false);
+    engine::SceneObject &arm = scenes->CreateObject("Arm");
+    arm.GetTransform().SetParent(&static_cast<engine::Component &>(ahead).GetTransform(), false);
+    arm.AddComponent<engine::SphereCollider>(); // a second collider of the same unit
+    arm.SetLayer(engine::Layers::NameToLayer("Enemy"));
+    collide(behind, false);
+    collide(far, false);
+    collide(sensed, true);
+    collide(friendly, false);
+    physics.FixedStep();
+    std::vector<double> aheadHits, behindHits, farHits, sensedHits, friendHits;
+    NoteHits(ahead, aheadHits);
+    NoteHits(behind, behindHits);
+    NoteHits(far, farHits);
+    NoteHits(sensed, sensedHits);
+    NoteHits(friendly, friendHits);
+
+    Melee()->ApplySplashDamageByPhysics(attacker, 3.0f, 180.0f, 4.0f);
+
+    EXPECT_EQ(aheadHits.size(), 1u) << "one hit per unit, whatever its colliders";
+    EXPECT_TRUE(behindHits.empty()) << "outside the sector";
+    EXPECT_TRUE(farHits.empty()) << "outside the sphere";
+    EXPECT_TRUE(sensedHits.empty()) << "trigger colliders are ignored";
+    EXPECT_TRUE(friendHits.empty()) << "only the other side's layer";
+}
+
 } // namespace
 } // namespace attack_test

@@ -144,25 +144,19 @@ TEST_F(CharactersControllerTest, TheLeadersStackIsRepublished) {
     EXPECT_EQ(Registry().GetStackAmount(*wood), 0);
 }
 
-TEST_F(CharactersControllerTest, OnATravelLevelTheLeaderFormationIsInjectedAtTheLeaderThenMovedToItsStart) {
-    sceneController.isTravelLevel = true;
-    auto root = std::make_unique<engine::SceneObject>("Leader Formation");
-    root->AddComponent<TestLeaderFormation>();
-    const engine::Template &formationTemplate =
-        *ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root)));
-    config.SetLeaderSquadFormations({&formationTemplate});
-    BuildLevel();
-    NewRegistry();
-    StartLevel();
-    // Injected first, then placed at the leader before it moves to its start.
-    EXPECT_THAT(Events(journal), ElementsAre("leader formation: injected at 0", "leader formation: start asked at -3"));
-    journal.clear();
-
+TEST_F(CharactersControllerTest, OnATravelLevelTheLeaderFormationIsInjectedAtTheLeaderAndMovedToItsStart) {
+    LeaderFormationTemplate();
+    SceneUnits units = Start();
     game::LeaderSquadFormation *formation = Registry().LeaderSquadFormation();
     ASSERT_NE(formation, nullptr);
-    EXPECT_NE(dynamic_cast<TestLeaderFormation *>(formation), nullptr);
-    EXPECT_EQ(formation->GetTransform().Position(), glm::vec3(0.0f, 0.0f, 4.0f)) << "its start search point";
-    EXPECT_THAT(Events(journal), IsEmpty()) << "told at the level start";
+    EXPECT_EQ(formation->CharactersIndicators().size(), 2u) << "injected: its slots are listed";
+    // Without a start-battle zone its start search point is where it stands: at the leader.
+    const glm::vec3 leader = units.leader->GetTransform().Position();
+    EXPECT_FLOAT_EQ(formation->GetTransform().Position().x, leader.x);
+    EXPECT_FLOAT_EQ(formation->GetTransform().Position().z, leader.z);
+    ASSERT_NE(formation->Agent(), nullptr);
+    EXPECT_TRUE(formation->Agent()->Enabled()) << "its agent is enabled again";
+    EXPECT_THAT(ErrorLines(), IsEmpty());
 }
 
 TEST_F(CharactersControllerTest, EachUnitGetsItsOwnInjectedCopyOfItsDefinitionsAttackSettings) {
@@ -179,11 +173,7 @@ TEST_F(CharactersControllerTest, EachUnitGetsItsOwnInjectedCopyOfItsDefinitionsA
     EXPECT_NE(first, shared);
     EXPECT_NE(second, shared);
     EXPECT_NE(first, second);
-    // Every copy is injected: this scope has no registry to hand them, and each says so once.
-    size_t injected = 0;
-    for (const std::string &line : ErrorLines())
-        injected += line.find("the scope has no character registry") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(injected, 6u) << "the leader, two soldiers and three enemies";
+    EXPECT_THAT(ErrorLines(), IsEmpty()) << "each copy found the registries of its scope";
 }
 
 // ---- the worker-bot queue ----
@@ -345,27 +335,26 @@ TEST_F(CharactersControllerTest, AnEnemyDeathDropsItsRewardLeavesItsSideChecksIt
 }
 
 TEST_F(CharactersControllerTest, APlayerUnitDeathDropsUnlessSelfLeavesItsSideIsDestroyedAndFreesItsSlot) {
-    sceneController.isTravelLevel = true;
-    auto root = std::make_unique<engine::SceneObject>("Leader Formation");
-    root->AddComponent<TestLeaderFormation>();
-    config.SetLeaderSquadFormations(
-        {ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root))).get()});
+    LeaderFormationTemplate();
     SceneUnits units = Start();
+    Registry().ActivatePlayersBattleNonSquadFormation();
+    game::LeaderSquadFormation &formation = *Registry().LeaderSquadFormation();
+    ASSERT_EQ(SquadTarget(*units.soldierB), formation.CharactersIndicators()[1].Indicator.Get());
     NoteDeathStream();
 
     Kill(*units.soldierA);
-    EXPECT_THAT(Events(journal),
-                ElementsAre("SignalCharacterDeath", "drop Gold : 5 max 10 stacked", "death stream Soldier A",
-                            "leader formation: free Soldier A", "SignalSaveGame"));
+    EXPECT_THAT(Events(journal), ElementsAre("SignalCharacterDeath", "drop Gold : 5 max 10 stacked",
+                                             "death stream Soldier A", "SignalSaveGame"));
     EXPECT_EQ(FindObject("Soldier A"), nullptr) << "a player unit's object is destroyed";
     EXPECT_THAT(Names(Registry().Players()), ElementsAre("Leader", "Soldier B"));
     EXPECT_THAT(Registry().GetTargetsDamage(true), ElementsAre(units.soldierB));
+    EXPECT_EQ(SquadTarget(*units.soldierB), formation.CharactersIndicators()[0].Indicator.Get())
+        << "the freed slot is taken over as the formation re-sorts";
 
     journal.clear();
     Kill(*units.soldierB, true);
-    EXPECT_THAT(Events(journal),
-                ElementsAre("SignalCharacterDeath self", "death stream Soldier B", "leader formation: free Soldier B",
-                            "SignalPlayersSoldiersOver", "SignalSaveGame"))
+    EXPECT_THAT(Events(journal), ElementsAre("SignalCharacterDeath self", "death stream Soldier B",
+                                             "SignalPlayersSoldiersOver", "SignalSaveGame"))
         << "no reward after a self-death; only the leader is left";
 }
 
@@ -533,7 +522,6 @@ protected:
             *gameData, game::JsonSerializerSettings::WithCustomResolver());
         gameData = game::SaveRecordJson<game::GameDataVo>::FromJson(text, error);
         EXPECT_NE(gameData, nullptr) << error;
-        controllerUnderTest.reset();
         for (const auto &ref : sceneData.Characters) {
             if (ref)
                 scenes->DestroyImmediate(ObjectOf(*ref));
@@ -564,7 +552,7 @@ TEST_F(CharactersControllerRecordTest, SavedUnitsAddTheirIdAndTheirDeathRemovesO
     recruit.start = false;
     UnitTemplate("Recruit", Definition("Recruit"), recruit);
     Start();
-    TestSquadFormation &formation = Formation("Barracks Formation", {2.0f, 0.0f, -2.0f});
+    game::SquadFormation &formation = Formation("Barracks Formation", {2.0f, 0.0f, -2.0f});
     game::CharacterView *first =
         Registry().SpawnCharacterInSquadFormation("Recruit", {2.0f, 0.0f, -1.0f}, false, &formation, true);
     game::CharacterView *second =
@@ -696,13 +684,14 @@ TEST_F(CharactersControllerTest, RespawnMainCharacterNeedsATemplateAndSpawnsAtTh
 
 // ---- battle activation and the victory loop ----
 
+enum class SquadTargetIs { Unchanged, LeaderFormationSlot, Leader };
+
 struct NonSquadRow {
     std::string name;
     bool hasOwnFormation;
     bool hasLeaderFormation;
-    std::vector<std::string> journal;
-    bool squadTargetIsLeader;
-    bool hasLeaderSquadFormation;
+    SquadTargetIs squadTarget;
+    bool isLeaderFormationMember;
 };
 
 void PrintTo(const NonSquadRow &row, std::ostream *out) {
@@ -714,87 +703,88 @@ class CharactersControllerNonSquadTest : public CharactersControllerTest,
 
 TEST_P(CharactersControllerNonSquadTest, ActivatesThePlayerSideOutsideSquads) {
     const NonSquadRow &row = GetParam();
-    if (row.hasLeaderFormation) {
-        sceneController.isTravelLevel = true;
-        auto root = std::make_unique<engine::SceneObject>("Leader Formation");
-        root->AddComponent<TestLeaderFormation>();
-        config.SetLeaderSquadFormations(
-            {ownedTemplates.emplace_back(std::make_unique<engine::Template>(std::move(root))).get()});
-    }
+    if (row.hasLeaderFormation)
+        LeaderFormationTemplate();
     SceneUnits units = Start();
-    TestSquadFormation &own = Formation("Own Formation", {3.0f, 0.0f, 0.0f});
+    game::SquadFormation &own = Formation("Own Formation", {3.0f, 0.0f, 0.0f});
     if (row.hasOwnFormation)
         units.soldierA->SetSquadFormation(&own);
     units.soldierA->SetCanBattle(false);
     units.soldierA->SetCanBeAttacked(false);
     units.leader->SetCanBattle(false);
     units.leader->Blackboard()->Set<game::CharacterView *>("Target", units.enemyFar);
-    journal.clear();
 
     Registry().ActivatePlayersBattleNonSquadFormation();
-    std::vector<std::string> events = Events(journal);
-    std::erase_if(events, [](const std::string &line) { return line.find("Soldier B") != std::string::npos; });
-    EXPECT_THAT(events, ::testing::ElementsAreArray(row.journal));
     EXPECT_TRUE(units.leader->CanBattle());
     EXPECT_EQ(units.leader->Blackboard()->Get<game::CharacterView *>("Target"), nullptr);
     EXPECT_TRUE(units.soldierA->CanBattle());
     EXPECT_TRUE(units.soldierA->CanBeAttacked());
     EXPECT_EQ(units.soldierA->GetSquadFormation(), row.hasOwnFormation ? &own : nullptr);
-    EXPECT_EQ(units.soldierA->Blackboard()->Get<engine::Transform *>("SquadTarget") == &units.leader->GetTransform(),
-              row.squadTargetIsLeader);
-    EXPECT_EQ(units.soldierA->Blackboard()->Get<bool>("HasLeaderSquadFormation"), row.hasLeaderSquadFormation);
+    game::LeaderSquadFormation *leaderFormation = Registry().LeaderSquadFormation();
+    engine::Transform *expected = nullptr;
+    if (row.squadTarget == SquadTargetIs::LeaderFormationSlot)
+        expected = leaderFormation->CharactersIndicators()[0].Indicator.Get();
+    else if (row.squadTarget == SquadTargetIs::Leader)
+        expected = &units.leader->GetTransform();
+    EXPECT_EQ(SquadTarget(*units.soldierA), expected);
+    EXPECT_EQ(units.soldierA->Blackboard()->Get<bool>("HasLeaderSquadFormation"), row.isLeaderFormationMember);
+    if (leaderFormation != nullptr) {
+        const auto &members = leaderFormation->Characters();
+        EXPECT_EQ(std::count(members.begin(), members.end(), units.soldierA), row.isLeaderFormationMember ? 1 : 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CharactersControllerNonSquadTest,
-    ::testing::Values(NonSquadRow{"InItsOwnFormationItStays", true, true, {}, false, false},
-                      NonSquadRow{"TheLeaderFormationTakesIt",
-                                  false,
-                                  true,
-                                  {"leader formation: slot Soldier A", "leader formation: link Soldier A"},
-                                  false,
-                                  true},
-                      NonSquadRow{"WithoutALeaderFormationItFollowsTheLeader", false, false, {}, true, false}),
+    ::testing::Values(NonSquadRow{"InItsOwnFormationItStays", true, true, SquadTargetIs::Unchanged, false},
+                      NonSquadRow{"TheLeaderFormationTakesIt", false, true, SquadTargetIs::LeaderFormationSlot, true},
+                      NonSquadRow{"WithoutALeaderFormationItFollowsTheLeader", false, false, SquadTargetIs::Leader,
+                                  false}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(CharactersControllerTest, ASquadFormationSendsItsMembersIntoItsAttackSquad) {
     SceneUnits units = Start();
-    TestSquadFormation &formation = Formation("North Formation", {3.0f, 0.0f, 0.0f});
-    TestSquadFormation &other = Formation("South Formation", {-3.0f, 0.0f, 0.0f});
-    other.attackSquad = &scenes->CreateObject("South Attack").AddComponent<TestAttackSquadFormation>();
-    auto &attack = scenes->CreateObject("North Attack").AddComponent<TestAttackSquadFormation>();
-    attack.journal = &journal;
-    formation.attackSquad = &attack;
-    units.soldierA->SetSquadFormation(&formation);
-    units.soldierB->SetSquadFormation(&formation);
+    game::SquadFormation &formation = Formation("North Formation", {3.0f, 0.0f, 0.0f});
+    game::SquadFormation &other = Formation("South Formation", {-3.0f, 0.0f, 0.0f});
+    for (TestCharacterView *view : {units.soldierA, units.soldierB}) {
+        view->SetSquadFormation(&formation);
+        formation.SetIndicator(*view);
+    }
     units.leader->SetSquadFormation(&formation); // the leader never moves over
     units.soldierA->SetCanBeAttacked(false);
     Registry().ActivatePlayersBattleInSquadFormation(other, 2.5f);
-    EXPECT_THAT(Events(journal), IsEmpty()) << "no member: no attack squad work";
+    ASSERT_NE(other.GetAttackSquadFormation(), nullptr);
+    EXPECT_THAT(other.GetAttackSquadFormation()->Characters(), IsEmpty()) << "no member: nobody moves";
+    EXPECT_FLOAT_EQ(other.GetAttackSquadFormation()->Agent()->params.radius, 1.0f) << "nor is its radius set";
 
     Registry().ActivatePlayersBattleInSquadFormation(formation, 2.5f);
-    EXPECT_THAT(Events(journal), ElementsAre("North Attack: slot Soldier A", "North Attack: link Soldier A",
-                                             "North Formation: free Soldier A", "North Attack: slot Soldier B",
-                                             "North Attack: link Soldier B", "North Formation: free Soldier B",
-                                             "North Attack: link complete", "North Attack: radius 2.5"));
+    game::AttackSquadFormation *attack = formation.GetAttackSquadFormation();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_THAT(attack->Characters(), ElementsAre(units.soldierA, units.soldierB));
+    EXPECT_FLOAT_EQ(attack->Agent()->params.radius, 2.5f);
+    for (const game::CharactersTargets &slot : formation.CharactersIndicators())
+        EXPECT_FALSE(slot.Character) << "the barracks layout's slots are freed";
     for (TestCharacterView *view : {units.soldierA, units.soldierB}) {
         EXPECT_EQ(view->GetSquadFormation(), nullptr);
         EXPECT_TRUE(view->CanBeAttacked());
         EXPECT_TRUE(view->Blackboard()->Get<bool>("HasLeaderSquadFormation"));
+        EXPECT_TRUE(attack->HasCharacterTarget(*view) || SquadTarget(*view) != nullptr) << view->Name();
     }
     EXPECT_EQ(units.leader->GetSquadFormation(), &formation);
 }
 
 TEST_F(CharactersControllerTest, ReAssignSendsTheFormationsUnitsToTheirSquadTarget) {
     SceneUnits units = Start();
-    TestSquadFormation &formation = Formation("North Formation", {3.0f, 0.0f, 0.0f});
+    game::SquadFormation &formation = Formation("North Formation", {3.0f, 0.0f, 0.0f});
     units.soldierA->SetSquadFormation(&formation);
     formation.SetIndicator(*units.soldierA);
-    units.soldierB->Blackboard()->Set<engine::Transform *>("SquadTarget", formation.slot.Get());
+    units.soldierB->Blackboard()->Set<engine::Transform *>("SquadTarget", SquadTarget(*units.soldierA));
     const glm::vec3 before = units.soldierB->Agent()->Destination();
 
     Registry().ReAssignPlayerPosition(formation);
-    EXPECT_FLOAT_EQ(units.soldierA->Agent()->Destination().x, 3.5f);
+    ASSERT_NE(SquadTarget(*units.soldierA), nullptr);
+    EXPECT_FLOAT_EQ(units.soldierA->Agent()->Destination().x, SquadTarget(*units.soldierA)->Position().x);
+    EXPECT_FLOAT_EQ(units.soldierA->Agent()->Destination().z, SquadTarget(*units.soldierA)->Position().z);
     EXPECT_EQ(units.soldierB->Agent()->Destination(), before) << "not of that formation";
 }
 

@@ -1,5 +1,6 @@
 #include "RegistryFixture.h"
 
+#include "game/battle/formations/FormationTypes.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcSquadRepair.h"
 #include "game/buildings/zones/CompleteLevelTriggerZone.h"
@@ -10,25 +11,33 @@
 
 namespace registry_test {
 
-Journal *TestLeaderFormation::journal = nullptr;
+namespace {
 
-void TestSquadFormation::SetIndicator(game::CharacterView &character) {
-    Note("slot " + character.Name());
-    if (engine::Blackboard *blackboard = character.Blackboard())
-        blackboard->Set<engine::Transform *>("SquadTarget", slot.Get());
-}
+const char *kMarker = R"({"root": {"name": "Marker"}})";
+const char *kAttack = R"({"root": {"name": "Attack", "components": [
+    {"type": "NavAgent", "fields": {"radius": 1.0, "speed": 3.0}},
+    {"type": "AttackSquadFormation", "fields": {"agent": "Attack", "formationIndicator": "Prefabs/Marker"}}]}})";
+const char *kPrototype = R"({"root": {"name": "Prototype", "components": [
+    {"type": "NavAgent"},
+    {"type": "PrototypeSquadFormation", "fields": {"agent": "Prototype", "formationIndicator": "Prefabs/Marker"}}]}})";
+const char *kLeaderFormation = R"({"root": {"name": "Leader Formation", "components": [
+    {"type": "NavAgent"}, {"type": "LeaderSquadFormation", "fields": {"agent": "Leader Formation"}}],
+    "children": [{"name": "Slot 0", "transform": {"position": [1, 0, 0]}},
+                 {"name": "Slot 1", "transform": {"position": [-1, 0, 0]}}]}})";
 
-void TestLeaderFormation::InitAfterInject() {
-    Note("injected at " + engine::Log::Format("{0}", GetTransform().Position().z));
-}
+} // namespace
 
 RegistryFixture::RegistryFixture() {
     // Unit templates are copies of units built here: their parts must copy.
     engine::NavSurface::RegisterTypes(registry);
     registry.Type<character_test::TestAnimationHelper>("TestAnimationHelper");
-    registry.Type<TestLeaderFormation>("TestLeaderFormation");
-    engine::Injectors::Shared().Register<TestLeaderFormation>();
-    TestLeaderFormation::journal = &journal;
+    game::RegisterFormationTypes(registry);
+    files.Add("Prefabs/Marker.json", kMarker);
+    files.Add("Prefabs/Attack.json", kAttack);
+    files.Add("Prefabs/Prototype.json", kPrototype);
+    files.Add("Prefabs/LeaderFormation.json", kLeaderFormation);
+    ticks.push_back(&battleScheduler);
+    lateTicks.push_back(&battleScheduler);
     // Formation paths run over "WalkableFormation" only.
     engine::NavSurface *ground = scenes->FindObjectOfType<engine::NavSurface>();
     ground->defaultArea = engine::NavAreas::kWalkableFormation;
@@ -49,7 +58,9 @@ RegistryFixture::RegistryFixture() {
 }
 
 RegistryFixture::~RegistryFixture() {
-    TestLeaderFormation::journal = nullptr;
+    // The scope's dispose hooks reach the registry, so the scope goes first.
+    if (battle)
+        battle->Dispose();
     controllerUnderTest.reset();
 }
 
@@ -92,11 +103,23 @@ RegistryFixture::SceneUnits RegistryFixture::BuildLevel(bool withCaptureZone) {
 }
 
 game::CharactersController &RegistryFixture::NewRegistry() {
+    if (battle)
+        battle->Dispose();
     controllerUnderTest.reset();
-    controllerUnderTest = std::make_unique<game::CharactersController>(bus, scope, factory, registryCurrency, *pools,
+    battle = scope.CreateChild("Battle");
+    battleScheduler.child = battle.get();
+    attackFactory.emplace(resourcesCache.Load<engine::Template>("Prefabs/Attack"), *scenes, *battle);
+    prototypeFactory.emplace(resourcesCache.Load<engine::Template>("Prefabs/Prototype"), *scenes, *battle);
+    controllerUnderTest = std::make_unique<game::CharactersController>(bus, *battle, factory, registryCurrency, *pools,
                                                                        config, sceneController, targetBuildingProvider,
                                                                        buildingsProvider, *collectables, *scenes);
-    controllerUnderTest->Initialize();
+    battle->Bind<game::ICharactersController>().FromInstance(controllerUnderTest.get());
+    battle->Bind<game::ITargetBuildingProvider>().FromInstance(&targetBuildingProvider);
+    battle->Bind<game::IBuildingsProvider>().FromInstance(&buildingsProvider);
+    battle->Bind<game::ICollectedResourceController>().FromInstance(collectables.get());
+    battle->Bind<game::AttackSquadFormation::Factory>().FromInstance(&*attackFactory);
+    battle->Bind<game::PrototypeSquadFormation::Factory>().FromInstance(&*prototypeFactory);
+    battle->Build(); // runs the registry's initialise hook
     controllerUnderTest->SetSceneData(sceneData);
     controllerUnderTest->SetLoadedData(gameData, false);
     return *controllerUnderTest;
@@ -168,15 +191,27 @@ void RegistryFixture::Kill(game::CharacterView &view, bool isDeathSelf) {
     Step();
 }
 
-TestSquadFormation &RegistryFixture::Formation(const std::string &name, glm::vec3 position) {
-    engine::SceneObject &object = scenes->CreateObject(name);
-    object.GetTransform().SetPosition(position);
-    auto &formation = object.AddComponent<TestSquadFormation>();
-    formation.journal = &journal;
-    engine::SceneObject &slot = scenes->CreateObject(name + " Slot");
-    slot.GetTransform().SetPosition(position + glm::vec3(0.5f, 0.0f, 0.0f));
-    formation.slot = &slot.GetTransform();
+game::SquadFormation &RegistryFixture::Formation(const std::string &name, glm::vec3 position, int slots) {
+    engine::SceneObject &root = scenes->CreateObject(name);
+    root.GetTransform().SetPosition(position);
+    for (int i = 0; i < slots; ++i) {
+        engine::SceneObject &slot = scenes->CreateObject(name + " Slot " + std::to_string(i));
+        slot.GetTransform().SetParent(&root.GetTransform(), false);
+        slot.GetTransform().SetLocalPosition({static_cast<float>(i) + 0.5f, 0.0f, 0.0f});
+    }
+    auto &formation = root.AddComponent<game::SquadFormation>();
+    EXPECT_EQ(engine::Injectors::Shared().Inject<engine::Component>(*battle, formation),
+              engine::InjectResult::Injected);
     return formation;
+}
+
+void RegistryFixture::LeaderFormationTemplate() {
+    sceneController.isTravelLevel = true;
+    config.SetLeaderSquadFormations({resourcesCache.Load<engine::Template>("Prefabs/LeaderFormation")});
+}
+
+engine::Transform *RegistryFixture::SquadTarget(const game::CharacterView &unit) {
+    return unit.Blackboard()->Get<engine::Transform *>("SquadTarget");
 }
 
 std::vector<std::string> RegistryFixture::Names(const game::ICharactersController::CharacterList &list) const {

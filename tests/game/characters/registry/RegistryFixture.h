@@ -8,10 +8,11 @@
 
 #include "../CharacterViewFixture.h"
 
-#include "game/battle/AttackSquadFormation.h"
-#include "game/battle/LeaderSquadFormation.h"
-#include "game/battle/Squad.h"
-#include "game/battle/SquadFormation.h"
+#include "game/battle/formations/AttackSquadFormation.h"
+#include "game/battle/formations/LeaderSquadFormation.h"
+#include "game/battle/formations/PrototypeSquadFormation.h"
+#include "game/battle/formations/Squad.h"
+#include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/registry/CharactersController.h"
 #include "game/config/collectables/CollectedResourceController.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,63 +50,17 @@ private:
     Journal &_journal;
 };
 
-// Formations that only note what the registry asks of them.
-class TestSquadFormation : public game::SquadFormation {
+// The level's battle scope runs on a scheduler of its own; the fixture's frames run it too.
+class ChildScheduler final : public engine::ITickable, public engine::ILateTickable {
 public:
-    Journal *journal = nullptr;
-    game::AttackSquadFormation *attackSquad = nullptr;
-    engine::ObjectRef<engine::Transform> slot; // the "SquadTarget" SetIndicator hands out
-    glm::vec3 startSearchPoint{0.0f};
-
-    void SetIndicator(game::CharacterView &character) override;
-    void FreeIndicator(game::CharacterView &character) override { Note("free " + character.Name()); }
-    void LinkCharacter(game::CharacterView &character) override { Note("link " + character.Name()); }
-    void LinkCharacterComplete() override { Note("link complete"); }
-    glm::vec3 GetStartSearchPoint() const override { return startSearchPoint; }
-    void SetAgentRadius(float radius) override { Note("radius " + engine::Log::Format("{0}", radius)); }
-    game::AttackSquadFormation *GetAttackSquadFormation() override { return attackSquad; }
-
-protected:
-    void Note(const std::string &line) const {
-        if (journal != nullptr)
-            journal->push_back(GameObject().Name() + ": " + line);
+    engine::Scope *child = nullptr;
+    void Tick() override {
+        if (child != nullptr)
+            child->GetScheduler().RunUpdate();
     }
-};
-
-class TestAttackSquadFormation final : public game::AttackSquadFormation {
-public:
-    Journal *journal = nullptr;
-    void SetIndicator(game::CharacterView &character) override { Note("slot " + character.Name()); }
-    void LinkCharacter(game::CharacterView &character) override { Note("link " + character.Name()); }
-    void LinkCharacterComplete() override { Note("link complete"); }
-    void SetAgentRadius(float radius) override { Note("radius " + engine::Log::Format("{0}", radius)); }
-
-private:
-    void Note(const std::string &line) const {
-        if (journal != nullptr)
-            journal->push_back(GameObject().Name() + ": " + line);
-    }
-};
-
-// The leader's formation, made from its template; it notes its injection.
-class TestLeaderFormation final : public game::LeaderSquadFormation, public engine::IInitAfterInject {
-public:
-    static Journal *journal;
-    glm::vec3 startSearchPoint{0.0f, 0.0f, 4.0f};
-
-    void InitAfterInject() override;
-    void SetIndicator(game::CharacterView &character) override { Note("slot " + character.Name()); }
-    void FreeIndicator(game::CharacterView &character) override { Note("free " + character.Name()); }
-    void LinkCharacter(game::CharacterView &character) override { Note("link " + character.Name()); }
-    glm::vec3 GetStartSearchPoint() const override {
-        Note("start asked at " + engine::Log::Format("{0}", GetTransform().Position().z));
-        return startSearchPoint;
-    }
-
-private:
-    void Note(const std::string &line) const {
-        if (journal != nullptr)
-            journal->push_back("leader formation: " + line);
+    void LateTick() override {
+        if (child != nullptr)
+            child->GetScheduler().RunLateUpdate();
     }
 };
 
@@ -143,7 +99,11 @@ protected:
     void SquadRepair(game::Squad &squad);
     // Kills a unit through its graph: the hit lands, the graph ticks, the unit dies.
     void Kill(game::CharacterView &view, bool isDeathSelf = false);
-    TestSquadFormation &Formation(const std::string &name, glm::vec3 position);
+    // A squad formation at `position` with `slots` children one unit apart, injected as the level does.
+    game::SquadFormation &Formation(const std::string &name, glm::vec3 position, int slots = 3);
+    // The leader's formation template of a travel level, with two slots.
+    void LeaderFormationTemplate();
+    static engine::Transform *SquadTarget(const game::CharacterView &unit);
 
     std::vector<std::string> Names(const game::ICharactersController::CharacterList &list) const;
     std::vector<std::string> ErrorLines() const;
@@ -157,6 +117,11 @@ protected:
     std::unique_ptr<game::CollectedResourceController> collectables;
     std::shared_ptr<game::GameDataVo> gameData;
     std::unique_ptr<game::CharactersController> controllerUnderTest;
+    // The registry's container: the level's services plus what formations are injected with.
+    std::unique_ptr<engine::Scope> battle;
+    ChildScheduler battleScheduler;
+    std::optional<game::AttackSquadFormation::Factory> attackFactory;
+    std::optional<game::PrototypeSquadFormation::Factory> prototypeFactory;
     engine::SceneObject *captureZone = nullptr;
     game::GameEntity *lastBuildingEntity = nullptr;
     game::Squad *squad = nullptr;

@@ -9,7 +9,7 @@
 #include "CurrencyFixture.h"
 
 #include "game/battle/IBattleController.h"
-#include "game/battle/StockFormation.h"
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/CharacterView.h"
@@ -19,7 +19,7 @@
 #include "game/core/ecs/IViewObject.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/GameSceneConfig.h"
-#include "game/core/scenes/ISceneController.h"
+#include "game/core/scenes/StillSceneController.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/hud/UiCastleProgressView.h"
@@ -137,28 +137,7 @@ public:
     }
 };
 
-class FakeSceneController final : public game::ISceneController {
-public:
-    bool isTravel = false;
-
-    bool IsApplyRemoteData() const override { return false; }
-    void SetIsApplyRemoteData(bool) override {}
-    bool IsFirstGameInit() const override { return false; }
-    void SetIsFirstGameInit(bool) override {}
-    int LastLevelIndex() const override { return 0; }
-    void Restart() override {}
-    void LoadTravelLevel(int) override {}
-    int CurrentLevelIndex() const override { return 0; }
-    int CurrentLevelIndexForAnalytics() const override { return 1; }
-    std::string GetLastLevelName() const override { return "game_level"; }
-    bool IsTravelLevel() const override { return isTravel; }
-    std::vector<std::string> GetAllGameScenesInBuild() const override { return {}; }
-    void LoadLevel(const std::string &) override {}
-    void LoadGameLevel() override {}
-    void SetCurrentLevelIndex(int) override {}
-    std::vector<std::string> GetSceneOrder() const override { return {}; }
-    void CheckShowVexoltUI() override {}
-};
+using FakeSceneController = scene_test::StillSceneController;
 
 class LootFixture;
 

@@ -46,6 +46,8 @@
 #include "sdk/vexolt/VexoltGameConfig.h"
 
 #include "engine/di/SceneContext.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -88,6 +90,9 @@ protected:
     void SetUp() override {
         AppScopeFixture::SetUp();
         game::RegisterLevelScopeTypes(types);
+        // The formation templates carry an agent and their slot markers a model, as the app registers them.
+        engine::NavSurface::RegisterTypes(types);
+        engine::RegisterRenderTypes(types);
         ASSERT_NO_FATAL_FAILURE(ComposeAndBuild());
         gameConfig.SetResources(&configResources);
         gameConfig.SetRemoteConfigSource(&remote);

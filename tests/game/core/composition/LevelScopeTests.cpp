@@ -1,6 +1,5 @@
 #include "LevelScopeFixture.h"
 
-#include "game/battle/AttackSquadFormation.h"
 #include "game/battle/BallistaAddedReactiveSystem.h"
 #include "game/battle/BallistaExecuteSystem.h"
 #include "game/battle/BallistaService.h"
@@ -16,8 +15,9 @@
 #include "game/battle/ProductionCharacterAddedReactiveSystem.h"
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
-#include "game/battle/PrototypeSquadFormation.h"
 #include "game/battle/SquadRepairExecuteSystem.h"
+#include "game/battle/formations/AttackSquadFormation.h"
+#include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/components/CastleLevelUpController.h"

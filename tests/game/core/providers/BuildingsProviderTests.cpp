@@ -1,6 +1,6 @@
 #include "ProvidersFixture.h"
 
-#include "game/battle/Squad.h"
+#include "game/battle/formations/Squad.h"
 
 #include "engine/kernel/Log.h"
 

@@ -120,13 +120,13 @@ TEST_F(TradeTentQueriesTest, MinOrderTentPicksTheShortestQueueAndTheFirstOfEqual
 }
 
 TEST_F(TradeTentQueriesTest, TentWithoutSellerGivesTheFirstUnservedQueue) {
-    TestCharacter &seller = SpawnCharacter("Seller", std::nullopt);
+    auto seller = std::make_unique<CcSeller>();
     TradeTentShell &unbuilt = Tent({.name = "Unbuilt", .level = 0});
     TradeTentShell &served = Tent({.name = "Served"});
     TradeTentShell &mixed = Tent({.name = "Mixed", .level = 2});
-    served.minOrderFormation->Seller = seller.view.get();
+    served.minOrderFormation->SetSeller(seller.get());
     CharacterFormation &servedQueue = Formation(0, 3, 0);
-    servedQueue.Seller = seller.view.get();
+    servedQueue.SetSeller(seller.get());
     CharacterFormation &freeQueue = Formation(0, 3, 0);
     mixed.availableFormations = {&servedQueue, &freeQueue};
     unbuilt.minOrderFormation->Seller = {};
@@ -140,8 +140,7 @@ TEST_F(TradeTentQueriesTest, TentWithoutSellerGivesTheFirstUnservedQueue) {
     EXPECT_EQ(formation, nullptr) << "every queue served: the formation is reset to nothing";
 
     // A seller whose object is gone no longer serves the queue.
-    seller.object->exists = false;
-    seller.view.reset();
+    seller.reset();
     EXPECT_EQ(buildings.GetTradeTentWithoutSeller(List({&served}), formation), &served);
     EXPECT_EQ(formation, served.minOrderFormation);
 }
