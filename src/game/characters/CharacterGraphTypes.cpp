@@ -33,6 +33,10 @@ void RegisterCharacterGraphTypes(engine::TaskRegistry &tasks) {
     });
     tasks.Operation("SetDestination", &CharacterView::SetDestination);
     tasks.Operation("SetStoppingDistance", &CharacterView::SetStoppingDistance);
+    // The dead state plays the death clip; the view's own trigger call starts attacks.
+    tasks.Operation<engine::Animator>("SetAnimatorTrigger", [](engine::Animator &animator, const std::string &trigger) {
+        animator.SetTrigger(trigger);
+    });
     RegisterCharacterTasks(tasks);
 }
 
