@@ -33,9 +33,11 @@ void RegisterCharacterGraphTypes(engine::TaskRegistry &tasks) {
     });
     tasks.Operation("SetDestination", &CharacterView::SetDestination);
     tasks.Operation("SetStoppingDistance", &CharacterView::SetStoppingDistance);
-    // The dead state plays the death clip; the view's own trigger call starts attacks.
-    tasks.Operation<engine::Animator>("SetAnimatorTrigger", [](engine::Animator &animator, const std::string &trigger) {
-        animator.SetTrigger(trigger);
+    // The dead state plays the death clip on the unit's first animator; the
+    // view's own trigger call starts attacks.
+    tasks.Operation<CharacterView>("SetAnimatorTrigger", [](CharacterView &view, const std::string &trigger) {
+        if (engine::Animator *animator = view.Animator())
+            animator->SetTrigger(trigger);
     });
     RegisterCharacterTasks(tasks);
 }
