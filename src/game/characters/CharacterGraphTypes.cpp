@@ -33,6 +33,12 @@ void RegisterCharacterGraphTypes(engine::TaskRegistry &tasks) {
     });
     tasks.Operation("SetDestination", &CharacterView::SetDestination);
     tasks.Operation("SetStoppingDistance", &CharacterView::SetStoppingDistance);
+    // The dead state plays the death clip on the unit's first animator; the
+    // view's own trigger call starts attacks.
+    tasks.Operation<CharacterView>("SetAnimatorTrigger", [](CharacterView &view, const std::string &trigger) {
+        if (engine::Animator *animator = view.Animator())
+            animator->SetTrigger(trigger);
+    });
     RegisterCharacterTasks(tasks);
 }
 
