@@ -7,6 +7,7 @@
 #include "game/config/currencies/LootAnimation.h"
 #include "game/config/currencies/LootData.h"
 #include "game/config/tables/AdConfig.h"
+#include "game/economy/bots/HarvesterTasks.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/AppScopeTypes.h"
@@ -79,6 +80,7 @@ void CreateSceneRuntime(PlatformServices &services, const std::string &contentDi
     // Game code registers its leaf tasks here before any character template loads.
     services.behaviourTasks = std::make_unique<engine::TaskRegistry>();
     game::RegisterCharacterGraphTypes(*services.behaviourTasks);
+    game::RegisterBotTasks(*services.behaviourTasks);
     services.behaviours = std::make_unique<engine::GraphLibrary>(*services.resources, *services.behaviourTasks);
     services.scenes = std::make_unique<engine::SceneManager>(*services.resources);
     services.configResources = std::make_unique<ContentConfigResources>(*services.resources, *services.scenes);

@@ -96,9 +96,17 @@ bool CheckResourceCanCollect::Check() {
     const CollectedResource *resource = Held(ResourceObject);
     if (resource == nullptr)
         return false;
-    if (CurrentNormalizedSpeed.Get() > CheckNormalizedSpeed::kMovingSpeed)
+    glm::vec3 point = resource->GetTransform().Position();
+    const GameEntity *entity = Agent().Entity();
+    if (entity != nullptr && entity->hasCharacterResourceHarvest()) {
+        // A harvester stops where the mesh lets it: measure to the resource's
+        // point on the walkable mesh (its own position when there is none).
+        CharactersHelper::HasPositionOnNavMesh(resource->GameObject().Manager(), point, point,
+                                               engine::NavAreas::MaskOf(engine::NavAreas::kWalkable));
+    } else if (CurrentNormalizedSpeed.Get() > CheckNormalizedSpeed::kMovingSpeed) {
         return false;
-    const float distance = glm::distance(PositionOf(Agent()), resource->GetTransform().Position());
+    }
+    const float distance = glm::distance(PositionOf(Agent()), point);
     return distance <= CollectDistance.Get() && resource->CurrentHealth() > 0.0f;
 }
 

@@ -75,11 +75,11 @@
 #include "game/core/services/ISoundController.h"
 #include "game/core/services/ITimeProvider.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/economy/CharacterResourceHarvestBotExecuteSystem.h"
-#include "game/economy/ProductionResourcesBotAddedReactiveSystem.h"
-#include "game/economy/ProductionSellerBotAddedReactiveSystem.h"
-#include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
-#include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
+#include "game/economy/bots/CharacterResourceHarvestBotExecuteSystem.h"
+#include "game/economy/bots/ProductionResourcesBotAddedReactiveSystem.h"
+#include "game/economy/bots/ProductionSellerBotAddedReactiveSystem.h"
+#include "game/economy/bots/ProductionTradeBotAddedReactiveSystem.h"
+#include "game/economy/bots/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
 #include "game/economy/TradeTentAddedReactiveSystem.h"
 #include "game/economy/production/CollectionZoneAddedReactiveSystem.h"
@@ -152,6 +152,15 @@ template <class T> void BindConfigured(Scope &scope, T *instance, const char *fi
 // interfaces and itself.
 template <class T, class... Interfaces> void BindSystem(Scope &scope) {
     scope.Bind<T>().template As<ISystem, Interfaces...>().AsSelf().Lazy();
+}
+
+// A worker-bot spawn system: wired by its records, started by the level start.
+template <class T> void BindBotSpawnSystem(Scope &scope) {
+    scope.Bind<T>()
+        .template As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .template WithDeps<GameContext, SignalBus, ICharactersController, IBuildingsProvider>();
 }
 
 } // namespace
@@ -257,10 +266,10 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
                   ICharactersController>();
     BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionAdvanceCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionResourcesBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionTradeBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionSellerBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionTransporterBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    BindBotSpawnSystem<ProductionResourcesBotAddedReactiveSystem>(scope);
+    BindBotSpawnSystem<ProductionTradeBotAddedReactiveSystem>(scope);
+    BindBotSpawnSystem<ProductionSellerBotAddedReactiveSystem>(scope);
+    BindBotSpawnSystem<ProductionTransporterBotAddedReactiveSystem>(scope);
     BindSystem<ResourceExchangerAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     scope.Bind<BuildingCharacterUpgradeAddedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem, IBuildingCharacterUpgradeAddedReactiveSystem>()
@@ -292,7 +301,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, SignalBus, ICurrencyController, ICharactersController>();
-    BindSystem<CharacterResourceHarvestBotExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<CharacterResourceHarvestBotExecuteSystem>()
+        .As<ISystem, IExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICameraProvider>();
     BindSystem<BuildTargetRemovedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
 }
 

@@ -6,6 +6,7 @@
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
+#include "game/economy/bots/BotTypes.h"
 #include "game/economy/production/ProductionTypes.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/TargetCameraView.h"
@@ -50,6 +51,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
     RegisterProductionTypes(registry);
+    RegisterBotTypes(registry);
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");

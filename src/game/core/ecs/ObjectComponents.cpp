@@ -21,9 +21,8 @@ void InteractiveObjectExtendProcess::Init() {
     Entity()->AddInteractiveObjectExtendProcess(this);
 }
 
-void CcResourceHarvest::Init() {
-    Entity()->AddCharacterResourceHarvest(this);
-    Entity()->AddBotCanvasParent(uiViewCanvasParents);
+void CcSeller::Init() {
+    Entity()->AddCharacterSeller(this);
 }
 
 void CcResourceTransporter::Init() {

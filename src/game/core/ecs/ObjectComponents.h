@@ -12,30 +12,29 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 struct CharacterStockData;
 class CharacterFormation;
+class OcCollectionZone;
+class OcProductionTraderBot;
+class OcResourceConverter;
+class OcTradeTent;
 class UiInteractView;
 class UiViewCanvasParent;
 
 // Components whose Init adds a record holding only the component itself:
 // X(class, base, component name).
+// The worker-bot spawners, the per-level bot setters and the harvester are
+// in game/economy/bots/.
 #define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
-    X(OcProductionResourcesBot, ObjectComponent, ProductionResourcesBot)                                               \
-    X(OcProductionTransporterBot, ObjectComponent, ProductionResourcesTransportBot)                                    \
-    X(OcProductionSellerBot, ObjectComponent, ProductionSellerBot)                                                     \
-    X(OcProductionTraderBot, ObjectComponent, ProductionTraderBot)                                                     \
     X(OcResourceExchanger, ObjectComponent, ResourceExchanger)                                                         \
     X(OcResourcesDispose, ObjectComponent, ResourcesDispose)                                                           \
-    X(OcSetBotAllowedResourcesFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotAllowedResourcesFromBuildingLevel) \
-    X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
-    X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
-    X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
-    X(CcSeller, ObjectComponent, CharacterSeller)
-
-// Base of the components that set worker-bot parameters by building level.
-class OcSetBotByBuildingLevelBase : public ObjectComponent {};
+    X(OcTradeTent, ObjectComponent, TradeTent)
 
 #define CASTLE_DECLARE_OWNER(Class, Base, Component)                                                                   \
     class Class : public Base {                                                                                        \
@@ -101,6 +100,15 @@ public:
     void SetCharacterStockData(game::CharacterStockData *slot) { _characterStockData = slot; }
     // Chooses a tent again.
     virtual void SetTradeTent() {}
+    // Placeholders until the customers are built: its home building, where it
+    // appeared and the tents it may visit; its price multiplier.
+    virtual void SetData(OcProductionTraderBot *source, engine::Transform *spawnPoint,
+                         const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents) {
+        (void)source;
+        (void)spawnPoint;
+        (void)tradeTents;
+    }
+    virtual void SetPurchaseMult(float value) { (void)value; }
 
     engine::ObjectRef<OcTradeTent> tradeTent;
     CharacterFormation *usedCharacterFormation = nullptr; // the queue at its tent
@@ -112,17 +120,29 @@ private:
     game::CharacterStockData *_characterStockData = nullptr; // its queue slot, when it holds one
 };
 
-// Worker bots that also record their world-space canvases.
-class CcResourceHarvest : public ObjectComponent {
+// Placeholder: a seller bot; the sellers' owner fills it in.
+class CcSeller : public ObjectComponent {
 public:
-    std::vector<UiViewCanvasParent *> uiViewCanvasParents;
+    virtual void SetAvailableTradeTents(const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents) {
+        (void)tradeTents;
+    }
+    virtual void SetTradeTentWithoutSeller() {}
 
 protected:
     void Init() override;
 };
 
+// Placeholder: a transporter bot, which also records its world-space canvases.
 class CcResourceTransporter : public ObjectComponent {
 public:
+    virtual void SetAvailableZones(const std::vector<engine::ObjectRef<OcCollectionZone>> &collectionZones,
+                                   const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents,
+                                   const std::vector<engine::ObjectRef<OcResourceConverter>> &resourceConverters) {
+        (void)collectionZones;
+        (void)tradeTents;
+        (void)resourceConverters;
+    }
+
     std::vector<UiViewCanvasParent *> uiViewCanvasParents;
 
 protected:
