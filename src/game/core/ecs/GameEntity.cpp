@@ -9,7 +9,6 @@
 #include "game/characters/attack/OcWeaponSelector.h"
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/economy/bots/CcResourceHarvest.h"
-#include "game/screens/common/UiWorldCanvasViews.h"
 #include "game/economy/bots/OcProductionResourcesBot.h"
 #include "game/economy/bots/OcProductionSellerBot.h"
 #include "game/economy/bots/OcProductionTraderBot.h"
@@ -20,6 +19,7 @@
 #include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/production/OcProductionCurrency.h"
 #include "game/economy/production/OcResourceConverter.h"
+#include "game/screens/common/UiWorldCanvasViews.h"
 
 namespace game {
 

@@ -9,9 +9,8 @@
 
 namespace game {
 
-BotSpawnSystem::BotSpawnSystem(std::unique_ptr<engine::Collector<GameEntity>> collector,
-                               engine::SignalBus &signalBus, ICharactersController &charactersController,
-                               IBuildingsProvider &buildingsProvider)
+BotSpawnSystem::BotSpawnSystem(std::unique_ptr<engine::Collector<GameEntity>> collector, engine::SignalBus &signalBus,
+                               ICharactersController &charactersController, IBuildingsProvider &buildingsProvider)
     : ReactiveSystem(std::move(collector)), _charactersController(charactersController),
       _buildingsProvider(buildingsProvider), _signalBus(signalBus) {}
 

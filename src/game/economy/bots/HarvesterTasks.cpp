@@ -1,9 +1,9 @@
 #include "game/economy/bots/HarvesterTasks.h"
 
+#include "game/battle/formations/StockFormation.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/zones/StockZone.h"
 #include "game/buildings/zones/TriggerZone.h"
-#include "game/battle/formations/StockFormation.h"
 #include "game/characters/tasks/CharactersHelper.h"
 #include "game/characters/tasks/TaskSupport.h"
 #include "game/config/currencies/CurrencyData.h"
@@ -139,8 +139,7 @@ void BotDropLootInStockZone::OnUpdate(float) {
     const StockFormation *formation = stock->stockFormation.Get();
     const int32_t stocked = formation != nullptr ? static_cast<int32_t>(formation->lootAnimations.size()) : 0;
     const int32_t maximum = std::min(stock->GetMaxFormationCapacity(), zone->MaxResourceAmount(level));
-    const int32_t count =
-        CharactersHelper::GetDropCount(static_cast<int32_t>(view.Stack().size()), maximum, stocked);
+    const int32_t count = CharactersHelper::GetDropCount(static_cast<int32_t>(view.Stack().size()), maximum, stocked);
     // Over the maximum the count is negative: as full as a count of 0.
     if (count <= 0) {
         ShowMarker(harvest->UiStorageErrorView(), true);
@@ -177,6 +176,11 @@ void BotRotationToVariableTarget::OnUpdate(float dt) {
     task_support::TurnTowards(transform, target->GetTransform().Position(), dt, SpeedRotate.Get());
 }
 
+void BotMoveToResource::OnUpdate(float) {
+    if (const CollectedResource *resource = Held(ResourceObject))
+        Agent().SetDestination(resource->GetTransform().Position());
+}
+
 void RegisterBotTasks(engine::TaskRegistry &tasks) {
     tasks.Action<BotSetMiningTarget>("BotSetMiningTarget").Param("ResourceObject", &BotSetMiningTarget::ResourceObject);
     tasks.Action<BotHarvestCheckShowUiStockErrorView>("BotHarvestCheckShowUiStockErrorView")
@@ -191,6 +195,7 @@ void RegisterBotTasks(engine::TaskRegistry &tasks) {
     tasks.Action<BotRotationToVariableTarget>("BotRotationToVariableTarget")
         .Param("SpeedRotate", &BotRotationToVariableTarget::SpeedRotate)
         .Param("BotVariableTarget", &BotRotationToVariableTarget::BotVariableTarget);
+    tasks.Action<BotMoveToResource>("BotMoveToResource").Param("ResourceObject", &BotMoveToResource::ResourceObject);
     // Stack checks the graphs branch on: a false answer fails the call.
     tasks.Operation<CharacterView>("CanStack", [](CharacterView &view) { return view.CanStack(); });
     tasks.Operation<CharacterView>("IsEmptyStack", [](CharacterView &view) { return view.IsEmptyStack(); });

@@ -86,6 +86,15 @@ private:
     static constexpr float _angleDifference = 0.1f;
 };
 
+// Walks towards the resource; never ends, the graph stops it once in reach.
+class BotMoveToResource final : public engine::ActionTaskOf<CharacterView> {
+public:
+    engine::Param<CollectedResource *> ResourceObject;
+
+protected:
+    void OnUpdate(float dt) override;
+};
+
 // The worker bots' tasks and the stack operations their graphs call.
 void RegisterBotTasks(engine::TaskRegistry &tasks);
 

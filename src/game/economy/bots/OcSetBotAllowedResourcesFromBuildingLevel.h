@@ -27,7 +27,8 @@ private:
     void RebuildForLevel(int32_t level);
 
     std::vector<std::string> _botAllowedResources; // one per row of the building
-    std::shared_ptr<std::vector<std::string>> _botAllowedResourcesByLevel = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> _botAllowedResourcesByLevel =
+        std::make_shared<std::vector<std::string>>();
     int32_t _lastLevelAllowedResources = 0;
 };
 

@@ -84,7 +84,8 @@ bool OcSetBotByBuildingLevelBase::CheckBase() {
                 return signal.Building != nullptr && signal.Building == targetBuildingView.Get() &&
                        signal.Building->Level() > 0;
             })
-            .Subscribe([this](const SignalBuildingLevelUp &signal) { BuildingLevelUp(*signal.Building, signal.IsRestore); })
+            .Subscribe(
+                [this](const SignalBuildingLevelUp &signal) { BuildingLevelUp(*signal.Building, signal.IsRestore); })
             .AddTo(Disposable);
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
-// Spawns the bots of harvester buildings: one harvester each, once the building and its collection zone's building are built.
+// Spawns the bots of harvester buildings: one harvester each, once the building and its collection zone's building are
+// built.
 
 #include "game/economy/bots/BotSpawnSystem.h"
 
@@ -8,7 +9,8 @@ namespace game {
 class ProductionResourcesBotAddedReactiveSystem final : public BotSpawnSystem {
 public:
     ProductionResourcesBotAddedReactiveSystem(GameContext &context, engine::SignalBus &signalBus,
-                            ICharactersController &charactersController, IBuildingsProvider &buildingsProvider);
+                                              ICharactersController &charactersController,
+                                              IBuildingsProvider &buildingsProvider);
 
 protected:
     bool HasRecord(GameEntity &entity) const override;

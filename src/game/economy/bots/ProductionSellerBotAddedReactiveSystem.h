@@ -8,7 +8,8 @@ namespace game {
 class ProductionSellerBotAddedReactiveSystem final : public BotSpawnSystem {
 public:
     ProductionSellerBotAddedReactiveSystem(GameContext &context, engine::SignalBus &signalBus,
-                            ICharactersController &charactersController, IBuildingsProvider &buildingsProvider);
+                                           ICharactersController &charactersController,
+                                           IBuildingsProvider &buildingsProvider);
 
 protected:
     bool HasRecord(GameEntity &entity) const override;

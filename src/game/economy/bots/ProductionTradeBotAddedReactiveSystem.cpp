@@ -35,14 +35,13 @@ void ProductionTradeBotAddedReactiveSystem::CheckLevel(GameEntity &entity) {
     for (int32_t i = building->Bots().CountWithWaiting(); i < count; ++i) {
         const ProductionTraderBotData &entry = row->productionTraderBotData[static_cast<size_t>(i)];
         engine::Transform &spawnPoint = SpawnPointOr(entry.spawnPoint.Get(), *view);
-        RequestBot<OcProductionTraderBot>(
-            _charactersController, *building, entry.character, spawnPoint,
-            [point = engine::ObjectRef<engine::Transform>(&spawnPoint)](OcProductionTraderBot &owner,
-                                                                        CharacterView &bot) {
-                if (auto *trader = bot.GetComponent<CcTrader>())
-                    trader->SetData(&owner, point.Get(), owner.tradeTents);
-                owner.AddBot(bot);
-            });
+        RequestBot<OcProductionTraderBot>(_charactersController, *building, entry.character, spawnPoint,
+                                          [point = engine::ObjectRef<engine::Transform>(&spawnPoint)](
+                                              OcProductionTraderBot &owner, CharacterView &bot) {
+                                              if (auto *trader = bot.GetComponent<CcTrader>())
+                                                  trader->SetData(&owner, point.Get(), owner.tradeTents);
+                                              owner.AddBot(bot);
+                                          });
     }
 }
 

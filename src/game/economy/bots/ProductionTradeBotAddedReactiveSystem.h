@@ -8,7 +8,8 @@ namespace game {
 class ProductionTradeBotAddedReactiveSystem final : public BotSpawnSystem {
 public:
     ProductionTradeBotAddedReactiveSystem(GameContext &context, engine::SignalBus &signalBus,
-                            ICharactersController &charactersController, IBuildingsProvider &buildingsProvider);
+                                          ICharactersController &charactersController,
+                                          IBuildingsProvider &buildingsProvider);
 
 protected:
     bool HasRecord(GameEntity &entity) const override;

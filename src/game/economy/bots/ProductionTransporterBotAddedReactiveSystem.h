@@ -1,5 +1,6 @@
 #pragma once
-// Spawns the bots of transporter buildings: one more transporter at every level start and level change of a built building.
+// Spawns the bots of transporter buildings: one more transporter at every level start and level change of a built
+// building.
 
 #include "game/economy/bots/BotSpawnSystem.h"
 
@@ -8,7 +9,8 @@ namespace game {
 class ProductionTransporterBotAddedReactiveSystem final : public BotSpawnSystem {
 public:
     ProductionTransporterBotAddedReactiveSystem(GameContext &context, engine::SignalBus &signalBus,
-                            ICharactersController &charactersController, IBuildingsProvider &buildingsProvider);
+                                                ICharactersController &charactersController,
+                                                IBuildingsProvider &buildingsProvider);
 
 protected:
     bool HasRecord(GameEntity &entity) const override;
