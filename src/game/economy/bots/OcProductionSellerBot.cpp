@@ -3,12 +3,11 @@
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
+#include "game/economy/production/ProductionHelpers.h"
 
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -30,9 +29,7 @@ bool OcProductionSellerBot::HasLevelData(int32_t level) const {
 }
 
 const ProductionSellerBotLevelData *OcProductionSellerBot::GetLevelData(int32_t level) const {
-    if (level <= 0 || levelData.empty())
-        return nullptr;
-    return &levelData[static_cast<size_t>(std::min<int32_t>(level, static_cast<int32_t>(levelData.size())) - 1)];
+    return RowForLevel(levelData, level);
 }
 
 void OcProductionSellerBot::AddBot(CharacterView &bot) {

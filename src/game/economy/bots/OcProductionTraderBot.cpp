@@ -3,13 +3,12 @@
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
+#include "game/economy/production/ProductionHelpers.h"
 
 #include "engine/kernel/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -33,10 +32,7 @@ void OcProductionTraderBot::Init() {
 }
 
 const ProductionTraderBotLevelData *OcProductionTraderBot::GetProductionTraderBotLevelData(int32_t level) const {
-    if (level <= 0 || productionTraderBotLevelData.empty())
-        return nullptr;
-    const auto count = static_cast<int32_t>(productionTraderBotLevelData.size());
-    return &productionTraderBotLevelData[static_cast<size_t>(std::min(level, count) - 1)];
+    return RowForLevel(productionTraderBotLevelData, level);
 }
 
 void OcProductionTraderBot::AddBot(CharacterView &bot) {

@@ -61,12 +61,4 @@ private:
     IBotCreator *_botCreator = nullptr;
 };
 
-// The row min(level, n) of a building's per-level list; none at level 0 or for an empty list.
-template <class T> const T *RowForLevel(const std::vector<T> &rows, int32_t level) {
-    if (level <= 0 || rows.empty())
-        return nullptr;
-    const auto count = static_cast<int32_t>(rows.size());
-    return &rows[static_cast<size_t>((level < count ? level : count) - 1)];
-}
-
 } // namespace game

@@ -5,6 +5,7 @@
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/KeepsData.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/economy/production/ProductionHelpers.h"
 
 #include "engine/scene/TypeRegistry.h"
 

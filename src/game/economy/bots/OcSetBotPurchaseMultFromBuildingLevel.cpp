@@ -6,6 +6,7 @@
 #include "game/config/tables/HousesData.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
+#include "game/economy/production/ProductionHelpers.h"
 
 #include "engine/scene/TypeRegistry.h"
 

@@ -1,5 +1,7 @@
 #include "BehaviourTaskFixture.h"
 
+#include "game/economy/bots/HarvesterTasks.h"
+
 #include "engine/behaviour/BehaviourGraph.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace {
 class ShippedGraphs : public BehaviourTaskFixture {
 protected:
     ShippedGraphs() {
+        game::RegisterBotTasks(tasks); // as the program does, for the worker bots' graphs
         const std::filesystem::path root(CASTLE_CONTENT_DIR);
         for (const auto &entry : std::filesystem::recursive_directory_iterator(root / "Behaviours")) {
             if (!entry.is_regular_file() || entry.path().extension() != ".json")

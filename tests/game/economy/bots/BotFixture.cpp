@@ -3,6 +3,7 @@
 #include "game/battle/MapGuid.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/economy/bots/HarvesterTasks.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 
 #include "engine/scene/SceneObject.h"
@@ -47,6 +48,7 @@ int BotQueue::RequestsOf(const std::string &id) const {
 }
 
 BotFixture::BotFixture() {
+    game::RegisterBotTasks(tasks);
     keepDefinition.SetIdentity("Game/Buildings/Keep", "Keep");
     resources.assets[game::GameConfig::PathKeepsData] = &keeps;
     resources.assets[game::GameConfig::PathHousesData] = &houses;
