@@ -474,7 +474,9 @@ void ProductionCurrencyAddedReactiveSystem::StartSpendGradualResources(GameEntit
     };
     counter.SpendCurrencyTween = _currencyController.SpendGradualResources(
         counter, std::make_shared<CurrencyAmount>(&currency, amount), drop->GetTransform().Position(),
-        leader->UnitTransform(), onPiece, {});
+        _charactersController.PlayerMainTransform() != nullptr ? _charactersController.PlayerMainTransform()
+                                                               : leader->UnitTransform(),
+        onPiece, {});
 }
 
 void ProductionCurrencyAddedReactiveSystem::TriggerDropDeactivate(GameEntity &entity) {
