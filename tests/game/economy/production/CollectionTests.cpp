@@ -169,6 +169,18 @@ TEST_F(Collection, ARestoreMakesItemsUpToTheLimitAndKeepsEveryKnownEntryUntilThe
     EXPECT_EQ(Saved(site), 0u) << "the entries without an item go with the collection";
 }
 
+TEST_F(Collection, APileRestoredFullShowsItsCountBeforeAnythingMoves) {
+    Site &site = Producer("Mill", {0, 0, 0}, 1, *wood, {0.5f, 0.5f, 0.5f}, 5);
+    auto saved = game::NewList<game::CurrencyAmountPtr>();
+    for (int i = 0; i < 5; ++i)
+        saved->push_back(Amount(*wood, 1));
+    Start([&] { collectionSetup->SetCollectionStockZoneData(site.Entity(), saved); });
+    Tick();
+    EXPECT_EQ(site.Pile(), 5);
+    EXPECT_EQ(site.Shown(), "5") << "no production event comes for a full pile";
+    EXPECT_TRUE(site.marker->IsShow());
+}
+
 TEST_F(Collection, ASaveWrittenMidCollectionHoldsTheCreditsAndOnlyTheItemsLeft) {
     Site &site = Store("Shed");
     Start();

@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,8 +226,9 @@ public:
         return site;
     }
 
-    // The systems, made once, then the sites' entities; the reactive systems run once.
-    void Start() {
+    // The systems, made once, then the sites' entities; `restore` runs as the
+    // level's restore does, before the reactive systems run once.
+    void Start(const std::function<void()> &restore = {}) {
         if (!produce) {
             produce = std::make_unique<game::ProductionCurrencyExecuteSystem>(context, *controller, factory, time);
             collect = std::make_unique<game::CollectionZoneExecuteSystem>(context, bus, *controller, characters);
@@ -241,6 +243,8 @@ public:
         for (Site *site : pending)
             site->view->Construct(scope, context, &bus, scope, pool.get(), nullptr, &config, nullptr, nullptr);
         pending.clear();
+        if (restore)
+            restore();
         displays->Execute();
         collectionSetup->Execute();
     }
