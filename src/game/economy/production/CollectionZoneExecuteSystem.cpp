@@ -192,7 +192,12 @@ void CollectionZoneExecuteSystem::CollectToPlayer(GameEntity &entity, OcCollecti
         CompleteCollectToPlayer(*building);
     };
     trigger.DropInPlayerSequence = _currencyController.GetSetCurrencyLootListByZone(
-        trigger, formation.lootAnimations, leader.UnitTransform(), false, onComplete, onLaunch, onLanding, true);
+        trigger, formation.lootAnimations, LeaderTransform(leader), false, onComplete, onLaunch, onLanding, true);
+}
+
+engine::Transform *CollectionZoneExecuteSystem::LeaderTransform(CharacterView &leader) const {
+    engine::Transform *transform = _charactersController.PlayerMainTransform();
+    return transform != nullptr ? transform : leader.UnitTransform();
 }
 
 void CollectionZoneExecuteSystem::CompleteCollectToPlayer(GameEntity &entity) {

@@ -15,7 +15,8 @@
 
 namespace engine {
 class SignalBus;
-}
+class Transform;
+} // namespace engine
 
 namespace game {
 
@@ -54,6 +55,7 @@ private:
     void CollectToPlayer(GameEntity &entity, OcCollectionZone &zone, CharacterView &leader);
     void CompleteCollectToPlayer(GameEntity &entity);
     void ShowAd();
+    engine::Transform *LeaderTransform(CharacterView &leader) const;
 
     engine::Subject<GameEntity *> _onCollectFromStockCompleteComplete;
     engine::Subject<EventDataLootAnimationFlyComplete> _onCollectFromStockCompleteAdd;

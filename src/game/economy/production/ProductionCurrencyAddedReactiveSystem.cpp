@@ -22,6 +22,7 @@
 #include "game/screens/common/UiCurrencyConverterView.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
+#include "game/ui_framework/ExtensionsUi.h"
 
 #include "engine/kernel/Log.h"
 #include "engine/tween/SceneTweens.h"
@@ -93,6 +94,14 @@ bool IsReceiving(const UiCurrencyView &counter) {
     return counter.SpendCurrencyTween.IsActive() || !counter.IsCompleted();
 }
 
+// The counter already shows these numbers (its punch is not restarted).
+bool Shows(const UiCurrencyView &counter, int32_t amount, int32_t maximum) {
+    const engine::Text *shown = counter.textAmount.Get();
+    const engine::Text *most = counter.textMaximum.Get();
+    return shown != nullptr && most != nullptr && shown->text == ExtensionsUi::FormatNumber(amount) &&
+           most->text == ExtensionsUi::FormatNumber(maximum);
+}
+
 template <class Action> auto WhileAlive(GameEntity &entity, Action action) {
     return [ref = engine::EntityRef<GameEntity>(&entity), action](auto &&...) {
         if (GameEntity *alive = ref.Get())
@@ -158,18 +167,11 @@ void ProductionCurrencyAddedReactiveSystem::UpdateCollectInCanvas(GameEntity &en
         return;
     }
     const int32_t count = PileCount(zone);
-    if (engine::Text *text = canvas->View.textTriggerZone.Get())
-        text->SetText(std::to_string(count));
-    if (trigger->PunchScaleTween)
-        trigger->PunchScaleTween->Kill();
-    trigger->PunchScaleTween.reset();
-    if (engine::Image *icon = canvas->View.imageIcon.Get()) {
-        engine::Transform &transform = icon->GetTransform();
-        transform.SetLocalScale(glm::vec3(1.0f));
-        engine::Tween punch = engine::PunchScale(engine::TweenRunner::Main(), transform, glm::vec3(kPunch),
-                                                 kPunchDuration, kPunchVibrato, kPunchElasticity);
-        trigger->PunchScaleTween = engine::TieTo(punch, icon->GameObject());
-    }
+    // The count and its punch change only with the pile: a punch restarted
+    // on every frame of a cycle would never show.
+    engine::Text *text = canvas->View.textTriggerZone.Get();
+    if (text != nullptr && text->text != std::to_string(count))
+        PunchCount(*trigger, *canvas, count);
     const int32_t limit = producer->MaxResourceAmount(level);
     canvas->SetProgress(limit > 0 ? static_cast<float>(count) / static_cast<float>(limit) : 0.0f);
     if (ConverterOf(entity) == nullptr) {
@@ -185,6 +187,21 @@ void ProductionCurrencyAddedReactiveSystem::UpdateCollectInCanvas(GameEntity &en
         return;
     }
     UpdateConverterCanvas(entity, count);
+}
+
+void ProductionCurrencyAddedReactiveSystem::PunchCount(TriggerZone &trigger, CanvasCollect &canvas, int32_t count) {
+    canvas.View.textTriggerZone->SetText(std::to_string(count));
+    if (trigger.PunchScaleTween)
+        trigger.PunchScaleTween->Kill();
+    trigger.PunchScaleTween.reset();
+    engine::Image *icon = canvas.View.imageIcon.Get();
+    if (icon == nullptr)
+        return;
+    engine::Transform &transform = icon->GetTransform();
+    transform.SetLocalScale(glm::vec3(1.0f));
+    engine::Tween punch = engine::PunchScale(engine::TweenRunner::Main(), transform, glm::vec3(kPunch), kPunchDuration,
+                                             kPunchVibrato, kPunchElasticity);
+    trigger.PunchScaleTween = engine::TieTo(punch, icon->GameObject());
 }
 
 void ProductionCurrencyAddedReactiveSystem::UpdateConverterCanvas(GameEntity &entity, int32_t count) {
@@ -212,7 +229,8 @@ void ProductionCurrencyAddedReactiveSystem::UpdateConverterCanvas(GameEntity &en
         for (const ProductionCurrencyConvertData &input : row->requiredCurrency) {
             if (input.requiredCurrency == nullptr)
                 continue;
-            if (UiCurrencyView *counter = converter.GetCurrencyVew(input.requiredCurrency->Id()))
+            UiCurrencyView *counter = converter.GetCurrencyVew(input.requiredCurrency->Id());
+            if (counter != nullptr && !Shows(*counter, counter->AccumulatedProgressAmount, input.capacity))
                 view->UpdatePricesInCanvas(*counter, counter->AccumulatedProgressAmount, input.capacity);
         }
     }
@@ -230,12 +248,17 @@ void ProductionCurrencyAddedReactiveSystem::UpdateConverterCanvas(GameEntity &en
 // ---- converters: set-up ----
 
 bool ProductionCurrencyAddedReactiveSystem::Filter(GameEntity &entity) {
-    return entity.hasProductionCurrency() && entity.hasResourceConverter() && entity.hasBuildingCollectionZone() &&
-           entity.hasBuildingView() && !entity.isDestroyed();
+    return entity.hasProductionCurrency() && entity.hasBuildingCollectionZone() && entity.hasBuildingView() &&
+           !entity.isDestroyed();
 }
 
 void ProductionCurrencyAddedReactiveSystem::Execute(std::vector<GameEntity *> &entities) {
     for (GameEntity *entity : entities) {
+        if (!entity->hasResourceConverter()) {
+            // A pile restored full gets no production event: show it once now.
+            UpdateCollectInCanvas(*entity);
+            continue;
+        }
         SubscribeTrigger(*entity);
         CheckShow(*entity);
         SubscribeLevel(*entity);
@@ -474,7 +497,9 @@ void ProductionCurrencyAddedReactiveSystem::StartSpendGradualResources(GameEntit
     };
     counter.SpendCurrencyTween = _currencyController.SpendGradualResources(
         counter, std::make_shared<CurrencyAmount>(&currency, amount), drop->GetTransform().Position(),
-        leader->UnitTransform(), onPiece, {});
+        _charactersController.PlayerMainTransform() != nullptr ? _charactersController.PlayerMainTransform()
+                                                               : leader->UnitTransform(),
+        onPiece, {});
 }
 
 void ProductionCurrencyAddedReactiveSystem::TriggerDropDeactivate(GameEntity &entity) {

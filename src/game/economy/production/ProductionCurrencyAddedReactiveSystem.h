@@ -22,6 +22,7 @@
 
 namespace game {
 
+class CanvasCollect;
 class CurrencyData;
 class GameContext;
 class ICharactersController;
@@ -29,6 +30,7 @@ class ICollectionZoneExecuteSystem;
 class ICurrencyController;
 class IProductionCurrencyExecuteSystem;
 class LootAnimation;
+class TriggerZone;
 class UiCurrencyView;
 
 class ProductionCurrencyAddedReactiveSystem final : public engine::ReactiveSystem<GameEntity>,
@@ -60,6 +62,7 @@ private:
     void SubscribeLevel(GameEntity &entity);
     void ShowCollectInfo(GameEntity &entity);
     void UpdateCollectInCanvas(GameEntity &entity);
+    static void PunchCount(TriggerZone &trigger, CanvasCollect &canvas, int32_t count);
     void UpdateConverterCanvas(GameEntity &entity, int32_t count);
     void SpendResourceConverterAmount(GameEntity &entity);
     void TriggerDropActivate(GameEntity &entity);
