@@ -188,12 +188,13 @@ TEST(ObjectComponents, InitAddsEachRecordWithItsStartValues) {
     EXPECT_EQ(e->tradeTent().Data.Get(), &tent);
 }
 
-TEST(ObjectComponents, WorkerBotsAlsoRecordTheirCanvases) {
+// The harvester's own markers are tested with it, in tests/game/economy/bots/.
+TEST(ObjectComponents, TransportersAlsoRecordTheirCanvases) {
     GameContext context;
     GameEntity *e = context.CreateEntity();
-    CcResourceHarvest harvest;
-    harvest.uiViewCanvasParents = {nullptr, nullptr}; // two canvases not yet placed
-    harvest.SetEntity(*e);
-    EXPECT_EQ(e->characterResourceHarvest().Data.Get(), &harvest);
+    CcResourceTransporter transporter;
+    transporter.uiViewCanvasParents = {nullptr, nullptr}; // two canvases not yet placed
+    transporter.SetEntity(*e);
+    EXPECT_EQ(e->characterResourceTransporter().Data.Get(), &transporter);
     EXPECT_EQ(e->botCanvasParent().UiViewCanvasParents.size(), 2u);
 }

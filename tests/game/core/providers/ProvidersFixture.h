@@ -18,6 +18,11 @@
 #include "game/core/providers/ProviderShells.h"
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/providers/UpgradeProvider.h"
+#include "game/economy/bots/CcResourceHarvest.h"
+#include "game/economy/bots/OcProductionResourcesBot.h"
+#include "game/economy/bots/OcProductionSellerBot.h"
+#include "game/economy/bots/OcProductionTraderBot.h"
+#include "game/economy/bots/OcProductionTransporterBot.h"
 #include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/production/OcProductionCurrency.h"
 
