@@ -3,6 +3,7 @@
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/attack/CcWeaponSelector.h"
 #include "game/characters/attack/WeaponView.h"
+#include "game/economy/bots/CcResourceHarvest.h"
 
 #include "game/buildings/upgrades/CharacterUpgradeData.h"
 #include "game/characters/attack/WeaponView.h"

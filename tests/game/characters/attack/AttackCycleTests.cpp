@@ -5,6 +5,7 @@
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/core/scenes/ISceneSide.h"
+#include "game/economy/bots/CcResourceHarvest.h"
 
 #include "engine/kernel/Log.h"
 #include "engine/scene/Template.h"
