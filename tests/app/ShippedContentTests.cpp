@@ -18,6 +18,7 @@
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/services/MusicTrackData.h"
 #include "game/core/services/SoundFxData.h"
+#include "game/economy/bots/CcResourceHarvest.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -226,7 +227,10 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
         const engine::BehaviourGraph *graph = graphs.Load(owner->GraphAsset()->Path());
         ASSERT_NE(graph, nullptr);
         EXPECT_FALSE(graph->IsBroken()) << "every task it names exists";
-        EXPECT_EQ(graph->Kind(), engine::GraphKind::StateMachine);
+        // A worker bot's graph is a tree; fighting units run state machines.
+        if (root.GetComponent<game::CcResourceHarvest>() == nullptr) {
+            EXPECT_EQ(graph->Kind(), engine::GraphKind::StateMachine);
+        }
 
         const auto *animator = root.GetComponentInChildren<engine::Animator>(true);
         ASSERT_NE(animator, nullptr);

@@ -45,6 +45,9 @@ void CcResourceHarvest::Init() {
 }
 
 void CcResourceHarvest::CheckAndSetUi() {
+    // A stand-in without a scene object has no children to search.
+    if (!HasGameObject())
+        return;
     if (uiStockErrorView.Get() == nullptr) {
         engine::Log::Error("", "CcResourceHarvest Init error UiStockErrorView not set : " + ObjectName());
         uiStockErrorView = GetComponentInChildren<game::UiStockErrorView>(true);

@@ -37,7 +37,7 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 5u);
+    ASSERT_EQ(buildings.size(), 6u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -58,6 +58,7 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     EXPECT_EQ(byDefinition.count("Sawmill"), 1u);
     EXPECT_EQ(byDefinition.count("Quarry"), 1u);
     EXPECT_EQ(byDefinition.count("Farm"), 1u);
+    EXPECT_EQ(byDefinition.count("Keep"), 1u);
     EXPECT_EQ(byDefinition.count("Workshop"), 1u);
     ExpectNoError();
 }
