@@ -26,6 +26,7 @@
 #include "engine/camera/CameraTypes.h"
 #include "engine/di/Scope.h"
 #include "engine/files/IFileSystem.h"
+#include "engine/input/IHaptics.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
@@ -41,7 +42,7 @@
 
 namespace app {
 
-PlatformServices::PlatformServices() = default;
+PlatformServices::PlatformServices() : haptics(std::make_unique<engine::NullHaptics>()) {}
 
 PlatformServices::~PlatformServices() {
     // Scenes go first: their components' OnDestroy may still load resources,
@@ -94,6 +95,10 @@ void BindPlatform(engine::Scope &scope, engine::Kernel &kernel, PlatformServices
     scope.Bind<engine::IPreferences>().FromInstance(services.preferences.get());
     scope.Bind<engine::IFileSystem>().FromInstance(services.files.get());
     scope.Bind<game::INetworkReachability>().FromInstance(services.network.get());
+    if (services.audio)
+        scope.Bind<engine::IAudioService>().FromInstance(services.audio.get());
+    if (services.haptics)
+        scope.Bind<engine::IHaptics>().FromInstance(services.haptics.get());
     scope.Bind<game::PersistentDataPath>().FromInstance(&services.persistentData);
     scope.Bind<engine::TypeRegistry>().FromInstance(services.types.get());
     scope.Bind<engine::Resources>().FromInstance(services.resources.get());

@@ -11,6 +11,7 @@ namespace engine {
 class Kernel;
 class Scope;
 class IAudioService;
+class IHaptics;
 class IFileSystem;
 class IPreferences;
 class IContentFiles;
@@ -46,6 +47,7 @@ struct PlatformServices {
     std::unique_ptr<engine::IFileSystem> files;
     std::unique_ptr<game::INetworkReachability> network;
     std::unique_ptr<engine::IAudioService> audio;
+    std::unique_ptr<engine::IHaptics> haptics; // the null twin unless a platform brings one
     std::unique_ptr<game::GameConfig> gameConfig;
     std::unique_ptr<game::AdConfig> adConfig;
     std::unique_ptr<game::UiSettings> uiSettings;

@@ -105,10 +105,10 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
-#include "game/screens/IUiSettingsOpenViewPresenter.h"
-#include "game/screens/UiOfferNoAdsViewPresenter.h"
-#include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
+#include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiShopViewPresenter.h"
+#include "game/screens/settings/IUiSettingsOpenViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Injectors.h"
