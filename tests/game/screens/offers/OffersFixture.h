@@ -130,6 +130,7 @@ public:
         purchases = std::make_unique<game::PurchaseController>(bus, *services.gameConfig, load, scene, wallet, nullptr,
                                                                data, scheduler);
         purchases->Initialize();
+        bus.Fire(game::SignalLevelStart{0});
         while (ready && !purchases->IsInitialized() && frames < 600)
             Tick();
     }
