@@ -493,9 +493,12 @@ SpriteImage NoAdsBadge() {
     const Shape screen = RoundBox({64, 64}, {30, 22}, 6);
     c.Fill(screen, Rgb(palette::HeaderBlue));
     // "A" and "D" as strokes.
-    c.Fill(Union(Capsule({44, 76}, {52, 52}, 3.5f), Capsule({52, 52}, {60, 76}, 3.5f)), kWhite);
-    c.Fill(Capsule({48, 68}, {56, 68}, 3), kWhite);
-    c.Fill(Subtract(RoundBox({76, 64}, {9, 12}, 8), RoundBox({74, 64}, {3, 6}, 3)), kWhite);
+    c.Fill(Union(Capsule({42, 76}, {50, 52}, 3.5f), Capsule({50, 52}, {58, 76}, 3.5f)), kWhite);
+    c.Fill(Capsule({46, 68}, {54, 68}, 3), kWhite);
+    const Shape bowl = Intersect(Ring({72, 64}, 10, 3.5f), RoundBox({80, 64}, {8, 14}, 0));
+    c.Fill(Union(Union(Capsule({68, 53}, {68, 75}, 3.5f), bowl),
+                 Union(Capsule({68, 54}, {72, 54}, 3.5f), Capsule({68, 74}, {72, 74}, 3.5f))),
+           kWhite);
     c.Fill(Ring({64, 64}, 48, 6), red);
     c.Fill(Capsule({30, 30}, {98, 98}, 6), red);
     return c.Finish();
@@ -539,16 +542,16 @@ SpriteImage Vibration() {
 }
 
 SpriteImage Globe() {
+    // The outline, the equator, two parallels and a meridian lens.
     Canvas c("Globe", 128, 128);
-    const Shape outline = Ring({64, 64}, 48, 5);
-    const Shape meridian = Intersect(Ring({64, 64}, 48, 5), Circle({64, 64}, 50));
-    Shape lines = Union(outline, meridian);
-    lines = Union(lines, Intersect(Subtract(Circle({64, 64}, 48), Circle({64, 64}, 0)),
-                                   Union(Ring({20, 64}, 52, 4), Ring({108, 64}, 52, 4))));
-    lines = Union(lines, Capsule({16, 64}, {112, 64}, 4));
-    lines = Union(lines, Capsule({64, 16}, {64, 112}, 4));
-    lines = Union(lines, Intersect(Capsule({22, 40}, {106, 40}, 4), Circle({64, 64}, 48)));
-    lines = Union(lines, Intersect(Capsule({22, 88}, {106, 88}, 4), Circle({64, 64}, 48)));
+    const Shape inside = Circle({64, 64}, 46);
+    Shape lines = Ring({64, 64}, 48, 5);
+    lines = Union(lines, Intersect(Capsule({16, 64}, {112, 64}, 4), inside));
+    lines = Union(lines, Intersect(Capsule({16, 40}, {112, 40}, 3.5f), inside));
+    lines = Union(lines, Intersect(Capsule({16, 88}, {112, 88}, 3.5f), inside));
+    const Shape lens = Intersect(Circle({30, 64}, 58), Circle({98, 64}, 58));
+    lines = Union(lines, Intersect(Subtract(Grow(lens, 2), Grow(lens, -5)), inside));
+    lines = Union(lines, Capsule({64, 18}, {64, 110}, 3.5f));
     c.Fill(lines, kWhite);
     return c.Finish();
 }

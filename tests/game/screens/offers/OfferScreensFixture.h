@@ -89,13 +89,16 @@ public:
     game::UiShopViewPresenter *shop = nullptr;
     game::UiSchemeOfferNoAds *scheme = nullptr;
     std::vector<std::string> succeeded, failed, closed;
+    // What the presenters write their texts with; shots give the shipped ones.
+    game::ILocalizationProvider *localization = &languages;
+    game::ILocalizationSetter *localizationSetter = &setter;
 
 private:
     // The presenter made by the scope, its base fields set before its start-up.
     template <class T, class Factory> void Register(typename T::ViewType &view, Factory make) {
         level->Bind<T>().AsSelf().FromMethod([this, &view, make](engine::Scope &scope) {
             std::unique_ptr<T> made = make(scope);
-            made->Construct(view, languages, setter, bus);
+            made->Construct(view, *localization, *localizationSetter, bus);
             return made;
         });
     }

@@ -20,6 +20,15 @@ protected:
         shop->Open();
         Tick();
     }
+    // The store again, answering this product with a failure.
+    void RestartFailing(const std::string &productId, sdk::PurchaseFailureReason reason) {
+        level->Dispose();
+        purchases->Dispose();
+        sdk::StoreScript script;
+        script.products[productId].failure = reason;
+        StartStore(script);
+        BuildLevel();
+    }
 };
 
 TEST_F(NoAdsPopup, ADiscountedOfferShowsItsPriceTheParentsCrossedOutAndTheTimerMark) {
@@ -145,12 +154,7 @@ TEST_F(NoAdsPopup, ABuyRunsTheCallbackClosesPlaysTheBannerThenHidesTheTopBarButt
 }
 
 TEST_F(NoAdsPopup, ADuplicateTransactionIsSilentAndLeavesBuyDisabled) {
-    purchases->Dispose();
-    sdk::StoreScript script;
-    script.products["castle.noads.30"].failure = sdk::PurchaseFailureReason::DuplicateTransaction;
-    StartStore(script);
-    level->Dispose();
-    BuildLevel();
+    RestartFailing("castle.noads.30", sdk::PurchaseFailureReason::DuplicateTransaction);
     OpenPopup("NoAds30", 900);
     popupView->buttonBuy->Button->Click();
     TickSeconds(0.5f);
@@ -161,12 +165,7 @@ TEST_F(NoAdsPopup, ADuplicateTransactionIsSilentAndLeavesBuyDisabled) {
 }
 
 TEST_F(NoAdsPopup, AnyOtherFailureShowsTheNoticeAndOnceClosedRunsTheFailCallbackAndCloses) {
-    purchases->Dispose();
-    sdk::StoreScript script;
-    script.products["castle.noads.30"].failure = sdk::PurchaseFailureReason::PaymentDeclined;
-    StartStore(script);
-    level->Dispose();
-    BuildLevel();
+    RestartFailing("castle.noads.30", sdk::PurchaseFailureReason::PaymentDeclined);
     OpenPopup("NoAds30", 900);
     popupView->buttonBuy->Button->Click();
     TickSeconds(0.5f);
