@@ -25,6 +25,8 @@
 
 #include "sdk/vexolt/Vexolt.h"
 
+#include <utility>
+
 namespace game {
 namespace {
 
@@ -156,7 +158,6 @@ void UiShopViewPresenter::ShowTickets() {
     if (packs == nullptr)
         return;
     _packClicks.Clear();
-    _purchasing = nullptr;
     packs->Clear();
     const CurrencyData *ticket = _currencyController.GetTicketCurrencyData();
     const ConfigIAP *iap = _gameConfig.GetConfigIAPData();
@@ -178,7 +179,8 @@ void UiShopViewPresenter::ShowTickets() {
         const std::string price = PriceOf(row.ShopItemProductId);
         SetText(pack->textPrice.Get(), price);
         SetActive(pack->textPrice.Get(), !price.empty());
-        SetInteractable(pack->buttonBuy.Get(), !price.empty());
+        // A purchase begun before this opening still holds its pack.
+        SetInteractable(pack->buttonBuy.Get(), !price.empty() && pack->ProductId != _purchasingProductId);
         SetActive(pack->rootLoader.Get(), price.empty());
         if (engine::Button *buy = ButtonOf(pack->buttonBuy.Get())) {
             engine::ObjectRef<UiShopItemTicketView> ref(pack);
@@ -191,7 +193,7 @@ void UiShopViewPresenter::ShowTickets() {
 }
 
 void UiShopViewPresenter::OnTicketClick(UiShopItemTicketView &pack) {
-    if (_purchasing.Get() != nullptr || _isBlockedUntilOpen)
+    if (!_purchasingProductId.empty() || _isBlockedUntilOpen)
         return;
     UiShopView *view = View();
     for (UiShopItemTicketView *other : view->collectionShopItemTicket->GetItems()) {
@@ -203,7 +205,7 @@ void UiShopViewPresenter::OnTicketClick(UiShopItemTicketView &pack) {
     // The smart button waits for the internet and clicks again once it is back.
     if (smart == nullptr || !smart->CanActivate())
         return;
-    _purchasing = &pack;
+    _purchasingProductId = pack.ProductId;
     SetInteractable(smart, false);
     SetTrigger(pack.animator.Get(), pack.triggerPurchase);
     engine::ObjectRef<UiShopItemTicketView> ref(&pack);
@@ -214,26 +216,30 @@ void UiShopViewPresenter::OnTicketClick(UiShopItemTicketView &pack) {
 }
 
 void UiShopViewPresenter::PurchaseTicket(UiShopItemTicketView &pack) {
-    engine::ObjectRef<UiShopItemTicketView> ref(&pack);
     _purchaseController.Purchase(
-        pack.ProductId,
-        [this, ref](const PurchaseStatus &) {
-            if (_purchasing == ref.Get())
-                _purchasing = nullptr;
-            if (UiShopItemTicketView *bought = ref.Get())
-                SetInteractable(bought->buttonBuy.Get(), true);
-        },
-        [this, ref](const PurchaseFailureStatus &failure) {
-            if (_purchasing == ref.Get())
-                _purchasing = nullptr;
+        pack.ProductId, [this](const PurchaseStatus &) { FreePurchasingPack(); },
+        [this](const PurchaseFailureStatus &failure) {
             if (failure.PurchaseFailureReason == sdk::PurchaseFailureReason::DuplicateTransaction) {
+                _purchasingProductId.clear();
                 _isBlockedUntilOpen = true;
                 return;
             }
-            if (UiShopItemTicketView *failed = ref.Get())
-                SetInteractable(failed->buttonBuy.Get(), true);
+            FreePurchasingPack();
             ShowPurchaseFailed();
         });
+}
+
+void UiShopViewPresenter::FreePurchasingPack() {
+    const std::string productId = std::exchange(_purchasingProductId, {});
+    UiShopView *view = View();
+    CollectionShopItemTicket *packs = view != nullptr ? view->collectionShopItemTicket.Get() : nullptr;
+    if (packs == nullptr)
+        return;
+    // The pack of this opening: the one clicked may have gone with an earlier one.
+    for (UiShopItemTicketView *pack : packs->GetItems()) {
+        if (pack->ProductId == productId && !PriceOf(productId).empty())
+            SetInteractable(pack->buttonBuy.Get(), true);
+    }
 }
 
 void UiShopViewPresenter::OnNoAdsClick() {

@@ -46,12 +46,13 @@ public:
     void SetNoAdsOffer();
     void ShowTickets();
 
-    // The pack whose purchase runs; none between purchases.
-    const UiShopItemTicketView *PurchasingPack() const { return _purchasing.Get(); }
+    // The product of the pack whose purchase runs, across openings; empty between purchases.
+    const std::string &PurchasingProductId() const { return _purchasingProductId; }
 
 private:
     void OnTicketClick(UiShopItemTicketView &pack);
     void PurchaseTicket(UiShopItemTicketView &pack);
+    void FreePurchasingPack();
     void OnNoAdsClick();
     void BuyNoAds(const std::string &offerId);
     void PlayNoAdsPurchased();
@@ -67,7 +68,7 @@ private:
     INetworkReachability &_network;
     UiPurchasedNoAdsViewPresenter *_purchasedNoAdsViewPresenter;
     std::string _lastOfferNoAdsId;
-    engine::ObjectRef<UiShopItemTicketView> _purchasing;
+    std::string _purchasingProductId;
     bool _isBlockedUntilOpen = false; // a duplicate transaction answered
     engine::CompositeDisposable _packClicks;
     engine::Tween _saleMark;

@@ -23,6 +23,8 @@
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 #include "sdk/store/Store.h"

@@ -141,13 +141,13 @@ TEST_F(Shop, APackWithoutAPriceShowsItsLoaderAndBlocksNoOtherPack) {
 TEST_F(Shop, ASecondPackIsIgnoredWhileAPurchaseRunsAndSellsAfterTheAnswer) {
     Open();
     Click(*Packs()[0]);
-    EXPECT_EQ(shop->PurchasingPack(), Packs()[0]);
+    EXPECT_EQ(shop->PurchasingProductId(), "castle.tickets.small");
     EXPECT_FALSE(Interactable(Packs()[0]->buttonBuy.Get()));
     EXPECT_EQ(Packs()[0]->animator->LastTrigger(), "purchase");
     Click(*Packs()[1]);
     TickSeconds(0.5f); // the purchase clip, then the store's answer
     EXPECT_EQ(Tickets(), 5) << "the second click was ignored";
-    EXPECT_EQ(shop->PurchasingPack(), nullptr);
+    EXPECT_EQ(shop->PurchasingProductId(), "");
     EXPECT_TRUE(Interactable(Packs()[0]->buttonBuy.Get()));
     Click(*Packs()[1]);
     TickSeconds(0.5f);
@@ -155,12 +155,31 @@ TEST_F(Shop, ASecondPackIsIgnoredWhileAPurchaseRunsAndSellsAfterTheAnswer) {
     EXPECT_TRUE(modal.texts.empty());
 }
 
+TEST_F(Shop, APurchaseRunningAcrossAReopeningHoldsItsNewPackUntilTheAnswer) {
+    sdk::StoreScript script;
+    script.products["castle.tickets.small"].delayFrames = 60;
+    Start(script);
+    Open();
+    Click(*Packs()[0]);
+    TickSeconds(0.4f); // the clip; the store answers a second later
+    shop->Close();
+    TickSeconds(0.3f);
+    Open();
+    EXPECT_FALSE(Interactable(Packs()[0]->buttonBuy.Get())) << "the new pack of the running purchase";
+    Click(*Packs()[1]);
+    TickSeconds(0.5f);
+    EXPECT_EQ(Tickets(), 0) << "no second purchase while the first runs";
+    TickSeconds(1.0f);
+    EXPECT_EQ(Tickets(), 5);
+    EXPECT_TRUE(Interactable(Packs()[0]->buttonBuy.Get())) << "the answer frees the pack of this opening";
+}
+
 TEST_F(Shop, AnOfflineClickBuysOnceTheInternetIsBack) {
     Open();
     network.isReachable = false;
     Click(*Packs()[2]);
     EXPECT_TRUE(Packs()[2]->buttonBuy->HasActiveUpdateCountdown());
-    EXPECT_EQ(shop->PurchasingPack(), nullptr) << "an offline click starts nothing";
+    EXPECT_EQ(shop->PurchasingProductId(), "") << "an offline click starts nothing";
     TickSeconds(2.0f);
     EXPECT_EQ(Tickets(), 0);
     network.isReachable = true;
