@@ -106,6 +106,7 @@
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
+#include "game/screens/common/ScreensCommonTypes.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
@@ -270,6 +271,8 @@ TEST_F(LevelScopeTest, LevelRegistersEveryTableInOrder) {
 TEST_F(LevelScopeTest, ShippedServicesSceneBuildsTheFullScopeWithoutErrors) {
     RegisterSceneTypes(types);
     LootAnimation::RegisterType(types);
+    // The screens' templates are made of the kit's parts (smart buttons, helpers).
+    RegisterScreensCommonTypes(types);
     engine::LogCapture log;
     // An empty level: what its own inventory lacks is no concern here.
     scenes.SetActiveScene(scenes.CreateScene("game_level"));
