@@ -72,12 +72,26 @@ void BuildTargetAddedReactiveSystem::Execute(std::vector<GameEntity *> &entities
         OcBuildingTarget *target = TargetOf(*entity);
         if (target == nullptr)
             continue;
+        BindRewardCurrencies(*target);
         if (_indicators != nullptr)
             _indicators->AddBuildingIndicator(*entity);
         engine::EntityRef<GameEntity> ref(entity);
         target->OnApplyDamage()
             .Subscribe([this, ref](const DamageData &damageData) { OnApplyDamage(ref, damageData); })
             .AddTo(target->Lifetime());
+    }
+}
+
+void BuildTargetAddedReactiveSystem::BindRewardCurrencies(OcBuildingTarget &target) {
+    // Content may name a reward's currency by id; it is bound to its definition here.
+    for (CurrencyAmountPtr &amount : target.addCurrencyOnDestroy) {
+        if (amount == nullptr || amount->IsValid() || amount->Id().empty())
+            continue;
+        if (const CurrencyData *currency = _currencyController.GetCurrencyDataById(amount->Id()))
+            amount = std::make_shared<CurrencyAmount>(currency, amount->Amount());
+        else
+            engine::Log::Error(kOwner,
+                               "no currency \"" + amount->Id() + "\" for the reward of " + target.GameObject().Name());
     }
 }
 

@@ -56,6 +56,7 @@ protected:
     void Execute(std::vector<GameEntity *> &entities) override;
 
 private:
+    void BindRewardCurrencies(OcBuildingTarget &target);
     void OnApplyDamage(const engine::EntityRef<GameEntity> &ref, const DamageData &damageData);
     void PlayHitAnimation(GameEntity &entity, const OcBuildingTarget &target);
     void Destroy(GameEntity &entity, OcBuildingTarget &target);

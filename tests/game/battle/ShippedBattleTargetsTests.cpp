@@ -1,0 +1,118 @@
+// island_1's battle pieces under the program's own scopes: the level loads
+// without an error, and its targets, tower and progress work as a player
+// meets them.
+
+#include "game/buildings/ShippedLevelFixture.h"
+
+#include "game/battle/IProgressBattleController.h"
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcBuildingTarget.h"
+#include "game/characters/CharacterView.h"
+#include "game/characters/registry/ICharactersController.h"
+#include "game/core/ecs/GameEntity.h"
+#include "game/core/scenes/ISceneController.h"
+#include "game/core/signals/LevelSignals.h"
+
+#include "engine/reactive/CompositeDisposable.h"
+#include "engine/signals/SignalBus.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace shipped_test {
+namespace {
+
+class ShippedIsland : public ShippedLevel {
+protected:
+    // Loads the main level, then travels to island_1 and waits for its start.
+    engine::Scope *LoadIsland() {
+        LoadGame();
+        engine::Scope *main = nullptr;
+        RunUntil([&] { return (main = LevelScopeWith<game::IProgressBattleController>()) != nullptr; }, 600);
+        if (main == nullptr)
+            return nullptr;
+        RunFrames(5);
+        main->Resolve<game::ISceneController>().LoadTravelLevel(0);
+        engine::Scope *island = nullptr;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        bool started = false;
+        while (!started && std::chrono::steady_clock::now() < deadline) {
+            kernel.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine::Scope *scope = LevelScopeWith<game::IProgressBattleController>();
+            if (scope != nullptr && scope != island && scope->Resolve<game::ISceneController>().IsTravelLevel()) {
+                island = scope;
+                auto &bus = island->Resolve<engine::SignalBus>();
+                bus.GetStream<game::SignalLevelStart>().Subscribe([&] { started = true; }).AddTo(taps);
+                Tap(bus);
+            }
+        }
+        return started ? island : nullptr;
+    }
+    void Tap(engine::SignalBus &bus) {
+        bus.GetStream<game::SignalBuildingDestroyInProcess>()
+            .Subscribe([this](const game::SignalBuildingDestroyInProcess &signal) {
+                journal.push_back("in process " + Name(signal.Guid));
+            })
+            .AddTo(taps);
+        bus.GetStream<game::SignalBuildingDestroyComplete>()
+            .Subscribe([this] { journal.push_back("destroy complete"); })
+            .AddTo(taps);
+        bus.GetStream<game::SignalBuildingLevelUp>()
+            .Subscribe([this](const game::SignalBuildingLevelUp &signal) {
+                journal.push_back("level up " + signal.Building->engine::Component::GameObject().Name());
+            })
+            .AddTo(taps);
+    }
+    game::BuildingView *Building(const std::string &name) const {
+        for (game::BuildingView *view : services.scenes->FindObjectsOfType<game::BuildingView>(true))
+            if (view->engine::Component::GameObject().Name() == name)
+                return view;
+        return nullptr;
+    }
+    std::string Name(const std::string &guid) const {
+        for (game::BuildingView *view : services.scenes->FindObjectsOfType<game::BuildingView>(true))
+            if (view->Guid() == guid)
+                return view->engine::Component::GameObject().Name();
+        return guid;
+    }
+
+    std::vector<std::string> journal;
+    engine::CompositeDisposable taps;
+};
+
+TEST_F(ShippedIsland, TheLinkedPairFallsOnceRaisesTheShrineAndGivesItsStars) {
+    engine::Scope *island = LoadIsland();
+    ASSERT_NE(island, nullptr) << "island_1 did not start";
+    RunFrames(10);
+    ExpectNoError();
+    auto &progress = island->Resolve<game::IProgressBattleController>();
+    game::BuildingView *barricade = Building("Enemy_Barricade");
+    game::BuildingView *shrine = Building("Shrine");
+    ASSERT_NE(barricade, nullptr);
+    ASSERT_NE(shrine, nullptr);
+    ASSERT_TRUE(shrine->IsLocked());
+
+    auto *target = barricade->engine::Component::GameObject().GetComponent<game::OcBuildingTarget>();
+    target->ApplyDamage(game::DamageData{target->MaxHealth(), nullptr});
+    EXPECT_THAT(journal, ::testing::ElementsAre("level up Shrine", "in process Enemy_Camp", "destroy complete",
+                                                "in process Enemy_Barricade", "destroy complete"));
+    EXPECT_FALSE(shrine->IsLocked());
+    EXPECT_EQ(shrine->Level(), 1);
+    // Start health: barricade 40, camp 60, tower 80 and the enemies; the pair is 100 of it.
+    float enemies = 0.0f;
+    for (const auto &enemy : island->Resolve<game::ICharactersController>().Enemies())
+        if (enemy.Get() != nullptr)
+            enemies += enemy.Get()->MaxHealth();
+    EXPECT_NEAR(progress.GetCurrentProgress(), 100.0f * 100.0f / (180.0f + enemies), 1e-3f);
+    EXPECT_EQ(progress.GetCurrentStarsCount(), enemies < 220.0f ? 2 : 1);
+    RunFrames(30);
+    ExpectNoError();
+}
+
+} // namespace
+} // namespace shipped_test
