@@ -212,7 +212,9 @@ void BuildTargetAddedReactiveSystem::SpawnDestroyedPrefab(GameEntity &entity, co
 }
 
 engine::SceneObject *BuildTargetAddedReactiveSystem::Place(const engine::SceneObject &original) {
-    engine::SceneObject *copy = _poolController.Spawn(&original, _poolController.PoolRoot());
+    // At the top of the level, not under the pool's root: that root stays
+    // switched off so the pooled copies it keeps are hidden.
+    engine::SceneObject *copy = _poolController.Spawn(&original, nullptr);
     if (copy == nullptr)
         return nullptr;
     engine::Transform &placed = copy->GetTransform();

@@ -67,7 +67,7 @@ private:
     void SpawnDestroyedPrefab(GameEntity &entity, const OcBuildingTarget &target);
     void FinishDestroy(GameEntity &entity);
     bool IsFalling(const OcBuildingTarget &target) const;
-    // A pooled copy with the original's world position, forward and local scale.
+    // A copy with the original's world position, forward and local scale.
     engine::SceneObject *Place(const engine::SceneObject &original);
 
     engine::SignalBus &_signalBus;

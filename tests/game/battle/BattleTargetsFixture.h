@@ -122,7 +122,7 @@ private:
 };
 
 // Attacks are noted with their target and damage, never performed.
-class AttackJournal final : public game::IAttackSettings {
+class AttackJournal : public game::IAttackSettings {
 public:
     explicit AttackJournal(Journal &journal) : _journal(journal) {}
     engine::Observable<engine::Unit> OnBulletHit() const override { return _hits.AsObservable(); }
@@ -228,6 +228,14 @@ protected:
         auto &view = object.AddComponent<game::CharacterView>();
         view.SetCanBeAttacked(true);
         return view;
+    }
+    // The scene's objects of that name, in creation order.
+    std::vector<engine::SceneObject *> Named(const std::string &name) const {
+        std::vector<engine::SceneObject *> found;
+        for (engine::Transform *transform : scenes->FindObjectsOfType<engine::Transform>(true))
+            if (transform->GameObject().Name() == name)
+                found.push_back(&transform->GameObject());
+        return found;
     }
     void Hit(game::BuildingView &view, float damage) { TargetOf(view).ApplyDamage(game::DamageData{damage, nullptr}); }
     // The target systems as the runner calls them.

@@ -198,15 +198,16 @@ TEST_F(BuildTargetAddedReactiveSystemTests, RemainsAndCollapseAreCopiesWithTheOr
     });
     RunSystems();
     Hit(hut, 50.0f);
-    engine::Transform *root = pools->PoolRoot();
-    ASSERT_EQ(root->ChildCount(), 2);
-    engine::SceneObject &ruins = root->GetChild(0).GameObject();
+    ASSERT_EQ(Named("Ruins(Clone)").size(), 1u);
+    ASSERT_EQ(Named("Collapse(Clone)").size(), 1u);
+    engine::SceneObject &ruins = *Named("Ruins(Clone)")[0];
+    EXPECT_TRUE(ruins.ActiveInHierarchy());
     EXPECT_TRUE(ruins.ActiveSelf());
     EXPECT_NEAR(glm::distance(ruins.GetTransform().Position(), glm::vec3(3, 0, 3)), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(ruins.GetTransform().Forward(), remains->GetTransform().Forward()), 0.0f, 1e-4f);
     EXPECT_EQ(ruins.GetTransform().LocalScale(), glm::vec3(2, 1, 2));
-    engine::SceneObject &falling = root->GetChild(1).GameObject();
-    EXPECT_TRUE(falling.ActiveSelf());
+    engine::SceneObject &falling = *Named("Collapse(Clone)")[0];
+    EXPECT_TRUE(falling.ActiveInHierarchy());
     EXPECT_NE(falling.GetComponent<game::BuildingDestroyHelper>(), nullptr);
     EXPECT_FALSE(remains->ActiveSelf()); // the originals stay as they are
 }
@@ -217,7 +218,7 @@ TEST_F(BuildTargetAddedReactiveSystemTests, ACollapseWithoutAnAnimatorIsLoggedNo
     });
     RunSystems();
     Hit(hut, 50.0f);
-    EXPECT_EQ(pools->PoolRoot()->ChildCount(), 0);
+    EXPECT_TRUE(Named("Collapse(Clone)").empty());
     int logged = 0;
     for (const engine::LogLine &line : log.Lines())
         logged += line.text.find("Potential error Hut set DestroyedPrefab with out animator") != std::string::npos;
@@ -263,9 +264,9 @@ TEST_F(BuildTargetAddedReactiveSystemTests, SpawnNonDestroyedPrefabPlacesTheRema
         target.nonDestroyedPrefab = &Child(target.GameObject(), "Ruins", false);
     });
     targetAdded.SpawnNonDestroyedPrefab(EntityOf(hut));
-    ASSERT_EQ(pools->PoolRoot()->ChildCount(), 1);
-    EXPECT_TRUE(pools->PoolRoot()->GetChild(0).GameObject().ActiveSelf());
-    EXPECT_NEAR(pools->PoolRoot()->GetChild(0).Position().x, 5.0f, 1e-4f);
+    ASSERT_EQ(Named("Ruins(Clone)").size(), 1u);
+    EXPECT_TRUE(Named("Ruins(Clone)")[0]->ActiveInHierarchy());
+    EXPECT_NEAR(Named("Ruins(Clone)")[0]->GetTransform().Position().x, 5.0f, 1e-4f);
 }
 
 } // namespace

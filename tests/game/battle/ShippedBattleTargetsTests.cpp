@@ -13,8 +13,12 @@
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/signals/LevelSignals.h"
 
+#include "game/screens/support/ScreenShot.h"
+
+#include "engine/camera/Camera.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/signals/SignalBus.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include <gmock/gmock.h>
 
@@ -109,8 +113,65 @@ TEST_F(ShippedIsland, TheLinkedPairFallsOnceRaisesTheShrineAndGivesItsStars) {
         if (enemy.Get() != nullptr)
             enemies += enemy.Get()->MaxHealth();
     EXPECT_NEAR(progress.GetCurrentProgress(), 100.0f * 100.0f / (180.0f + enemies), 1e-3f);
-    EXPECT_EQ(progress.GetCurrentStarsCount(), enemies < 220.0f ? 2 : 1);
+    const float percent = 100.0f * 100.0f / (180.0f + enemies);
+    EXPECT_EQ(progress.GetCurrentStarsCount(), percent >= 50.0f ? 2 : percent >= 25.0f ? 1 : 0);
     RunFrames(30);
+    ExpectNoError();
+}
+
+TEST_F(ShippedIsland, TheTowerShootsTheLeaderWithinItsReach) {
+    engine::Scope *island = LoadIsland();
+    ASSERT_NE(island, nullptr) << "island_1 did not start";
+    game::CharacterView *leader = island->Resolve<game::ICharactersController>().PlayerMain();
+    game::BuildingView *tower = Building("Enemy_Tower");
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(tower, nullptr);
+    int hits = 0;
+    leader->OnDamage()
+        .Subscribe([&](const game::DamageData &hit) { hits += hit.Damaging == tower ? 1 : 0; })
+        .AddTo(taps);
+    RunFrames(60);
+    EXPECT_EQ(hits, 0) << "the leader starts out of reach";
+    leader->GetTransform().SetPosition(tower->GetTransform().Position() + glm::vec3(4.0f, 0.0f, 0.0f));
+    RunFrames(240); // 4 s: a shot at once, then one every 1.5 s
+    EXPECT_GE(hits, 2);
+}
+
+// Reddish: the enemy's walls. Greyish: the rubble left behind.
+bool IsReddish(screens_test::ShotRgb c) {
+    return c.r > c.g + 30 && c.r > c.b + 30;
+}
+bool IsGreyish(screens_test::ShotRgb c) {
+    return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 25;
+}
+
+TEST_F(ShippedIsland, TheFallenBarricadeLeavesItsRubbleOnScreen) {
+    std::string error;
+    if (!screens_test::ScreenShot::Available(error))
+        GTEST_SKIP() << "no offscreen window: " << error;
+    engine::Scope *island = LoadIsland();
+    ASSERT_NE(island, nullptr) << "island_1 did not start";
+    RunFrames(120); // the camera's intro settles
+    game::BuildingView *barricade = Building("Enemy_Barricade");
+    ASSERT_NE(barricade, nullptr);
+    const glm::vec3 wall = barricade->GetTransform().Position() + glm::vec3(0.0f, 0.2f, 0.0f); // the rubble's centre
+    engine::UiEventSystem events(*services.scenes);
+
+    screens_test::ShotFrame before =
+        screens_test::ScreenShot::Take("island_1_before_fall", *services.scenes, events, *services.content);
+    engine::Camera *camera = engine::Camera::Main(*services.scenes);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 probe = camera->WorldToScreenPoint(wall);
+    ASSERT_GT(before.width, 0);
+    EXPECT_TRUE(IsReddish(before.At(glm::vec2(probe))))
+        << screens_test::Describe(before.At(glm::vec2(probe))) << " at " << probe.x << ", " << probe.y;
+
+    auto *target = barricade->engine::Component::GameObject().GetComponent<game::OcBuildingTarget>();
+    target->ApplyDamage(game::DamageData{target->MaxHealth(), nullptr});
+    RunFrames(120); // the collapse plays out and removes itself
+    screens_test::ShotFrame after =
+        screens_test::ScreenShot::Take("island_1_after_fall", *services.scenes, events, *services.content);
+    EXPECT_TRUE(IsGreyish(after.At(glm::vec2(probe)))) << screens_test::Describe(after.At(glm::vec2(probe)));
     ExpectNoError();
 }
 
