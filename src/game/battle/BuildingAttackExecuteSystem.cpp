@@ -4,13 +4,14 @@
 #include "game/buildings/components/OcBuildingAttack.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/registry/ICharactersController.h"
-#include "game/characters/tasks/CharactersHelper.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameMatcher.h"
 
 #include "engine/kernel/Time.h"
 
 #include <glm/geometric.hpp>
+
+#include <limits>
 
 namespace game {
 namespace {
@@ -21,9 +22,27 @@ float HorizontalDistance(glm::vec3 a, glm::vec3 b) {
     return glm::distance(a, b);
 }
 
-const CharactersHelper::Predicate<CharacterView> &AnyUnit() {
-    static const CharactersHelper::Predicate<CharacterView> kAny;
-    return kAny;
+bool CanBeShot(const CharacterView &unit) {
+    return unit.CanBeAttacked() && unit.HasGameObject() && !unit.IsDestroyed() &&
+           !unit.engine::Component::GameObject().IsDestroyPending();
+}
+
+// The nearest unit that can be attacked by straight distance, the earlier on
+// ties; squared distances keep the order and skip a root per unit.
+CharacterView *Nearest(const glm::vec3 &position, const std::vector<CharacterView *> &units) {
+    CharacterView *best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (CharacterView *unit : units) {
+        if (unit == nullptr || !CanBeShot(*unit))
+            continue;
+        const glm::vec3 offset = unit->GetTransform().Position() - position;
+        const float distance = glm::dot(offset, offset);
+        if (distance < bestDistance) {
+            best = unit;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -50,8 +69,7 @@ void BuildingAttackExecuteSystem::Step(GameEntity &entity, float deltaTime) {
     if (tower == nullptr || building == nullptr || tower->AttackSetting() == nullptr)
         return;
     const glm::vec3 position = building->GetTransform().Position();
-    CharacterView *nearest = CharactersHelper::GetNearestTarget<CharacterView>(
-        position, _charactersController.GetTargets(building->IsEnemy()), AnyUnit(), false);
+    CharacterView *nearest = Nearest(position, _charactersController.GetTargets(building->IsEnemy()));
     if (nearest == nullptr ||
         HorizontalDistance(position, nearest->GetTransform().Position()) > tower->AttackDistance())
         return;
