@@ -61,13 +61,15 @@ void SquadRepairExecuteSystem::Check(OcSquadRepair &repair) {
     const Squad *squad = repair.Squad();
     if (squad == nullptr || repair.IsInProductionProcess)
         return;
-    const int missing = static_cast<int>(squad->StartCharacters().size()) - squad->GetCurrentCharactersCount();
-    if (missing <= 0)
-        return;
     // A member destroyed rather than deactivated lowers the count but leaves
-    // nobody to revive; nothing starts, and the next frame looks again.
+    // nobody to revive; nothing starts, and the next frame looks again. Asked
+    // first, it also spares the count (a list of the squad's units) on the
+    // frames where everyone stands.
     CharacterView *guard = squad->GetDeathCharacter();
     if (guard == nullptr)
+        return;
+    const int missing = static_cast<int>(squad->StartCharacters().size()) - squad->GetCurrentCharactersCount();
+    if (missing <= 0)
         return;
     repair.IsInProductionProcess = true;
     engine::ObjectRef<CharacterView> guardRef(guard);
