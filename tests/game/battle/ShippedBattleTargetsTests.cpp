@@ -9,6 +9,7 @@
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/registry/ICharactersController.h"
+#include "game/config/currencies/LootAnimation.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/signals/LevelSignals.h"
@@ -78,6 +79,12 @@ protected:
                 return view;
         return nullptr;
     }
+    size_t LyingLoot() const {
+        size_t count = 0;
+        for (game::LootAnimation *piece : services.scenes->FindObjectsOfType<game::LootAnimation>(false))
+            count += piece != nullptr ? 1 : 0;
+        return count;
+    }
     std::string Name(const std::string &guid) const {
         for (game::BuildingView *view : services.scenes->FindObjectsOfType<game::BuildingView>(true))
             if (view->Guid() == guid)
@@ -101,8 +108,13 @@ TEST_F(ShippedIsland, TheLinkedPairFallsOnceRaisesTheShrineAndGivesItsStars) {
     ASSERT_NE(shrine, nullptr);
     ASSERT_TRUE(shrine->IsLocked());
 
+    const size_t lootBefore = LyingLoot();
     auto *target = barricade->engine::Component::GameObject().GetComponent<game::OcBuildingTarget>();
     target->ApplyDamage(game::DamageData{target->MaxHealth(), nullptr});
+    // 25 and 15 gold, each in at most 10 piles; the camp's experience is credited, not dropped.
+    const size_t dropped = LyingLoot() - lootBefore;
+    EXPECT_GE(dropped, 2u);
+    EXPECT_LE(dropped, 20u);
     EXPECT_THAT(journal, ::testing::ElementsAre("level up Shrine", "in process Enemy_Camp", "destroy complete",
                                                 "in process Enemy_Barricade", "destroy complete"));
     EXPECT_FALSE(shrine->IsLocked());
