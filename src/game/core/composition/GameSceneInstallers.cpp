@@ -15,7 +15,7 @@
 #include "game/battle/ProductionCharacterAddedReactiveSystem.h"
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
-#include "game/battle/SquadRepairExecuteSystem.h"
+#include "game/battle/barracks/SquadRepairExecuteSystem.h"
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/components/CastleLevelUpController.h"
@@ -105,6 +105,7 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/hud/IUiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/offers/UiShopViewPresenter.h"
@@ -248,7 +249,12 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .WithDeps<GameContext, SignalBus, IUpgradeProvider, ICurrencyController,
                   Optional<IUiBarracksUpgradeViewPresenter>, Optional<IUiButtonsUpgradeViewPresenter>,
                   ICharactersController>();
-    BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>(scope);
+    scope.Bind<BuildTargetAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, INavMeshController,
+                  PoolController, Optional<IUiCharactersIndicatorViewPresenter>, engine::Scheduler, engine::Time>();
     BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionAdvanceCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
@@ -272,12 +278,25 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<ProductionCharacterExecuteSystem, IExecuteSystem>(scope);
     BindSystem<ProductionAdvanceCharacterExecuteSystem, IExecuteSystem>(scope);
     BindSystem<ProductionCurrencyExecuteSystem, IExecuteSystem>(scope);
-    BindSystem<BuildingAttackExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<BuildingAttackExecuteSystem>()
+        .As<ISystem, IExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICharactersController, engine::Time>();
     BindSystem<BallistaExecuteSystem, IExecuteSystem>(scope);
-    BindSystem<SquadRepairExecuteSystem, IExecuteSystem, ICleanupSystem>(scope);
+    scope.Bind<SquadRepairExecuteSystem>()
+        .As<ISystem, IExecuteSystem, ICleanupSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, PoolController, engine::TweenRunner>()
+        .WithArgs(&engine::TweenRunner::Main());
     BindSystem<CollectionZoneExecuteSystem, IExecuteSystem>(scope);
     BindSystem<CharacterResourceHarvestBotExecuteSystem, IExecuteSystem>(scope);
-    BindSystem<BuildTargetRemovedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<BuildTargetRemovedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, Optional<IUiCharactersIndicatorViewPresenter>>();
 }
 
 void GameSceneInstallers::BindProviders(Scope &scope) {
@@ -399,7 +418,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   IInputProvider, PoolController, Scheduler>();
     scope.Bind<CastleMainDestroyController>().AsSelf();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
-    scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();
+    scope.Bind<ProgressBattleController>()
+        .As<IProgressBattleController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ISceneController, ITargetBuildingProvider, IBuildingsProvider, ICharactersController,
+                  ICurrencyController, GameConfig>();
     scope.Bind<CastleLevelUpController>()
         .As<ISetLoadedData>()
         .AsSelf()

@@ -15,7 +15,7 @@
 #include "game/battle/ProductionCharacterAddedReactiveSystem.h"
 #include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
-#include "game/battle/SquadRepairExecuteSystem.h"
+#include "game/battle/barracks/SquadRepairExecuteSystem.h"
 #include "game/battle/formations/AttackSquadFormation.h"
 #include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/buildings/BuildingsController.h"
