@@ -1,0 +1,52 @@
+#pragma once
+// Runs every barracks' production timer each frame and, when it runs out,
+// spawns a soldier into the barracks' squad zone. The timer waits where it
+// stopped while production is not allowed.
+
+#include "game/battle/barracks/IProductionCharacterExecuteSystem.h"
+
+#include "engine/ecs/Systems.h"
+
+#include <vector>
+
+namespace engine {
+class SignalBus;
+class Time;
+} // namespace engine
+
+namespace game {
+
+class GameContext;
+class GameEntity;
+class ICharactersController;
+class ICurrencyController;
+class PoolController;
+
+class ProductionCharacterExecuteSystem final : public engine::IExecuteSystem, public IProductionCharacterExecuteSystem {
+public:
+    ProductionCharacterExecuteSystem(GameContext &context, engine::SignalBus &signalBus,
+                                     ICharactersController &charactersController, ICurrencyController &currency,
+                                     PoolController &pools, const engine::Time &time);
+
+    void Execute() override;
+
+    bool Check(GameEntity &entity) override;
+    float GetProgress(GameEntity &entity) override;
+    bool ReadyForProduction(GameEntity &entity) override;
+
+private:
+    bool CheckCanProduce(GameEntity &entity);
+    void ProduceProcess(GameEntity &entity);
+    void Produce(GameEntity &entity);
+    int32_t CountSoldiers(GameEntity &entity) const;
+
+    GameContext &_context;
+    engine::SignalBus &_signalBus;
+    ICharactersController &_charactersController;
+    ICurrencyController &_currency;
+    PoolController &_pools;
+    const engine::Time &_time;
+    std::vector<GameEntity *> _entities; // the group, copied each frame
+};
+
+} // namespace game
