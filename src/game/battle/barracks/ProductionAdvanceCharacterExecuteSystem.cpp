@@ -31,8 +31,9 @@ OcProductionAdvancedCharacter *BarracksOf(const GameEntity &entity) {
 ProductionAdvanceCharacterExecuteSystem::ProductionAdvanceCharacterExecuteSystem(
     GameContext &context, engine::SignalBus &signalBus, ICharactersController &charactersController,
     ICurrencyController &currency, PoolController &pools, const engine::Time &time)
-    : _context(context), _signalBus(signalBus), _charactersController(charactersController), _currency(currency),
-      _pools(pools), _time(time) {}
+    : _group(LiveGroups::Of(context, GameMatcher::BuildingView(), GameMatcher::ProductionAdvancedCharacter())),
+      _signalBus(signalBus), _charactersController(charactersController), _currency(currency), _pools(pools),
+      _time(time) {}
 
 void ProductionAdvanceCharacterExecuteSystem::Initialize() {
     _disposable.Add(_signalBus.GetStream<SignalLevelPrepareComplete>().Subscribe([this] { _isLevelPrepared = true; }));
@@ -43,8 +44,7 @@ void ProductionAdvanceCharacterExecuteSystem::Dispose() {
 }
 
 void ProductionAdvanceCharacterExecuteSystem::Execute() {
-    LiveGroups::Fill(LiveGroups::Of(_context, GameMatcher::BuildingView(), GameMatcher::ProductionAdvancedCharacter()),
-                     _entities);
+    LiveGroups::Fill(_group, _entities);
     for (GameEntity *entity : _entities)
         ProduceProcess(*entity);
 }

@@ -7,6 +7,7 @@
 #include "game/battle/barracks/IProductionAdvanceCharacterExecuteSystem.h"
 
 #include "engine/di/Hooks.h"
+#include "engine/ecs/Group.h"
 #include "engine/ecs/Systems.h"
 #include "engine/kernel/Disposable.h"
 #include "engine/reactive/CompositeDisposable.h"
@@ -54,7 +55,7 @@ private:
     void Produce(GameEntity &entity);
     int32_t CountSoldiers(const std::string &id) const;
 
-    GameContext &_context;
+    engine::Group<GameEntity> &_group;
     engine::SignalBus &_signalBus;
     ICharactersController &_charactersController;
     ICurrencyController &_currency;

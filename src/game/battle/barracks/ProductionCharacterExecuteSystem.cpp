@@ -32,12 +32,12 @@ ProductionCharacterExecuteSystem::ProductionCharacterExecuteSystem(GameContext &
                                                                    ICharactersController &charactersController,
                                                                    ICurrencyController &currency, PoolController &pools,
                                                                    const engine::Time &time)
-    : _context(context), _signalBus(signalBus), _charactersController(charactersController), _currency(currency),
-      _pools(pools), _time(time) {}
+    : _group(LiveGroups::Of(context, GameMatcher::BuildingView(), GameMatcher::ProductionCharacter())),
+      _signalBus(signalBus), _charactersController(charactersController), _currency(currency), _pools(pools),
+      _time(time) {}
 
 void ProductionCharacterExecuteSystem::Execute() {
-    LiveGroups::Fill(LiveGroups::Of(_context, GameMatcher::BuildingView(), GameMatcher::ProductionCharacter()),
-                     _entities);
+    LiveGroups::Fill(_group, _entities);
     for (GameEntity *entity : _entities)
         ProduceProcess(*entity);
 }

@@ -5,6 +5,7 @@
 
 #include "game/battle/barracks/IProductionCharacterExecuteSystem.h"
 
+#include "engine/ecs/Group.h"
 #include "engine/ecs/Systems.h"
 
 #include <vector>
@@ -40,7 +41,7 @@ private:
     void Produce(GameEntity &entity);
     int32_t CountSoldiers(GameEntity &entity) const;
 
-    GameContext &_context;
+    engine::Group<GameEntity> &_group;
     engine::SignalBus &_signalBus;
     ICharactersController &_charactersController;
     ICurrencyController &_currency;
