@@ -91,6 +91,7 @@ void BindPlatform(engine::Scope &scope, engine::Kernel &kernel, PlatformServices
     services.persistentData.path = services.dataDir;
     scope.Bind<engine::Kernel>().FromInstance(&kernel);
     scope.Bind<engine::Time>().FromInstance(&kernel.GetTime());
+    services.scenes->SetClock(&kernel.GetTime());
     scope.Bind<engine::IPreferences>().FromInstance(services.preferences.get());
     scope.Bind<engine::IFileSystem>().FromInstance(services.files.get());
     scope.Bind<game::INetworkReachability>().FromInstance(services.network.get());

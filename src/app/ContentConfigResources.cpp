@@ -1,5 +1,6 @@
 #include "app/ContentConfigResources.h"
 
+#include "game/characters/CharacterView.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/LootData.h"
 #include "game/config/tables/BuildingData.h"
@@ -266,8 +267,15 @@ std::optional<std::string> ContentConfigResources::LoadText(const std::string &p
     return text->Text();
 }
 
-std::vector<game::CharacterTemplateInfo> ContentConfigResources::LoadCharacterTemplates(const std::string &) {
-    return {};
+std::vector<game::CharacterTemplateInfo> ContentConfigResources::LoadCharacterTemplates(const std::string &folder) {
+    std::vector<game::CharacterTemplateInfo> found;
+    for (engine::Template *prefab : _resources.LoadAll<engine::Template>(folder)) {
+        const engine::SceneObject &root = prefab->Root();
+        const auto *view = root.GetComponent<game::CharacterView>();
+        found.push_back({prefab, prefab->Name(), view != nullptr ? view->characterData : nullptr,
+                         root.CompareTag(game::CharacterView::kTagPlayerLeader)});
+    }
+    return found;
 }
 
 std::vector<game::NamedSprite> ContentConfigResources::LoadSprites(const std::string &) {

@@ -2,9 +2,8 @@
 // The settings hub's view of the content folder, over the engine's resource
 // cache: the three settings assets the application scope binds, the JSON
 // texts of the tables, the table assets and the currency, building and
-// character definitions, each with its references bound. What the hub asks
-// beyond that (character templates, icons) is not wired yet and answers
-// empty.
+// character definitions, each with its references bound, and the character
+// templates. Icons are not wired yet and answer empty.
 
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/config/tables/IConfigResources.h"

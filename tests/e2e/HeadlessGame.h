@@ -25,6 +25,9 @@
 #include "game/screens/FrameRateMonitor.h"
 #include "game/ui_framework/UiView.h"
 
+#include "engine/behaviour/GraphLibrary.h"
+#include "engine/behaviour/GraphOwner.h"
+#include "engine/behaviour/TaskRegistry.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/di/Scope.h"
 #include "engine/di/ScopeTicker.h"
@@ -42,7 +45,8 @@
 #include "game/buildings/upgrades/UpgradeSequence.h"
 #include "game/buildings/zones/CollectionCurrencyView.h"
 #include "game/characters/CharacterData.h"
-#include "game/characters/LeaderStandIn.h"
+#include "game/characters/CharacterGraphTypes.h"
+#include "game/characters/CharacterView.h"
 #include "game/config/currencies/CurrencyAmountField.h"
 #include "game/core/services/SoundFxData.h"
 #include "game/screens/common/UiCurrencyView.h"
@@ -151,11 +155,13 @@ public:
         game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
         game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
         game::CollectionCurrencyView::RegisterType(types); // and their collections
-        game::SoundFxData::RegisterType(types);            // named by the leader stand-in's definition,
+        game::SoundFxData::RegisterType(types);            // named by the leader's definition,
         game::UpgradeSequence::RegisterType(types);        // as are his stat sequences
         game::CharacterData::RegisterType(types);
-        game::LeaderStandIn::RegisterType(types);
+        engine::GraphOwner::RegisterTypes(types); // the leader's template
+        game::CharacterView::RegisterType(types);
         RegisterSceneContainerStandIns(types);
+        game::RegisterCharacterGraphTypes(behaviourTasks);
         engine::AddUiLoaders(resources); // the joystick's sprites
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
         navigation = std::make_unique<engine::NavSystem>(scenes);
@@ -226,6 +232,8 @@ public:
     game::GameContext gameContext; // the level's buildings make their entities here
     engine::DirectoryContentFiles content{CASTLE_CONTENT_DIR};
     engine::Resources resources{content, types};
+    engine::TaskRegistry behaviourTasks; // the game's leaf tasks, before any graph loads
+    engine::GraphLibrary behaviours{resources, behaviourTasks};
     // Made over the scenes and ended after them, as the app shell does.
     std::unique_ptr<engine::PhysicsSystem> physics;
     std::unique_ptr<engine::NavSystem> navigation;

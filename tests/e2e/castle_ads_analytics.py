@@ -1,8 +1,9 @@
 """The ad service and the analytics router in the shipped program: a new
-profile's leader takes one piece of wood, then keeps walking in small circles
-away from every zone, so no ad closes and nothing else asks for one. The
-service's own interstitial comes once, reaches the offline SDK, and the
-currency's movement event is tracked with the keys in the order sent.
+profile's leader stops at a tree for one strike and takes one piece of wood,
+then keeps walking in small circles away from every zone, so no ad closes
+and nothing else asks for one. The service's own interstitial comes once,
+reaches the offline SDK, and the currency's movement event is tracked with
+the keys in the order sent.
 
 usage: castle_ads_analytics.py CASTLE SCRIPT WORK_DIR
 """

@@ -48,7 +48,8 @@ namespace engine {
 
 class BehaviourGraph;
 
-enum class GraphKind { BehaviourTree, StateMachine };
+// A "Declarations" file holds only a blackboard that graphs include; it never runs.
+enum class GraphKind { BehaviourTree, StateMachine, Declarations };
 enum class NodeKind { Sequence, Selector, Parallel, Repeat, Inverter, Conditional, Wait, SubTree, Action, Condition };
 // When a parallel node ends: on its first failing child, its first succeeding child, or never.
 enum class ParallelPolicy { FirstFailure, FirstSuccess, Never };

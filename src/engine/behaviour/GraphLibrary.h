@@ -8,7 +8,9 @@
 //
 // A file holds {"graph": "BehaviourTree", "blackboard": [...], "tree": {...}}
 // or {"graph": "StateMachine", "blackboard": [...], "start": "Idle",
-// "states": [...], "anyState": [...]}.
+// "states": [...], "anyState": [...]}. A blackboard entry {"include":
+// "Behaviours/Shared/Unit"} takes the variables of a {"graph":
+// "Declarations", "blackboard": [...]} file as the file's own.
 
 #include "engine/behaviour/BehaviourGraph.h"
 

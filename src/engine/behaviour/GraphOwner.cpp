@@ -4,6 +4,7 @@
 #include "engine/behaviour/GraphLibrary.h"
 #include "engine/behaviour/GraphRuntime.h"
 #include "engine/kernel/Log.h"
+#include "engine/kernel/Time.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TextAsset.h"
@@ -74,11 +75,22 @@ bool GraphOwner::Initialise() {
                     GameObject().Name(), graph->Path());
         return false;
     }
+    if (graph->Kind() == GraphKind::Declarations) {
+        Log::ErrorF("GraphOwner", "{0}: \"{1}\" holds declarations only; it does not run", GameObject().Name(),
+                    graph->Path());
+        return false;
+    }
     _runtime = GraphRuntime::Build(*graph, Library()->Tasks(), *this, blackboard);
     if (_runtime == nullptr)
         return false;
     _initState = InitState::Ready;
     return true;
+}
+
+double GraphOwner::RealTimeSinceStartup() const {
+    SceneManager *manager = GameObject().Manager();
+    const Time *clock = manager != nullptr ? manager->Clock() : nullptr;
+    return clock != nullptr ? clock->RealTimeSinceStartup() : 0.0;
 }
 
 bool GraphOwner::Start() {

@@ -64,6 +64,10 @@ public:
     void Restart();
     bool IsRunning() const { return _isRunning; }
 
+    // Real seconds since start-up from the scene manager's clock (0 without one);
+    // tasks that must ignore pauses and time scale read it.
+    double RealTimeSinceStartup() const;
+
     void SendEvent(std::string_view name);
     template <class T> void SendEvent(std::string_view name, const T &value) {
         QueueEvent(GraphEvent{std::string(name), true, KeyOf<T>(), ToValue(value)});

@@ -45,14 +45,19 @@ void GraphParser::Parse(const Json &json) {
             _graph._kind = GraphKind::BehaviourTree;
         } else if (kind == "StateMachine") {
             _graph._kind = GraphKind::StateMachine;
+        } else if (kind == "Declarations") {
+            _graph._kind = GraphKind::Declarations;
         } else {
-            _context.Error("expected \"BehaviourTree\" or \"StateMachine\", got \"" + kind + "\"");
+            _context.Error("expected \"BehaviourTree\", \"StateMachine\" or \"Declarations\", got \"" + kind + "\"");
             return;
         }
     }
     bool isTree = _graph._kind == GraphKind::BehaviourTree;
+    bool isDeclarations = _graph._kind == GraphKind::Declarations;
     if (isTree)
         CheckKeys(json, {"graph", "blackboard", "tree"});
+    else if (isDeclarations)
+        CheckKeys(json, {"graph", "blackboard"});
     else
         CheckKeys(json, {"graph", "blackboard", "start", "states", "anyState"});
 
@@ -62,6 +67,8 @@ void GraphParser::Parse(const Json &json) {
         ParseBlackboard(*blackboard);
     }
     _ownVariableCount = _graph._variables.size();
+    if (isDeclarations)
+        return;
     if (isTree) {
         const Json *tree = content::Member(json, "tree");
         if (tree == nullptr) {
@@ -121,8 +128,14 @@ void GraphParser::ParseBlackboard(const Json &list) {
     for (size_t i = 0; i < list.size(); ++i) {
         auto step = _context.At(i);
         const Json &item = list[i];
-        if (!ExpectObject(item, "a variable {\"name\", \"type\", \"value\"}"))
+        if (!ExpectObject(item, "a variable {\"name\", \"type\", \"value\"} or {\"include\"}"))
             continue;
+        if (content::Member(item, "include") != nullptr) {
+            CheckKeys(item, {"include"});
+            auto includeStep = _context.At("include");
+            IncludeDeclarations(item["include"]);
+            continue;
+        }
         CheckKeys(item, {"name", "type", "value"});
         std::string name;
         std::string typeName;
@@ -232,6 +245,48 @@ BindingPlan GraphParser::ParseBinding(const Json &json, const ValueKey &key) {
     if (ParseConstant(json, key, binding.constant))
         binding.source = BindingPlan::Source::Constant;
     return binding;
+}
+
+bool GraphParser::LoadReferenced(const Json &pathJson, std::string &path, const BehaviourGraph *&graph, bool &isCycle) {
+    if (!pathJson.is_string() || pathJson.get_ref<const std::string &>().empty()) {
+        _context.Error("expected a resource path" + Got(pathJson));
+        return false;
+    }
+    path = pathJson.get<std::string>();
+    graph = _library.LoadNested(path, isCycle);
+    return true;
+}
+
+void GraphParser::IncludeDeclarations(const Json &pathJson) {
+    std::string path;
+    const BehaviourGraph *shared = nullptr;
+    bool isCycle = false;
+    if (!LoadReferenced(pathJson, path, shared, isCycle))
+        return;
+    if (isCycle) {
+        _context.Error("declarations \"" + path + "\" include this file");
+        return;
+    }
+    if (shared == nullptr) {
+        _context.Error("no declarations at \"" + path + "\"");
+        return;
+    }
+    if (shared->Kind() != GraphKind::Declarations) {
+        _context.Error("\"" + path + "\" is a graph, not a \"Declarations\" file");
+        return;
+    }
+    if (shared->IsBroken()) {
+        _context.Error("declarations \"" + path + "\" are broken");
+        return;
+    }
+    for (const VariableDecl &variable : shared->Variables()) {
+        if (FindOwnVariable(variable.name) != nullptr) {
+            _context.Error("variable \"" + variable.name + "\" is declared twice (again in \"" + path + "\")");
+            continue;
+        }
+        _graph._variables.push_back(variable);
+        _ownVariableCount = _graph._variables.size();
+    }
 }
 
 const VariableDecl *GraphParser::FindOwnVariable(std::string_view name) const {
@@ -398,13 +453,11 @@ void GraphParser::ParseChild(const Json &node, NodePlan &out) {
 void GraphParser::ParseSubTree(const Json &pathJson, NodePlan &out) {
     out.kind = NodeKind::SubTree;
     out.pointer = _context.Pointer();
-    if (!pathJson.is_string() || pathJson.get_ref<const std::string &>().empty()) {
-        _context.Error("expected a resource path" + Got(pathJson));
-        return;
-    }
-    std::string path = pathJson.get<std::string>();
+    std::string path;
+    const BehaviourGraph *subTree = nullptr;
     bool isCycle = false;
-    const BehaviourGraph *subTree = _library.LoadNested(path, isCycle);
+    if (!LoadReferenced(pathJson, path, subTree, isCycle))
+        return;
     if (isCycle) {
         _context.Error("sub-tree \"" + path + "\" contains this graph");
     } else if (subTree == nullptr) {

@@ -28,6 +28,10 @@ private:
     bool ReadName(const Json &object, std::string_view key, std::string &out, bool required);
 
     void ParseBlackboard(const Json &list);
+    // An {"include": path} entry: a "Declarations" file's variables become this file's own.
+    void IncludeDeclarations(const Json &pathJson);
+    // Loads the graph a path names (sub-tree or include); false (reported) when it is no path.
+    bool LoadReferenced(const Json &pathJson, std::string &path, const BehaviourGraph *&graph, bool &isCycle);
     bool ParseConstant(const Json &json, const ValueKey &key, Value &out);
     BindingPlan ParseBinding(const Json &json, const ValueKey &key);
     const VariableDecl *FindOwnVariable(std::string_view name) const;

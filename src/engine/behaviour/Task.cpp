@@ -8,6 +8,10 @@ Blackboard &Task::GetBlackboard() const {
     return _owner->GetBlackboard();
 }
 
+double Task::RealTimeSinceStartup() const {
+    return _owner->RealTimeSinceStartup();
+}
+
 void ActionTask::EndAction(bool success) {
     if (_phase != Phase::Running)
         return;

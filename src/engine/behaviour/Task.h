@@ -25,6 +25,8 @@ public:
 
     GraphOwner &Owner() const { return *_owner; }
     Blackboard &GetBlackboard() const;
+    // Real seconds since start-up, unscaled and unpaused (0 without a clock).
+    double RealTimeSinceStartup() const;
     // False once a task that needs an agent has lost it.
     bool HasAgent() const { return !_needsAgent || Object::Resolve(_agent) != nullptr; }
 

@@ -21,6 +21,7 @@ namespace engine {
 
 class Resources;
 class Template;
+class Time;
 class SceneAsset;
 
 enum class LoadSceneMode { Single, Additive };
@@ -128,6 +129,9 @@ public:
     void EndOfFrame();
     // Frames completed (EndOfFrame calls).
     int FrameCount() const { return _frameCount; }
+    // The game's clocks, when the composition gave them; nullptr otherwise.
+    const Time *Clock() const { return _clock; }
+    void SetClock(const Time *clock) { _clock = clock; }
 
     // Changes whenever an object is created, moved, reordered or removed,
     // or a scene comes or goes; caches of scene order compare it.
@@ -181,6 +185,7 @@ private:
     SceneEvent<Scene &, LoadSceneMode> _sceneLoaded;
     SceneEvent<Scene &> _sceneUnloaded;
     int _frameCount = 0;
+    const Time *_clock = nullptr;
     uint64_t _hierarchyVersion = 0;
     // Caches of what the scenes hold; they change as the scenes do, even through a const manager.
     mutable std::vector<std::pair<const void *, std::unique_ptr<ExtensionSlot>>> _extensions;

@@ -1,6 +1,7 @@
 #pragma once
 // What the units' behaviour graphs may name of the characters: the value
-// types of their blackboards and the view's operations they call.
+// types of their blackboards, the view's operations they call and the
+// units' condition and action tasks.
 
 namespace engine {
 class TaskRegistry;

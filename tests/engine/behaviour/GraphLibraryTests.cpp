@@ -1,6 +1,7 @@
 #include "BehaviourTestWorld.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/kernel/Time.h"
 
 using namespace engine;
 using namespace behaviour_test;
@@ -15,7 +16,8 @@ struct BrokenCase {
     const char *name;
     std::string json;
     const char *pointer;
-    const char *message; // a fragment of the report entry
+    const char *message;     // a fragment of the report entry
+    std::string shared = ""; // Behaviours/Shared/Unit.json, when set
 };
 
 void PrintTo(const BrokenCase &row, std::ostream *out) {
@@ -27,6 +29,8 @@ class BrokenGraphs : public BehaviourWorld, public ::testing::WithParamInterface
 TEST_P(BrokenGraphs, AreReportedAtTheirSpotAndNeverStart) {
     const BrokenCase &row = GetParam();
     files.Add("Behaviours/Broken.json", row.json);
+    if (!row.shared.empty())
+        files.Add("Behaviours/Shared/Unit.json", row.shared);
     GraphOwner &owner = Spawn("Behaviours/Broken");
     LogCapture log;
     EXPECT_FALSE(owner.Start()) << row.name;
@@ -47,6 +51,9 @@ TEST_P(BrokenGraphs, AreReportedAtTheirSpotAndNeverStart) {
 }
 
 const char *kSpeed = R"([{"name": "Speed", "type": "float"}])";
+const char *kIncludeUnit = R"([{"include": "Behaviours/Shared/Unit"}])";
+const std::string kSharedSpeed = R"({"graph": "Declarations", "blackboard": [{"name": "Speed", "type": "float"}]})";
+const std::string kWait = R"({"node": "Wait", "seconds": 1})";
 
 INSTANTIATE_TEST_SUITE_P(
     GraphLibrary, BrokenGraphs,
@@ -96,7 +103,28 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownKey", R"({"graph": "StateMachine", "states": [{"name": "A"}], "stats": []})", "/stats",
                    "unknown key \"stats\""},
         BrokenCase{"UnknownGraphKind", R"({"graph": "Flowchart"})", "/graph", "expected \"BehaviourTree\""},
-        BrokenCase{"NotJson", "{\"graph\": ", "", "not valid JSON"}),
+        BrokenCase{"NotJson", "{\"graph\": ", "", "not valid JSON"},
+        BrokenCase{"IncludeOfNothing", Tree(kWait, kIncludeUnit), "/blackboard/0/include",
+                   "no declarations at \"Behaviours/Shared/Unit\""},
+        BrokenCase{"IncludeOfAGraph", Tree(kWait, kIncludeUnit), "/blackboard/0/include",
+                   "is a graph, not a \"Declarations\" file", Tree(kWait)},
+        BrokenCase{
+            "IncludedVariableOfAnotherType",
+            Tree(R"({"node": "Condition", "task": "Flag", "params": {"Value": {"var": "Speed"}}})", kIncludeUnit),
+            "/tree/params/Value/var", "variable \"Speed\" is float, the parameter takes bool", kSharedSpeed},
+        BrokenCase{"IncludedThenDeclaredAgain",
+                   Tree(kWait, R"([{"include": "Behaviours/Shared/Unit"}, {"name": "Speed", "type": "int"}])"),
+                   "/blackboard/1/name", "variable \"Speed\" is declared twice", kSharedSpeed},
+        BrokenCase{"DeclaredThenIncludedAgain",
+                   Tree(kWait, R"([{"name": "Speed", "type": "int"}, {"include": "Behaviours/Shared/Unit"}])"),
+                   "/blackboard/1/include", "variable \"Speed\" is declared twice", kSharedSpeed},
+        BrokenCase{"IncludeOfBrokenDeclarations", Tree(kWait, kIncludeUnit), "/blackboard/0/include",
+                   "declarations \"Behaviours/Shared/Unit\" are broken",
+                   R"({"graph": "Declarations", "blackboard": [{"name": "Pet", "type": "Dragon"}]})"},
+        BrokenCase{"IncludeOfItself", Tree(kWait, kIncludeUnit), "/blackboard/0/include", "are broken",
+                   R"({"graph": "Declarations", "blackboard": [{"include": "Behaviours/Shared/Unit"}]})"},
+        BrokenCase{"IncludeWithMoreKeys", Tree(kWait, R"([{"include": "Behaviours/Shared/Unit", "type": "float"}])"),
+                   "/blackboard/0/type", "unknown key \"type\"", kSharedSpeed}),
     [](const ::testing::TestParamInfo<BrokenCase> &info) { return std::string(info.param.name); });
 
 class GraphLibraryFixture : public BehaviourWorld {};
@@ -141,6 +169,61 @@ TEST_F(GraphLibraryFixture, OwnersReadTheirGraphFromTemplateContent) {
     Frame();
     EXPECT_EQ(Take(), (Lines{"Idle.start#1", "Idle.update"}));
     EXPECT_TRUE(resources.Report().IsEmpty()) << resources.Report().ToString();
+}
+
+TEST_F(GraphLibraryFixture, IncludedDeclarationsAreTheFilesOwn) {
+    files.Add("Behaviours/Shared/Unit.json", R"({"graph": "Declarations", "blackboard": [
+        {"name": "Speed", "type": "float", "value": 2.5}, {"name": "Go", "type": "bool", "value": true}]})");
+    GraphOwner &owner = SpawnWith(Tree(R"({"node": "Sequence", "children": [
+        {"node": "Condition", "task": "Flag", "params": {"Value": {"var": "Go"}}},
+        {"node": "Action", "task": "Record", "params": {"Label": "Went"}}]})",
+                                       R"([{"name": "Own", "type": "int"}, {"include": "Behaviours/Shared/Unit"}])"));
+    ASSERT_TRUE(owner.Start()) << resources.Report().ToString();
+    const BehaviourGraph *graph = owner.Graph();
+    ASSERT_EQ(graph->Variables().size(), 3u);
+    EXPECT_EQ(graph->Variables()[0].name, "Own");
+    EXPECT_EQ(graph->Variables()[1].name, "Speed");
+    EXPECT_EQ(graph->Variables()[2].name, "Go");
+    EXPECT_FLOAT_EQ(owner.GetBlackboard().Get<float>("Speed"), 2.5f);
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"Went.start#1", "Went.update"}));
+
+    // Shared by every graph that includes it, and never run by itself.
+    const BehaviourGraph *shared = library.Load("Behaviours/Shared/Unit");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Kind(), GraphKind::Declarations);
+    EXPECT_FALSE(shared->IsBroken());
+    LogCapture log;
+    EXPECT_FALSE(Spawn("Behaviours/Shared/Unit").Start());
+    EXPECT_TRUE(log.Contains("holds declarations only"));
+    EXPECT_TRUE(resources.Report().IsEmpty()) << resources.Report().ToString();
+}
+
+// Writes the real time its owner reads into "Now".
+class RealTimeProbe : public ActionTask {
+public:
+    Param<float> Now;
+
+protected:
+    void OnUpdate(float) override { Now.Set(static_cast<float>(RealTimeSinceStartup())); }
+};
+
+TEST_F(GraphLibraryFixture, TasksReadRealTimeWhateverTheScaledStep) {
+    tasks.Action<RealTimeProbe>("RealTimeProbe").Param("Now", &RealTimeProbe::Now);
+    GraphOwner &owner =
+        SpawnWith(Tree(R"({"node": "Action", "task": "RealTimeProbe", "params": {"Now": {"var": "Now"}}})",
+                       R"([{"name": "Now", "type": "float", "value": -1}])"));
+    ASSERT_TRUE(owner.Start()) << resources.Report().ToString();
+    Frame();
+    EXPECT_FLOAT_EQ(owner.GetBlackboard().Get<float>("Now"), 0.0f) << "without a clock real time reads 0";
+
+    Time clock;
+    clock.SetTimeScale(0.0f);
+    scenes->SetClock(&clock);
+    clock.BeginFrame(0.25);
+    clock.BeginFrame(3.5);
+    Frame(clock.DeltaTime());
+    EXPECT_FLOAT_EQ(owner.GetBlackboard().Get<float>("Now"), 3.5f) << "a paused game still reads real seconds";
 }
 
 } // namespace

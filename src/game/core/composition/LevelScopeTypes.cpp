@@ -3,7 +3,6 @@
 #include "game/battle/formations/FormationTypes.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/characters/CharacterView.h"
-#include "game/characters/LeaderStandIn.h"
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
@@ -49,7 +48,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
-    LeaderStandIn::RegisterType(registry);
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");

@@ -17,7 +17,7 @@
 #include "game/core/save/GameDataVo.h"
 #include "game/core/scenes/IDataLoadController.h"
 #include "game/core/scenes/IGameDataController.h"
-#include "game/core/scenes/ISceneController.h"
+#include "game/core/scenes/NullSceneController.h"
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/core/services/IApplicationState.h"
 #include "game/core/signals/AppSignals.h"
@@ -72,28 +72,15 @@ private:
     Journal &_journal;
 };
 
-class FakeSceneController final : public game::ISceneController {
+class FakeSceneController final : public game::NullSceneController {
 public:
     bool isTravelLevel = false;
-
-    bool IsApplyRemoteData() const override { return false; }
-    void SetIsApplyRemoteData(bool) override {}
-    bool IsFirstGameInit() const override { return false; }
-    void SetIsFirstGameInit(bool) override {}
-    int LastLevelIndex() const override { return 0; }
-    void Restart() override {}
-    void LoadTravelLevel(int) override {}
     int currentLevelIndex = 1;
+
     int CurrentLevelIndex() const override { return currentLevelIndex; }
     int CurrentLevelIndexForAnalytics() const override { return 2; }
     std::string GetLastLevelName() const override { return isTravelLevel ? "island_01" : "game_level"; }
     bool IsTravelLevel() const override { return isTravelLevel; }
-    std::vector<std::string> GetAllGameScenesInBuild() const override { return {}; }
-    void LoadLevel(const std::string &) override {}
-    void LoadGameLevel() override {}
-    void SetCurrentLevelIndex(int) override {}
-    std::vector<std::string> GetSceneOrder() const override { return {}; }
-    void CheckShowVexoltUI() override {}
 };
 
 class FakeApplicationState final : public game::IApplicationState {

@@ -1,0 +1,384 @@
+#include "BehaviourTaskFixture.h"
+
+#include "game/characters/attack/RangeAttackSettings.h"
+#include "game/core/signals/AppSignals.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/kernel/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace task_test {
+namespace {
+
+using engine::Status;
+using Lines = std::vector<std::string>;
+
+class BehaviourActions : public BehaviourTaskFixture {
+protected:
+    BehaviourActions() { scenes->SetClock(&time); }
+
+    float FacingDegreesFrom(const game::CharacterView &unit, glm::vec3 direction) {
+        const glm::vec3 forward = unit.UnitTransform()->Forward();
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(forward), glm::normalize(direction)), -1.0f, 1.0f)));
+    }
+};
+
+TEST_F(BehaviourActions, TimersAreSetThenCountedDownUntilLeft) {
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(0.0f));
+    TaskHost reset = Host("ResetTimer", unit);
+    reset.Set("Timer", -3.0f).Set("ValueTimer", 1.0f);
+    EXPECT_EQ(reset.Begin(), Status::Success);
+    EXPECT_FLOAT_EQ(reset.Get<float>("Timer"), 1.0f);
+
+    TaskHost countdown = Host("DecrementDeltaTime", unit);
+    countdown.Set("Timer", 1.0f);
+    EXPECT_EQ(countdown.Begin(), Status::Running);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(countdown.Update(0.5f), Status::Running) << "it never ends by itself";
+    EXPECT_FLOAT_EQ(countdown.Get<float>("Timer"), -0.5f);
+}
+
+TEST_F(BehaviourActions, HealthRecoveryGivesATenthASecondUpToTheMaximum) {
+    game::CharacterView &unit = UnitAt("Soldier", glm::vec3(0.0f));
+    TaskHost heal = Host("HealthRecovery", unit);
+    heal.Set<game::CharacterView *>("Character", &unit)
+        .Set("HealAmount", 10.0f)
+        .Set("MaxHealth", 100.0f)
+        .Set("CurrentHealth", 75.0f);
+    ASSERT_EQ(heal.Begin(), Status::Running);
+    std::vector<float> healths;
+    for (int i = 0; i < 8; ++i) {
+        heal.Update(0.5f);
+        healths.push_back(heal.Get<float>("CurrentHealth"));
+    }
+    EXPECT_EQ(healths, (std::vector<float>{75, 85, 85, 95, 95, 100, 100, 100}));
+    EXPECT_FLOAT_EQ(unit.Health.Value(), 100.0f) << "the view shows what the blackboard holds";
+}
+
+TEST_F(BehaviourActions, LeaderAsksForTheHealingAdAfterAPauseOfRealTime) {
+    UnitOptions leaderOptions;
+    leaderOptions.isLeader = true;
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
+    TaskHost heal = Host("HealthRecovery", leader);
+    heal.Set<game::CharacterView *>("Character", &leader)
+        .Set("HealAmount", 10.0f)
+        .Set("MaxHealth", 100.0f)
+        .Set("CurrentHealth", 10.0f);
+    heal.Begin();
+    journal.clear();
+    heal.Update(1.0f); // real time 0: no pause yet
+    EXPECT_EQ(journal, Lines{});
+    Seconds(2.0); // exactly two intervals of real time: not over
+    heal.Update(1.0f);
+    EXPECT_EQ(journal, Lines{});
+    Seconds(2.25);
+    heal.Update(1.0f);
+    heal.Update(1.0f); // at once again: no second request
+    EXPECT_EQ(journal, (Lines{"SignalShowInterstitial ad_interstitial_heal_after_combat"}));
+}
+
+TEST_F(BehaviourActions, WalkBlendMeasuresTheFirstFrameFromTheOrigin) {
+    controller.AddParameter({"CurrentNormalizedSpeed", engine::AnimatorParameterType::Float, 0.0f});
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(3.0f, 0.0f, 4.0f));
+    TaskHost blend = Host("SetMoveSpeedOnNavMeshToAnimator", unit);
+    blend.Set<engine::Animator *>("Animator", unit.Animator())
+        .Set("SpeedMove", 2.0f)
+        .Set("CurrentNormalizedSpeed", 0.0f);
+    blend.Begin();
+    const glm::vec3 start = unit.UnitTransform()->Position();
+    blend.Update(0.1f);
+    const float raw = glm::length(start) / 0.1f / 2.0f;
+    EXPECT_FLOAT_EQ(blend.Get<float>("CurrentNormalizedSpeed"), 1.0f) << "the blackboard is clamped";
+    EXPECT_FLOAT_EQ(unit.Animator()->GetFloat("CurrentNormalizedSpeed"), raw) << "the animator is not";
+
+    // Standing still eases down by dt × 20 of the way.
+    blend.Update(0.025f);
+    EXPECT_FLOAT_EQ(unit.Animator()->GetFloat("CurrentNormalizedSpeed"), 0.5f);
+    blend.Update(0.0f);
+    EXPECT_FLOAT_EQ(blend.Get<float>("CurrentNormalizedSpeed"), 0.5f) << "a zero step changes nothing";
+}
+
+TEST_F(BehaviourActions, RotationToVectorStepsOnceOrUntilFacing) {
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(0.0f));
+    const glm::vec3 right(1.0f, 0.0f, 0.0f);
+    ASSERT_NEAR(FacingDegreesFrom(unit, right), 90.0f, 0.01f);
+
+    TaskHost once = Host("RotationToVector", unit);
+    once.Set("SpeedRotate", 1.0f).Set("Vector", right).Set("angleDifference", 5.0f);
+    ASSERT_EQ(once.Begin(), Status::Running);
+    EXPECT_EQ(once.Update(0.5f), Status::Success);
+    EXPECT_NEAR(FacingDegreesFrom(unit, right), 90.0f - glm::degrees(0.5f), 0.05f) << "one step of dt × speed radians";
+
+    TaskHost until = Host("RotationToVector", unit);
+    until.Set("SpeedRotate", 1.0f).Set("Vector", right).Set("angleDifference", 5.0f).Set("waitActionFinish", true);
+    until.Begin();
+    int steps = 0;
+    while (until.Update(0.25f) == Status::Running && steps < 100)
+        ++steps;
+    EXPECT_LE(FacingDegreesFrom(unit, right), 5.0f);
+    EXPECT_EQ(steps, 4) << "61.4 degrees left at 14.3 a step; the fifth run finds it facing";
+
+    UnitOptions leaderOptions;
+    leaderOptions.isLeader = true;
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(2.0f, 0.0f, 0.0f), leaderOptions);
+    TaskHost leaderTurn = Host("RotationToVector", leader);
+    leaderTurn.Set("SpeedRotate", 1.0f).Set("Vector", right).Set("waitActionFinish", true);
+    leaderTurn.Begin();
+    EXPECT_EQ(leaderTurn.Update(0.5f), Status::Success);
+    EXPECT_NEAR(FacingDegreesFrom(leader, right), 90.0f, 0.01f) << "the leader is never turned";
+}
+
+TEST_F(BehaviourActions, SetDestinationTargetSendsARepeatedDestinationEveryOtherRun) {
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(-3.0f, 0.0f, 0.0f));
+    game::CharacterView &target = UnitAt("Target", glm::vec3(3.0f, 0.0f, 0.0f));
+    Step();
+    engine::NavAgent &agent = *unit.Agent();
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    TaskHost chase = Host("SetDestinationTarget", unit);
+    chase.Set<game::CharacterView *>("Target", &target);
+    const glm::vec3 aside(-3.0f, 0.0f, 3.0f);
+
+    EXPECT_EQ(chase.Begin(), Status::Success);
+    EXPECT_NEAR(agent.Destination().x, 3.0f, 0.05f);
+    EXPECT_FLOAT_EQ(agent.params.speed, 4.0f) << "the default speed";
+    agent.SetDestination(aside);
+    chase.Begin();
+    EXPECT_NEAR(agent.Destination().z, 3.0f, 0.05f) << "the same destination again is not sent";
+    chase.Begin();
+    EXPECT_NEAR(agent.Destination().x, 3.0f, 0.05f) << "the third run sends it again";
+}
+
+TEST_F(BehaviourActions, SetDestinationTargetLogsADestinationFarFromTheMesh) {
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(0.0f));
+    game::CharacterView &target = UnitAt("Target", glm::vec3(0.0f));
+    Step();
+    target.UnitTransform()->SetPosition(glm::vec3(100.0f, 0.0f, 100.0f));
+    engine::LogCapture log;
+    TaskHost chase = Host("SetDestinationTarget", unit);
+    chase.Set<game::CharacterView *>("Target", &target);
+    EXPECT_EQ(chase.Begin(), Status::Success);
+    EXPECT_TRUE(log.Contains("SetDestinationGameObject error : not found PositionOnNavMesh for position = "));
+}
+
+TEST_F(BehaviourActions, SetDestinationPointFailsOffTheMesh) {
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(0.0f));
+    TaskHost point = Host("SetDestinationPoint", unit);
+    point.Set("Point", glm::vec3(2.0f, 0.0f, 2.0f));
+    unit.Agent()->SetEnabled(false);
+    EXPECT_EQ(point.Begin(), Status::Failure);
+}
+
+TEST_F(BehaviourActions, JoystickWalksAtFullSpeedAndStaysOnTheMesh) {
+    UnitOptions leaderOptions;
+    leaderOptions.isLeader = true;
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
+    Step();
+    TaskHost walk = Host("PlayerMoveOnNavMesh", leader);
+    walk.Set<game::IInputProvider *>("InputProvider", &input).Set("SpeedMove", 4.0f).Set("SpeedRotate", 10.0f);
+    walk.Begin();
+    input.input = glm::vec3(0.5f, 0.0f, 0.0f); // half tilt
+    const glm::vec3 start = leader.UnitTransform()->Position();
+    EXPECT_EQ(walk.Update(0.1f), Status::Running);
+    EXPECT_NEAR(leader.UnitTransform()->Position().x - start.x, 0.4f, 0.01f);
+
+    input.blocked = true;
+    walk.Update(0.1f);
+    EXPECT_NEAR(leader.UnitTransform()->Position().x - start.x, 0.4f, 0.01f) << "a blocked joystick walks nowhere";
+    input.blocked = false;
+
+    // One long step that would land 1.5 beyond the mesh's edge is refused.
+    walk.Set("SpeedMove", 100.0f);
+    const glm::vec3 before = leader.UnitTransform()->Position();
+    walk.Update(0.1f);
+    EXPECT_EQ(leader.UnitTransform()->Position(), before);
+}
+
+// An enemy (or a soldier) at the origin choosing among hand-listed units.
+class SetTargetChoice : public BehaviourActions {
+protected:
+    SetTargetChoice() { sceneController.isTravelLevel = true; }
+
+    game::CharacterView &Searcher(bool isEnemy) {
+        UnitOptions options;
+        options.isEnemy = isEnemy;
+        game::CharacterView &self = UnitAt("Searcher", glm::vec3(0.0f), options);
+        _host = std::make_unique<TaskHost>(Host("SetTarget", self));
+        _host->Set("IsEnemy", isEnemy)
+            .Set<game::ICharactersController *>("CharactersController", &units)
+            .Set("LastStateIsIdle", true)
+            .Set("AttackDistance", 1.0f)
+            .Set("IdleAgroDistance", 5.0f)
+            .Set("BattleAgroDistance", 5.0f)
+            .Set("KingAgroRadiusMult", 1.0f)
+            .SetEmpty("Target")
+            .SetEmpty("PriorityTarget");
+        _host->Begin();
+        return self;
+    }
+    game::CharacterView &Player(const std::string &name, glm::vec3 position, bool isLeader = false) {
+        UnitOptions options;
+        options.isLeader = isLeader;
+        game::CharacterView &view = UnitAt(name, position, options);
+        units.AddPlayer(view);
+        if (isLeader)
+            units.leader = &view;
+        return view;
+    }
+    game::CharacterView &Enemy(const std::string &name, glm::vec3 position, game::CharacterData *kind = nullptr) {
+        UnitOptions options;
+        options.isEnemy = true;
+        game::CharacterView &view = UnitAt(name, position, options);
+        if (kind != nullptr)
+            view.characterData = kind;
+        units.enemies.push_back(&view);
+        return view;
+    }
+    game::CharacterView *Choose() {
+        _host->Update(kFrame);
+        return _host->Get<game::CharacterView *>("Target");
+    }
+    TaskHost &Task() { return *_host; }
+
+private:
+    std::unique_ptr<TaskHost> _host;
+};
+
+TEST_F(SetTargetChoice, OnTheMainLevelTheTargetIsKept) {
+    sceneController.isTravelLevel = false;
+    Searcher(true);
+    game::CharacterView &kept = Player("Kept", glm::vec3(40.0f, 0.0f, 0.0f));
+    Player("Near", glm::vec3(1.0f, 0.0f, 0.0f));
+    Task().Set<game::CharacterView *>("Target", &kept);
+    EXPECT_EQ(Choose(), &kept);
+}
+
+TEST_F(SetTargetChoice, AnEnemyTakesTheLeaderWhenHeIsTheNearestNonGuard) {
+    Searcher(true);
+    game::CharacterView &leader = Player("Leader", glm::vec3(2.0f, 0.0f, 0.0f), true);
+    Player("Soldier", glm::vec3(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Choose(), &leader) << "without tower guards first the leader is not passed over";
+}
+
+TEST_F(SetTargetChoice, AnEnemyAskingForGuardsFirstPassesOverTheLeaderWhileOthersAreInRange) {
+    data._attackSettings.Reset(std::make_unique<game::RangeAttackSettings>());
+    auto settingsScope = scope.CreateChild("Settings");
+    settingsScope->Bind<game::ICharactersController>().FromInstance(&units);
+    settingsScope->Build();
+    game::CharacterView &self = Searcher(true);
+    self.InjectAttackSettings(*settingsScope);
+    ASSERT_NE(self.GetAttackSetting(), nullptr);
+    ASSERT_TRUE(self.GetAttackSetting()->ShouldAttackTowerCharactersFirst());
+    game::CharacterView &leader = Player("Leader", glm::vec3(2.0f, 0.0f, 0.0f), true);
+    game::CharacterView &soldier = Player("Soldier", glm::vec3(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Choose(), &soldier);
+    soldier.UnitTransform()->SetPosition(glm::vec3(30.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Choose(), &leader) << "the leader when no other unit is in range";
+    data._attackSettings.Reset();
+}
+
+TEST_F(SetTargetChoice, ALoneLeaderIsTakenWithinTheKingRadius) {
+    Searcher(true);
+    Task().Set("IdleAgroDistance", 3.0f).Set("AttackDistance", 5.0f).Set("KingAgroRadiusMult", 2.0f);
+    game::CharacterView &leader = Player("Leader", glm::vec3(0.0f, 0.0f, 9.5f), true);
+    EXPECT_EQ(Choose(), &leader) << "the searches' radius is 5, the leader's 10";
+    leader.UnitTransform()->SetPosition(glm::vec3(0.0f, 0.0f, 10.5f));
+    EXPECT_EQ(Choose(), nullptr);
+}
+
+TEST_F(SetTargetChoice, APriorityKindInRangeBeatsANearerUnit) {
+    game::CharacterData archers;
+    archers.SetIdentity("Characters/Archer", "Archer");
+    data.priorityTargets = {&archers};
+    Player("Leader", glm::vec3(0.0f, 0.0f, -30.0f), true);
+    game::CharacterView &self = Searcher(false);
+    (void)self;
+    game::CharacterView &near = Enemy("Near", glm::vec3(1.0f, 0.0f, 0.0f));
+    game::CharacterView &archer = Enemy("Archer", glm::vec3(4.0f, 0.0f, 0.0f), &archers);
+    EXPECT_EQ(Choose(), &archer);
+    EXPECT_EQ(Task().Get<game::CharacterView *>("PriorityTarget"), &archer);
+
+    archer.UnitTransform()->SetPosition(glm::vec3(6.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Choose(), &near) << "a priority unit outside the radius is not taken";
+    EXPECT_EQ(Task().Get<game::CharacterView *>("PriorityTarget"), nullptr);
+    data.priorityTargets.clear();
+}
+
+TEST_F(SetTargetChoice, AFriendsAttackerIsTakenOnlyWithinAHelpDistance) {
+    Player("Leader", glm::vec3(0.0f, 0.0f, -30.0f), true);
+    Searcher(false);
+    game::CharacterView &attacker = Enemy("Attacker", glm::vec3(8.0f, 0.0f, 0.0f));
+    Task().Set<game::CharacterView *>("FriendDamaging", &attacker).Set("FriendHelpDistance", 0.0f);
+    EXPECT_EQ(Choose(), nullptr) << "0 never turns the unit";
+    Task().Set("FriendHelpDistance", 8.5f);
+    EXPECT_EQ(Choose(), &attacker);
+    Task().Set("FriendHelpDistance", 8.0f);
+    EXPECT_EQ(Choose(), nullptr) << "strictly within";
+}
+
+TEST_F(BehaviourActions, TheLeaderMinesTheNearestResourceWithinHisCollectDistance) {
+    UnitOptions leaderOptions;
+    leaderOptions.isLeader = true;
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
+    TestResource &tree = Resource(glm::vec3(0.0f, 0.0f, 2.0f), 10.0f);
+    TaskHost mine = Host("SetMiningTarget", leader);
+    mine.Set<game::ICharactersController *>("CharactersController", &units)
+        .Set<game::CollectedResource *>("ResourceObject", &tree)
+        .Set("CollectDistance", 2.0f)
+        .SetEmpty("InputProvider");
+    mine.Begin();
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), &tree) << "without a joystick nothing changes";
+
+    mine.Set<game::IInputProvider *>("InputProvider", &input).SetEmpty("ResourceObject");
+    units.nearestResource = &tree;
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), &tree) << "at the limit it is in reach";
+    tree.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 2.1f));
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), nullptr);
+
+    tree.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 1.0f));
+    leader.SetCanBeAttacked(false);
+    mine.Update(kFrame);
+    EXPECT_EQ(mine.Get<game::CollectedResource *>("ResourceObject"), nullptr) << "a unit out of play mines nothing";
+}
+
+TEST_F(BehaviourActions, BuildingTargetsArePriorityFirstWithinReachOnTravelLevels) {
+    game::CharacterView &soldier = UnitAt("Soldier", glm::vec3(0.0f));
+    game::OcBuildingTarget &gate = Building(glm::vec3(0.0f, 0.0f, 6.0f), 2.0f);  // 4 to its outline
+    game::OcBuildingTarget &wall = Building(glm::vec3(0.0f, 0.0f, -4.0f), 0.0f); // 4
+    units.priorityBuilding = &gate;
+    units.nearestBuilding = &wall;
+    TaskHost aim = Host("SetBuildingTarget", soldier);
+    aim.Set<game::ICharactersController *>("CharactersController", &units)
+        .Set("IsEnemy", false)
+        .Set("DistanceToTarget", 5.0f)
+        .SetEmpty("TargetBuilding");
+    aim.Begin();
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), nullptr) << "nothing on the main level";
+
+    sceneController.isTravelLevel = true;
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), &gate);
+    gate.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 7.0f)); // 5 to its outline: not strictly within
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), &wall) << "the nearest destructible one instead";
+    wall.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -5.0f));
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), nullptr);
+
+    aim.Set<game::OcBuildingTarget *>("TargetBuilding", &gate).Set("IsEnemy", true);
+    aim.Update(kFrame);
+    EXPECT_EQ(aim.Get<game::OcBuildingTarget *>("TargetBuilding"), &gate) << "enemies keep what they have";
+}
+
+} // namespace
+} // namespace task_test

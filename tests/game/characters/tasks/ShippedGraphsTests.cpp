@@ -1,0 +1,174 @@
+#include "BehaviourTaskFixture.h"
+
+#include "engine/behaviour/BehaviourGraph.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace task_test {
+namespace {
+
+// The shipped graphs, copied from the content folder, read through the game's registration.
+class ShippedGraphs : public BehaviourTaskFixture {
+protected:
+    ShippedGraphs() {
+        const std::filesystem::path root(CASTLE_CONTENT_DIR);
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(root / "Behaviours")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json")
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string file = entry.path().lexically_relative(root).generic_string();
+            files.Add(file, text.str());
+            shippedPaths.insert(file.substr(0, file.size() - 5));
+        }
+    }
+    std::set<std::string> shippedPaths;
+};
+
+TEST_F(ShippedGraphs, LoadWithoutAProblemAndDeclareTheUnitVariables) {
+    engine::LogCapture log;
+    std::vector<const engine::BehaviourGraph *> loaded = graphs.LoadAll("Behaviours");
+    EXPECT_TRUE(resourcesCache.Report().IsEmpty()) << resourcesCache.Report().ToString();
+    std::set<std::string> units;
+    // The variables the view and the factory write, with their types.
+    files.Add("Behaviours/Reference.json", character_test::TestGraph(false));
+    const engine::BehaviourGraph *reference = graphs.Load("Behaviours/Reference");
+    ASSERT_NE(reference, nullptr);
+    for (const engine::BehaviourGraph *graph : loaded) {
+        if (graph->Kind() != engine::GraphKind::StateMachine || shippedPaths.count(graph->Path()) == 0)
+            continue;
+        units.insert(graph->Path());
+        EXPECT_FALSE(graph->IsBroken()) << graph->Path();
+        for (const engine::VariableDecl &wanted : reference->Variables()) {
+            if (wanted.name == "DamageTaken")
+                continue; // the test graph's own
+            const engine::VariableDecl *found = nullptr;
+            for (const engine::VariableDecl &declared : graph->Variables())
+                found = declared.name == wanted.name ? &declared : found;
+            ASSERT_NE(found, nullptr) << graph->Path() << " lacks \"" << wanted.name << "\"";
+            EXPECT_EQ(found->typeName, wanted.typeName) << graph->Path() << " " << wanted.name;
+        }
+    }
+    EXPECT_EQ(units, (std::set<std::string>{"Behaviours/Enemy", "Behaviours/Leader", "Behaviours/Soldier",
+                                            "Behaviours/TowerGuard"}));
+    for (const engine::LogLine &line : log.Lines())
+        ADD_FAILURE() << line.text;
+}
+
+class ShippedGraphRuns : public ShippedGraphs {
+protected:
+    ShippedGraphRuns() { data.maxHealth = 100.0f; }
+
+    character_test::TestCharacterView &Soldier(const std::string &name, glm::vec3 position) {
+        UnitOptions options;
+        options.graph = "Behaviours/Soldier";
+        return UnitAt(name, position, options);
+    }
+    // An enemy running the shipped graph on a travel level, a soldier in its idle aggro radius.
+    character_test::TestCharacterView &EnemyFacing(glm::vec3 enemyAt, glm::vec3 soldierAt) {
+        sceneController.isTravelLevel = true;
+        data.idleAgroDistance = 5.0f;
+        data.battleAgroDistance = 6.0f;
+        UnitOptions enemyOptions;
+        enemyOptions.isEnemy = true;
+        enemyOptions.graph = "Behaviours/Enemy";
+        character_test::TestCharacterView &enemy = UnitAt("Enemy", enemyAt, enemyOptions);
+        units.AddPlayer(UnitAt("Soldier", soldierAt));
+        enemy.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+        return enemy;
+    }
+    int Count(const std::string &line) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+    }
+};
+
+TEST_F(ShippedGraphRuns, AHitLowersTheHealthAndALethalOneKillsOnce) {
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    Step();
+    ASSERT_TRUE(soldier.GraphOwner()->IsRunning());
+    ASSERT_FLOAT_EQ(soldier.Health.Value(), 100.0f);
+    soldier.ApplyDamage(game::DamageData{30.0f, nullptr});
+    Step();
+    EXPECT_FLOAT_EQ(soldier.Health.Value(), 70.0f);
+    EXPECT_FLOAT_EQ(soldier.Blackboard()->Get<float>("CurrentHealth"), 70.0f);
+
+    time.SetTimeScale(1.0f);
+    soldier.SetInvulnerabilityDamage();
+    soldier.ApplyDamage(game::DamageData{30.0f, nullptr});
+    Step();
+    EXPECT_FLOAT_EQ(soldier.Health.Value(), 70.0f) << "an invulnerable unit keeps its health";
+    StepSeconds(3.0);
+
+    journal.clear();
+    soldier.ApplyDamage(game::DamageData{500.0f, nullptr});
+    soldier.ApplyDamage(game::DamageData{500.0f, nullptr});
+    StepSeconds(1.0);
+    EXPECT_EQ(Count("SignalCharacterDeath"), 1);
+    EXPECT_TRUE(soldier.Blackboard()->Get<bool>("IsDeath"));
+}
+
+TEST_F(ShippedGraphRuns, DeathSelfDiesAsASelfDeath) {
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    Step();
+    journal.clear();
+    soldier.DeathSelf();
+    StepSeconds(0.5);
+    EXPECT_EQ(Count("SignalCharacterDeath self"), 1);
+    EXPECT_TRUE(soldier.IsDeath());
+}
+
+TEST_F(ShippedGraphRuns, HitsDoNotHoldBackTheStrikes) {
+    data.attackSpeed = 1.0f;
+    data.attackDistance = 3.0f;
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    UnitOptions enemyOptions;
+    enemyOptions.isEnemy = true;
+    character_test::TestCharacterView &enemy = UnitAt("Enemy", glm::vec3(1.5f, 0.0f, 0.0f), enemyOptions);
+    soldier.SetCanBattle(true);
+    soldier.Blackboard()->Set<game::CharacterView *>("Target", &enemy);
+    journal.clear();
+    // 4 seconds of frames, hit every 0.4 s (at the first frame past each mark).
+    double nextHit = 0.4;
+    for (int frame = 0; frame < 32; ++frame) {
+        const double at = frame * static_cast<double>(kFrame);
+        if (at >= nextHit) {
+            soldier.ApplyDamage(game::DamageData{1.0f, nullptr});
+            nextHit += 0.4;
+        }
+        Step();
+    }
+    EXPECT_EQ(Count("attack attack"), 4) << "one strike a second at AttackSpeed 1";
+    EXPECT_LT(soldier.Health.Value(), 100.0f) << "the hits were taken";
+}
+
+TEST_F(ShippedGraphRuns, AnIdleEnemyTakesAggroAndStrikesOnATravelLevel) {
+    data.attackDistance = 3.0f;
+    character_test::TestCharacterView &enemy = EnemyFacing(glm::vec3(0.0f), glm::vec3(2.0f, 0.0f, 0.0f));
+    game::CharacterView &soldier = *units.players.front();
+    journal.clear();
+    StepSeconds(2.0);
+    EXPECT_EQ(enemy.Blackboard()->Get<game::CharacterView *>("Target"), &soldier);
+    EXPECT_EQ(Count("attack attack"), 2) << "a strike at once, then one a second";
+}
+
+TEST_F(ShippedGraphRuns, AnEnemyTooFarFromItsBaseWalksHome) {
+    data.maxDistanceFromBase = 3.0f;
+    character_test::TestCharacterView &enemy = EnemyFacing(glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(3.0f, 0.0f, 0.0f));
+    game::CharacterView &soldier = *units.players.front();
+    const glm::vec3 home = enemy.Blackboard()->Get<glm::vec3>("SpawnPointPosition");
+    StepSeconds(0.5);
+    ASSERT_EQ(enemy.Blackboard()->Get<game::CharacterView *>("Target"), &soldier);
+    enemy.UnitTransform()->SetPosition(glm::vec3(2.5f, 0.0f, 0.0f)); // pulled 3.5 from home
+    StepSeconds(0.25);
+    const glm::vec3 destination = enemy.Agent()->Destination(); // on the mesh, a little above the ground
+    EXPECT_NEAR(destination.x, home.x, 0.05f) << "it heads back to its spawn point";
+    EXPECT_NEAR(destination.z, home.z, 0.05f);
+}
+
+} // namespace
+} // namespace task_test
