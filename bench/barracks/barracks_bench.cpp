@@ -66,7 +66,9 @@ public:
                     Fill(advanced, layout);
             });
         }
+        plain.Initialize();
         advanced.Initialize();
+        bus.Fire(game::SignalLevelStart{});
         bus.Fire(game::SignalLevelPrepareComplete{});
         Frame();
         for (int i = 0; i < 4; ++i)

@@ -12,12 +12,15 @@
 #include "game/core/ecs/GameMatcher.h"
 #include "game/ui_framework/ExtensionsUi.h"
 
+#include "engine/kernel/Log.h"
 #include "engine/scene/SceneObject.h"
 
 #include <memory>
 
 namespace game {
 namespace {
+
+constexpr const char *kOwner = "ForgeZoneAddedReactiveSystem";
 
 OcForgeZone *ForgeOf(const GameEntity &entity) {
     return entity.hasForgeZone() ? entity.forgeZone().Data.Get() : nullptr;
@@ -72,6 +75,7 @@ void ForgeZoneAddedReactiveSystem::Prepare(GameEntity &entity) {
     BuildingView *view = entity.buildingView().BuildingView.Get();
     if (forge == nullptr || view == nullptr)
         return;
+    BindRequired(*forge);
     const CurrencyData *currency = forge->CurrencyRequired() ? forge->CurrencyRequired()->Currency() : nullptr;
     forge->currencyCurrent = std::make_shared<CurrencyAmount>(currency, 0);
     SetActive(forge->ResourceTriggerZone(), false);
@@ -101,6 +105,20 @@ void ForgeZoneAddedReactiveSystem::Prepare(GameEntity &entity) {
                 Open(*found);
         })
         .AddTo(view->Lifetime());
+    // A building activated before this first frame (restored from the save) has no activation left to hear.
+    if (view->IsActive())
+        Open(entity);
+}
+
+void ForgeZoneAddedReactiveSystem::BindRequired(OcForgeZone &forge) {
+    // Content names the forge's currency by id; the currency service knows the definition.
+    CurrencyAmountPtr &required = forge.currencyRequired;
+    if (!required || required->IsValid())
+        return;
+    if (const CurrencyData *currency = _currency.GetCurrencyDataById(required->Id()))
+        required = std::make_shared<CurrencyAmount>(currency, required->Amount());
+    else
+        engine::Log::Error(kOwner, "no currency \"" + required->Id() + "\" for the forge " + forge.ObjectName());
 }
 
 void ForgeZoneAddedReactiveSystem::Open(GameEntity &entity) {

@@ -14,6 +14,7 @@ class GameContext;
 class GameEntity;
 class ICharactersController;
 class ICurrencyController;
+class OcForgeZone;
 
 class ForgeZoneAddedReactiveSystem final : public engine::ReactiveSystem<GameEntity> {
 public:
@@ -28,6 +29,7 @@ protected:
 
 private:
     void Prepare(GameEntity &entity);
+    void BindRequired(OcForgeZone &forge);
     void Open(GameEntity &entity);
     void Pay(GameEntity &entity);
     void Upgrade(GameEntity &entity, CharacterView &soldier);

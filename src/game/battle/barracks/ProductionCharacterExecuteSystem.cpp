@@ -13,6 +13,7 @@
 #include "game/core/ecs/GameMatcher.h"
 #include "game/core/providers/LiveGroups.h"
 #include "game/core/signals/AppSignals.h"
+#include "game/core/signals/LevelSignals.h"
 
 #include "engine/kernel/Time.h"
 #include "engine/signals/SignalBus.h"
@@ -36,6 +37,15 @@ ProductionCharacterExecuteSystem::ProductionCharacterExecuteSystem(GameContext &
       _signalBus(signalBus), _charactersController(charactersController), _currency(currency), _pools(pools),
       _time(time) {}
 
+void ProductionCharacterExecuteSystem::Initialize() {
+    _disposable.Add(_signalBus.GetStream<SignalLevelStart>().Subscribe(
+        [this](const SignalLevelStart &) { _isLevelStarted = true; }));
+}
+
+void ProductionCharacterExecuteSystem::Dispose() {
+    _disposable.Dispose();
+}
+
 void ProductionCharacterExecuteSystem::Execute() {
     LiveGroups::Fill(_group, _entities);
     for (GameEntity *entity : _entities)
@@ -44,7 +54,8 @@ void ProductionCharacterExecuteSystem::Execute() {
 
 bool ProductionCharacterExecuteSystem::Check(GameEntity &entity) {
     const OcProductionCharacter *barracks = BarracksOf(entity);
-    if (barracks == nullptr || BuildingLevelOf(&entity) == 0 || barracks->ProduceZone() == nullptr)
+    // Before the level starts the registry lists no side: a soldier made then would not count.
+    if (!_isLevelStarted || barracks == nullptr || BuildingLevelOf(&entity) == 0 || barracks->ProduceZone() == nullptr)
         return false;
     const engine::Template *soldier = barracks->Character();
     if (soldier == nullptr)
@@ -113,9 +124,12 @@ int32_t ProductionCharacterExecuteSystem::CountSoldiers(GameEntity &entity) cons
         const CharacterData *data = barracks::TemplateData(soldier);
         if (data == nullptr)
             continue;
+        // By definition id: a unit's definition may be its own copy of the template's.
         for (const auto &ref : _charactersController.Players()) {
             const CharacterView *unit = ref.Get();
-            count += unit != nullptr && unit->CharacterData() == data ? 1 : 0;
+            count += unit != nullptr && unit->CharacterData() != nullptr && unit->CharacterData()->Id() == data->Id()
+                         ? 1
+                         : 0;
         }
     }
     return count;

@@ -5,8 +5,11 @@
 
 #include "game/battle/barracks/IProductionCharacterExecuteSystem.h"
 
+#include "engine/di/Hooks.h"
 #include "engine/ecs/Group.h"
 #include "engine/ecs/Systems.h"
+#include "engine/kernel/Disposable.h"
+#include "engine/reactive/CompositeDisposable.h"
 
 #include <vector>
 
@@ -23,11 +26,18 @@ class ICharactersController;
 class ICurrencyController;
 class PoolController;
 
-class ProductionCharacterExecuteSystem final : public engine::IExecuteSystem, public IProductionCharacterExecuteSystem {
+class ProductionCharacterExecuteSystem final : public engine::IExecuteSystem,
+                                               public engine::IInitializable,
+                                               public engine::IDisposable,
+                                               public IProductionCharacterExecuteSystem {
 public:
     ProductionCharacterExecuteSystem(GameContext &context, engine::SignalBus &signalBus,
                                      ICharactersController &charactersController, ICurrencyController &currency,
                                      PoolController &pools, const engine::Time &time);
+
+    // Start-up: listens for the level start; dispose drops it.
+    void Initialize() override;
+    void Dispose() override;
 
     void Execute() override;
 
@@ -47,6 +57,8 @@ private:
     ICurrencyController &_currency;
     PoolController &_pools;
     const engine::Time &_time;
+    engine::CompositeDisposable _disposable;
+    bool _isLevelStarted = false;
     std::vector<GameEntity *> _entities; // the group, copied each frame
 };
 

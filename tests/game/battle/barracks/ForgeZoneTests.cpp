@@ -48,6 +48,7 @@ protected:
             forge.workIndicator = &scenes->CreateObject("Forge indicator");
             forge.textAmount = &scenes->CreateObject("Forge amount").AddComponent<engine::Text>();
             forge.currencyRequired = std::make_shared<game::CurrencyAmount>(gold, required);
+            object.GetComponent<game::BuildingView>()->isActive = forgeActiveAtStart;
             made = &forge;
         });
         system.Execute();
@@ -92,6 +93,7 @@ protected:
     game::ForgeZoneAddedReactiveSystem system{context, spawning, wallet};
     engine::SceneObject &leader = scenes->CreateObject("Leader");
     Building forgeBuilding;
+    bool forgeActiveAtStart = false; // as a building restored before the first frame
     std::vector<std::unique_ptr<game::CharacterUpgradeData>> tables;
 };
 
@@ -191,6 +193,13 @@ TEST_F(Forge, EachLevelStartsWithAnEmptyClosedForgeThatOpensAtZero) {
     forgeBuilding.view->SetIsActive(true);
     EXPECT_TRUE(IsShown(&forge.ResourceTriggerZone()->GameObject()));
     EXPECT_TRUE(IsShown(&forge.TextAmount()->GameObject()));
+    EXPECT_EQ(forge.TextAmount()->GetText(), "0");
+}
+
+TEST_F(Forge, AForgeAlreadyActiveWhenPreparedOpensAtOnce) {
+    forgeActiveAtStart = true;
+    game::OcForgeZone &forge = MakeForge(10, false);
+    EXPECT_TRUE(IsShown(&forge.ResourceTriggerZone()->GameObject()));
     EXPECT_EQ(forge.TextAmount()->GetText(), "0");
 }
 

@@ -9,6 +9,7 @@
 #include "game/buildings/components/OcProduce.h"
 #include "game/buildings/components/OcProductionCharacter.h"
 #include "game/core/providers/ICameraProvider.h"
+#include "game/core/signals/LevelSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,11 @@ protected:
     Barracks() {
         zones.Activate();
         levelUps.Activate();
+        production.Initialize();
+        bus.Fire(game::SignalLevelStart{});
         wallet.balance["Gold"] = 1000;
     }
+    ~Barracks() override { production.Dispose(); }
 
     struct Made {
         Building building;
@@ -146,6 +150,21 @@ TEST_F(Barracks, AtLevelZeroNothingRunsAndEveryFeedingBarracksSizesTheZone) {
     EXPECT_EQ(zones.GetMaxUnitsCount(*first.building.entity), 7);
     EXPECT_EQ(first.layouts[0]->CharactersIndicators().size(), 7u);
     EXPECT_TRUE(production.ReadyForProduction(*first.building.entity));
+}
+
+TEST_F(Barracks, NothingIsMadeBeforeTheLevelStarts) {
+    Made made = MakeBarracks("Barracks", 1, Definition("Swordsman", 1), {5});
+    Prepare();
+    game::ProductionCharacterExecuteSystem early{context, bus, spawning, wallet, *pools, time};
+    early.Initialize();
+    RunSeconds({&early}, 6.0);
+    EXPECT_FALSE(early.Check(*made.building.entity));
+    EXPECT_EQ(spawning.spawns, 0);
+    EXPECT_FLOAT_EQ(Record(made).ProductionTimer, 3.0f);
+
+    bus.Fire(game::SignalLevelStart{});
+    EXPECT_TRUE(early.Check(*made.building.entity));
+    early.Dispose();
 }
 
 TEST_F(Barracks, LevelUpMovesTheSquadSortedIntoTheNextLayout) {

@@ -348,6 +348,9 @@ TEST_F(LevelScopeTest, ServicesAreReachableAsTheirInterfaces) {
     ExpectReachable<LootAnimationFactory, ILootAnimationFactory>(s);
     ExpectReachable<CanvasProvider, ICanvasProvider>(s);
     ExpectReachable<WindowsController, IWindowsController>(s);
+    ExpectReachable<ProduceZoneAddedReactiveSystem, IProduceZoneAddedReactiveSystem>(s);
+    ExpectReachable<ProductionCharacterExecuteSystem, IProductionCharacterExecuteSystem>(s);
+    ExpectReachable<ProductionAdvanceCharacterExecuteSystem, IProductionAdvanceCharacterExecuteSystem>(s);
     EXPECT_EQ(&s.Resolve<GameContext>(), &Contexts::sharedInstance().game());
     // Arguments given to one registration reach no one else.
     EXPECT_EQ(s.TryResolve<engine::TweenRunner>(), nullptr);
