@@ -16,6 +16,11 @@
 #include "game/characters/CharacterView.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
+#include "game/core/ecs/GameEntity.h"
+#include "game/core/signals/LevelSignals.h"
+
+#include "engine/reactive/CompositeDisposable.h"
+#include "engine/signals/SignalBus.h"
 
 #include "engine/scene/SceneObject.h"
 
@@ -31,7 +36,17 @@ protected:
         engine::Scope *scope = nullptr;
         EXPECT_TRUE(RunUntil(
             [&] { return (scope = LevelScopeWith<game::IProductionAdvanceCharacterExecuteSystem>()) != nullptr; }));
-        RunFrames(30);
+        if (scope == nullptr)
+            return nullptr;
+        // The barracks make soldiers once the level has started and is prepared.
+        bool isPrepared = false;
+        engine::CompositeDisposable taps;
+        scope->Resolve<engine::SignalBus>()
+            .GetStream<game::SignalLevelPrepareComplete>()
+            .Subscribe([&] { isPrepared = true; })
+            .AddTo(taps);
+        EXPECT_TRUE(RunUntil([&] { return isPrepared; }, 1200));
+        taps.Dispose();
         return scope;
     }
     game::BuildingView &View(const std::string &name) {
@@ -72,8 +87,8 @@ TEST_F(ShippedBarracks, BothBarracksMakeTheirFirstSoldiersOnTheMainLevel) {
 
     game::BuildingView &camp = View("Building_Camp");
     game::BuildingView &keep = View("Building_Barracks");
-    const auto *advanced = keep.GameObject()->GetComponent<game::OcProductionAdvancedCharacter>();
-    const auto *plain = camp.GameObject()->GetComponent<game::OcProductionCharacter>();
+    const auto *advanced = keep.Entity()->productionAdvancedCharacter().Data.Get();
+    const auto *plain = camp.Entity()->productionCharacter().Data.Get();
     ASSERT_NE(advanced, nullptr);
     ASSERT_NE(plain, nullptr);
     const std::string plainSoldier =
