@@ -398,8 +398,9 @@ TEST_F(LevelScopeTest, StartUpOrder) {
     ASSERT_NE(BuildLevel(), nullptr);
     const std::vector<std::string> expected =
         kCanvasUiPresenters + Names<WindowsController, UiFxViewPresenter, UiCharactersIndicatorViewPresenter>() +
-        Names<UiSchemeMainTop, UiSchemeOfferNoAds, MainBootstrap, InputProvider>() + kServicesStarted +
-        Names<DataLoadController>();
+        Names<UiSchemeMainTop, UiSchemeOfferNoAds, ProductionCharacterExecuteSystem,
+              ProductionAdvanceCharacterExecuteSystem, MainBootstrap, InputProvider>() +
+        kServicesStarted + Names<DataLoadController>();
     EXPECT_EQ(Traced("Initialize"), expected);
 }
 
