@@ -2,13 +2,14 @@
 // level scopes: the level boots without an error line, and once both
 // barracks stand and the player holds enough Gold, the plain barracks makes
 // its first soldier after its interval and the advanced barracks fills its
-// level-1 squad into that row's layout.
+// level-1 squad into that row's layout, and the forge opens.
 
 #include "game/buildings/ShippedLevelFixture.h"
 
 #include "game/battle/barracks/IProductionAdvanceCharacterExecuteSystem.h"
 #include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcForgeZone.h"
 #include "game/buildings/components/OcProduce.h"
 #include "game/buildings/components/OcProductionAdvancedCharacter.h"
 #include "game/buildings/components/OcProductionCharacter.h"
@@ -114,6 +115,13 @@ TEST_F(ShippedBarracks, BothBarracksMakeTheirFirstSoldiersOnTheMainLevel) {
     game::SquadFormation *layout = plain->ProduceZone()->GetSquadFormation();
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(Seated(*layout), 1);
+
+    // The forge needs the barracks: it opens its pay zone at "0" once the barracks stands.
+    game::BuildingView &forgeView = View("Building_Forge");
+    const game::OcForgeZone *forge = forgeView.Entity()->forgeZone().Data.Get();
+    ASSERT_NE(forge, nullptr);
+    EXPECT_TRUE(forge->ResourceTriggerZone()->GameObject().ActiveInHierarchy());
+    EXPECT_EQ(forge->TextAmount()->GetText(), "0");
     ExpectNoError();
 }
 
