@@ -1,6 +1,5 @@
 #include "game/core/composition/AppScopeTypes.h"
 
-#include "game/buildings/upgrades/CharacterUpgradeData.h"
 #include "game/buildings/upgrades/UpgradeSequence.h"
 
 #include "game/characters/CharacterData.h"
@@ -28,7 +27,6 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     UIDevelopSceneInstaller::RegisterType(registry);
     SoundFxData::RegisterType(registry);
     UpgradeSequence::RegisterType(registry);
-    CharacterUpgradeData::RegisterType(registry);
     CharacterData::RegisterType(registry); // after the sounds and the stat sequences its fields name
     RegisterWeaponTypes(registry);
     MusicTrackData::RegisterType(registry);

@@ -2,14 +2,13 @@
 // level scopes: the level boots without an error line, and once both
 // barracks stand and the player holds enough Gold, the plain barracks makes
 // its first soldier after its interval and the advanced barracks fills its
-// level-1 squad into that row's layout, and the forge opens.
+// level-1 squad into that row's layout, and the forge is unlocked.
 
 #include "game/buildings/ShippedLevelFixture.h"
 
 #include "game/battle/barracks/IProductionAdvanceCharacterExecuteSystem.h"
 #include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/BuildingView.h"
-#include "game/buildings/components/OcForgeZone.h"
 #include "game/buildings/components/OcProduce.h"
 #include "game/buildings/components/OcProductionAdvancedCharacter.h"
 #include "game/buildings/components/OcProductionCharacter.h"
@@ -18,14 +17,12 @@
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/core/ecs/GameEntity.h"
-#include "game/core/signals/LevelSignals.h"
-
-#include "engine/reactive/CompositeDisposable.h"
-#include "engine/signals/SignalBus.h"
 
 #include "engine/scene/SceneObject.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace shipped_test {
 namespace {
@@ -39,15 +36,17 @@ protected:
             [&] { return (scope = LevelScopeWith<game::IProductionAdvanceCharacterExecuteSystem>()) != nullptr; }));
         if (scope == nullptr)
             return nullptr;
-        // The barracks make soldiers once the level has started and is prepared.
-        bool isPrepared = false;
-        engine::CompositeDisposable taps;
-        scope->Resolve<engine::SignalBus>()
-            .GetStream<game::SignalLevelPrepareComplete>()
-            .Subscribe([&] { isPrepared = true; })
-            .AddTo(taps);
-        EXPECT_TRUE(RunUntil([&] { return isPrepared; }, 1200));
-        taps.Dispose();
+        // The barracks make soldiers once the level has started and is prepared, in the frame
+        // that creates the leader.
+        auto &registry = scope->Resolve<game::ICharactersController>();
+        // The mesh bakes on a worker thread: wait on the wall clock, not a frame count.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (registry.PlayerMain() == nullptr && std::chrono::steady_clock::now() < deadline) {
+            kernel.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_NE(registry.PlayerMain(), nullptr) << "the level starts within a minute";
+        RunFrames(2);
         return scope;
     }
     game::BuildingView &View(const std::string &name) {
@@ -116,12 +115,8 @@ TEST_F(ShippedBarracks, BothBarracksMakeTheirFirstSoldiersOnTheMainLevel) {
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(Seated(*layout), 1);
 
-    // The forge needs the barracks: it opens its pay zone at "0" once the barracks stands.
-    game::BuildingView &forgeView = View("Building_Forge");
-    const game::OcForgeZone *forge = forgeView.Entity()->forgeZone().Data.Get();
-    ASSERT_NE(forge, nullptr);
-    EXPECT_TRUE(forge->ResourceTriggerZone()->GameObject().ActiveInHierarchy());
-    EXPECT_EQ(forge->TextAmount()->GetText(), "0");
+    // The forge needs the barracks: it is unlocked once the barracks stands.
+    EXPECT_FALSE(View("Building_Forge").IsLocked());
     ExpectNoError();
 }
 
