@@ -7,10 +7,15 @@
 
 #include "game/core/scenes/SceneFixture.h"
 
+#include "game/battle/formations/AttackSquadFormation.h"
+#include "game/battle/formations/FormationTypes.h"
+#include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/zones/NullInputProvider.h"
 #include "game/characters/attack/WeaponTypes.h"
 #include "game/core/ecs/GameContext.h"
+#include "game/core/providers/BuildingsProvider.h"
+#include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
 #include "game/core/scenes/GameDataLoadController.h"
@@ -25,6 +30,7 @@
 #include "game/screens/FrameRateMonitor.h"
 #include "game/ui_framework/UiView.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/behaviour/GraphLibrary.h"
 #include "engine/behaviour/GraphOwner.h"
 #include "engine/behaviour/TaskRegistry.h"
@@ -56,6 +62,7 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,9 +167,11 @@ public:
         game::CharacterData::RegisterType(types);
         engine::GraphOwner::RegisterTypes(types); // the leader's template
         game::CharacterView::RegisterType(types);
+        game::RegisterFormationTypes(types); // the barracks' squad layouts
         RegisterSceneContainerStandIns(types);
         game::RegisterCharacterGraphTypes(behaviourTasks);
-        engine::AddUiLoaders(resources); // the joystick's sprites
+        engine::AddUiLoaders(resources);    // the joystick's sprites
+        engine::AddAudioLoaders(resources); // the soldiers' spawn sounds
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
         navigation = std::make_unique<engine::NavSystem>(scenes);
         scenes.LoadBuildList();
@@ -329,6 +338,7 @@ private:
             scope.Bind<INavMeshController>().FromInstance(&navMesh);
             scope.Bind<ICharactersController>().FromInstance(&characters);
             scope.Bind<GameContext>().FromInstance(&gameContext);
+            BindSquadFormationServices(scope);
             BindDataLoad(scope, DataLoadController::StartupOrder);
             BindSaveService(scope);
         }
@@ -336,6 +346,22 @@ private:
             scopes.push_back("scope failed");
     }
 
+    // What the barracks' squad layouts of the level are injected with.
+    void BindSquadFormationServices(engine::Scope &scope) {
+        using namespace game;
+        attackFormations.emplace(resources.Load<engine::Template>("Prefabs/Level/AttackSquadFormation"), scenes, scope);
+        prototypeFormations.emplace(resources.Load<engine::Template>("Prefabs/Level/PrototypeSquadFormation"), scenes,
+                                    scope);
+        scope.Bind<ITargetBuildingProvider>().FromInstance(&targetBuildings);
+        scope.Bind<IBuildingsProvider>().FromInstance(&buildingsProvider);
+        scope.Bind<AttackSquadFormation::Factory>().FromInstance(&*attackFormations);
+        scope.Bind<PrototypeSquadFormation::Factory>().FromInstance(&*prototypeFormations);
+    }
+
+    game::BuildingsProvider buildingsProvider{gameContext};
+    game::TargetBuildingProvider targetBuildings{gameContext};
+    std::optional<game::AttackSquadFormation::Factory> attackFormations;
+    std::optional<game::PrototypeSquadFormation::Factory> prototypeFormations;
     std::string _dataDir;
     engine::SceneEvent<engine::Scene &, engine::LoadSceneMode>::Id _loadedId = 0;
     engine::SceneEvent<engine::Scene &>::Id _unloadedId = 0;

@@ -7,14 +7,14 @@
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
-#include "game/battle/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
-#include "game/battle/ProduceZoneAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterExecuteSystem.h"
-#include "game/battle/ProductionCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
+#include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterExecuteSystem.h"
+#include "game/battle/barracks/ProductionCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionCharacterExecuteSystem.h"
 #include "game/battle/barracks/SquadRepairExecuteSystem.h"
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
@@ -233,8 +233,16 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<SignalBus, IBuildingsProvider, IUpgradeProvider, IUpgradeTriggerZoneAddedReactiveSystem>();
-    BindSystem<ProduceZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ForgeZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ProduceZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IProduceZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICharactersController, ICameraProvider>();
+    scope.Bind<ForgeZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICharactersController, ICurrencyController>();
     scope.Bind<BuildTriggerZoneAddedReactiveSystem>()
         .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
             IBuildTriggerZoneAddedReactiveSystem>()
@@ -256,8 +264,16 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, INavMeshController,
                   PoolController, Optional<IUiCharactersIndicatorViewPresenter>, engine::Scheduler, engine::Time>();
     BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionAdvanceCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ProductionCharacterAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IProduceZoneAddedReactiveSystem>();
+    scope.Bind<ProductionAdvanceCharacterAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, Scope, ICharactersController>();
     BindSystem<ProductionResourcesBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionTradeBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionSellerBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
@@ -275,8 +291,16 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
                ITradeTentAddedReactiveSystem>(scope);
     BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionCharacterExecuteSystem, IExecuteSystem>(scope);
-    BindSystem<ProductionAdvanceCharacterExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<ProductionCharacterExecuteSystem>()
+        .As<ISystem, IExecuteSystem, IProductionCharacterExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, PoolController, engine::Time>();
+    scope.Bind<ProductionAdvanceCharacterExecuteSystem>()
+        .As<ISystem, IExecuteSystem, IProductionAdvanceCharacterExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, PoolController, engine::Time>();
     BindSystem<ProductionCurrencyExecuteSystem, IExecuteSystem>(scope);
     scope.Bind<BuildingAttackExecuteSystem>()
         .As<ISystem, IExecuteSystem>()

@@ -7,14 +7,14 @@
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
-#include "game/battle/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
-#include "game/battle/ProduceZoneAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterExecuteSystem.h"
-#include "game/battle/ProductionCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
+#include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterExecuteSystem.h"
+#include "game/battle/barracks/ProductionCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionCharacterExecuteSystem.h"
 #include "game/battle/barracks/SquadRepairExecuteSystem.h"
 #include "game/battle/formations/AttackSquadFormation.h"
 #include "game/battle/formations/PrototypeSquadFormation.h"
@@ -351,6 +351,9 @@ TEST_F(LevelScopeTest, ServicesAreReachableAsTheirInterfaces) {
     ExpectReachable<LootAnimationFactory, ILootAnimationFactory>(s);
     ExpectReachable<CanvasProvider, ICanvasProvider>(s);
     ExpectReachable<WindowsController, IWindowsController>(s);
+    ExpectReachable<ProduceZoneAddedReactiveSystem, IProduceZoneAddedReactiveSystem>(s);
+    ExpectReachable<ProductionCharacterExecuteSystem, IProductionCharacterExecuteSystem>(s);
+    ExpectReachable<ProductionAdvanceCharacterExecuteSystem, IProductionAdvanceCharacterExecuteSystem>(s);
     EXPECT_EQ(&s.Resolve<GameContext>(), &Contexts::sharedInstance().game());
     // Arguments given to one registration reach no one else.
     EXPECT_EQ(s.TryResolve<engine::TweenRunner>(), nullptr);
@@ -398,8 +401,9 @@ TEST_F(LevelScopeTest, StartUpOrder) {
     ASSERT_NE(BuildLevel(), nullptr);
     const std::vector<std::string> expected =
         kCanvasUiPresenters + Names<WindowsController, UiFxViewPresenter, UiCharactersIndicatorViewPresenter>() +
-        Names<UiSchemeMainTop, UiSchemeOfferNoAds, MainBootstrap, InputProvider>() + kServicesStarted +
-        Names<DataLoadController>();
+        Names<UiSchemeMainTop, UiSchemeOfferNoAds, ProductionCharacterExecuteSystem,
+              ProductionAdvanceCharacterExecuteSystem, MainBootstrap, InputProvider>() +
+        kServicesStarted + Names<DataLoadController>();
     EXPECT_EQ(Traced("Initialize"), expected);
 }
 
