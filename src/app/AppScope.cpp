@@ -30,6 +30,7 @@
 #include "engine/kernel/Kernel.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/nav/NavUpdateRunner.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/IPreferences.h"
@@ -84,7 +85,9 @@ void CreateSceneRuntime(PlatformServices &services, const std::string &contentDi
     services.scenes = std::make_unique<engine::SceneManager>(*services.resources);
     services.configResources = std::make_unique<ContentConfigResources>(*services.resources, *services.scenes);
     services.physics = std::make_unique<engine::PhysicsSystem>(*services.scenes);
-    services.navigation = std::make_unique<engine::NavSystem>(*services.scenes);
+    auto navigationRunner = std::make_unique<engine::ThreadedNavUpdateRunner>();
+    services.navigationRunner = navigationRunner.get();
+    services.navigation = std::make_unique<engine::NavSystem>(*services.scenes, std::move(navigationRunner));
     services.scenes->LoadBuildList();
 }
 

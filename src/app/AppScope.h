@@ -20,6 +20,7 @@ class Resources;
 class SceneManager;
 class PhysicsSystem;
 class NavSystem;
+class ThreadedNavUpdateRunner;
 class TaskRegistry;
 class GraphLibrary;
 } // namespace engine
@@ -60,6 +61,9 @@ struct PlatformServices {
     std::unique_ptr<ContentConfigResources> configResources;
     std::unique_ptr<engine::PhysicsSystem> physics;
     std::unique_ptr<engine::NavSystem> navigation;
+    // The navigation's worker, owned by it; a fixed-step run waits on it each
+    // frame so that bakes land on the same frame whatever the machine's load.
+    engine::ThreadedNavUpdateRunner *navigationRunner = nullptr;
 };
 
 // Makes the content, resources and scene runtime over the content folder,

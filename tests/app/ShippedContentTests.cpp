@@ -5,26 +5,41 @@
 #include "app/ContentConfigResources.h"
 #include "app/ProjectContext.h"
 
+#include "game/characters/CharacterData.h"
+#include "game/characters/CharacterView.h"
+#include "game/characters/attack/CcWeaponSelector.h"
+#include "game/characters/attack/WeaponData.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/tables/AdConfig.h"
+#include "game/config/tables/CharactersData.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/LevelsConfig.h"
 #include "game/config/tables/Placeholders.h"
+#include "game/core/ecs/GameEntity.h"
 #include "game/core/services/MusicTrackData.h"
 #include "game/core/services/SoundFxData.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/behaviour/BehaviourGraph.h"
 #include "engine/behaviour/GraphLibrary.h"
+#include "engine/behaviour/GraphOwner.h"
 #include "engine/files/IContentFiles.h"
 #include "engine/kernel/Log.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/ContentReport.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TextAsset.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -148,6 +163,115 @@ TEST(ShippedContent, SettingsReferencesBindToTheShippedAssets) {
 
 namespace {
 
+bool HasParameter(const engine::AnimatorController &controller, const std::string &name,
+                  engine::AnimatorParameterType type) {
+    const auto &all = controller.Parameters();
+    return std::any_of(all.begin(), all.end(), [&](const auto &p) { return p.name == name && p.type == type; });
+}
+
+// The first clip whose name holds `part` in any letter case, as the view looks clips up.
+const engine::AnimationClip *ClipHolding(const engine::AnimatorController &controller, std::string part) {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    part = lower(part);
+    for (const engine::AnimationClip &clip : controller.Clips()) {
+        if (lower(clip.name).find(part) != std::string::npos)
+            return &clip;
+    }
+    return nullptr;
+}
+
+bool HasEvent(const engine::AnimationClip &clip, const std::string &name) {
+    return std::any_of(clip.events.begin(), clip.events.end(), [&](const auto &e) { return e.functionName == name; });
+}
+
+} // namespace
+
+// Every unit template: one per definition, with what the view, the registry,
+// the attack cycle and the graphs ask of it by name.
+TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
+    engine::LogCapture log;
+    ShippedSettings shipped;
+    app::PlatformServices &services = shipped.services;
+    game::GameConfig &config = *services.gameConfig;
+    ASSERT_NE(config.GetCharactersTableData(), nullptr);
+    config.GetCharactersTableData()->ApplyData();
+    engine::GraphLibrary &graphs = *engine::GraphLibrary::For(*services.resources);
+
+    std::set<std::string> templated;
+    for (const game::CharacterTemplateInfo &info :
+         services.configResources->LoadCharacterTemplates(game::GameConfig::FolderCharacterPrefabs)) {
+        const engine::SceneObject &root = info.prefab->Root();
+        SCOPED_TRACE(info.name);
+        const auto *view = root.GetComponent<game::CharacterView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->characterData, nullptr);
+        EXPECT_TRUE(templated.insert(view->characterData->Id()).second) << "one template per definition";
+        EXPECT_EQ(info.isMainPlayer, view->characterData->Id() == "Leader");
+        EXPECT_EQ(config.GetCharactersPrefabById(view->characterData->Id()), info.prefab);
+        EXPECT_GT(view->characterData->HealAmount(), 0.0f);
+        EXPECT_GT(view->characterData->AttackSpeed(), 0.0f);
+        EXPECT_EQ(view->Damage, "Damage");
+        EXPECT_EQ(view->FriendAttacked, "FriendAttacked");
+        EXPECT_EQ(view->DamagingEvent, "DamagingEvent");
+        EXPECT_NE(view->stackRoot.Get(), nullptr);
+        EXPECT_NE(view->bulletSpawnPoint.Get(), nullptr);
+        EXPECT_EQ(root.GetComponent<engine::NavAgent>() != nullptr, !view->isStationary);
+
+        const auto *owner = root.GetComponent<engine::GraphOwner>();
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NE(owner->GraphAsset(), nullptr);
+        const engine::BehaviourGraph *graph = graphs.Load(owner->GraphAsset()->Path());
+        ASSERT_NE(graph, nullptr);
+        EXPECT_FALSE(graph->IsBroken()) << "every task it names exists";
+        EXPECT_EQ(graph->Kind(), engine::GraphKind::StateMachine);
+
+        const auto *animator = root.GetComponentInChildren<engine::Animator>(true);
+        ASSERT_NE(animator, nullptr);
+        ASSERT_NE(animator->Controller(), nullptr);
+        const engine::AnimatorController &controller = *animator->Controller();
+        for (const char *trigger : {"attack", "victory", "death", "unitHighlightOn", "unitHighlightOff"})
+            EXPECT_TRUE(HasParameter(controller, trigger, engine::AnimatorParameterType::Trigger)) << trigger;
+        for (const char *name : {"CurrentNormalizedSpeed", "AttackSpeedMultiplier"})
+            EXPECT_TRUE(HasParameter(controller, name, engine::AnimatorParameterType::Float)) << name;
+        const engine::AnimationClip *strike = ClipHolding(controller, game::CharacterView::AttackDefaultAnimationName);
+        ASSERT_NE(strike, nullptr);
+        EXPECT_TRUE(HasEvent(*strike, "AttackEvent"));
+        EXPECT_NE(ClipHolding(controller, "death"), nullptr);
+        EXPECT_NE(ClipHolding(controller, "victory"), nullptr);
+        for (const char *anchor : {"VfxPointDeath", "ShieldSpawnRoot"})
+            EXPECT_NE(animator->GameObject().FindChild(anchor), nullptr) << anchor;
+
+        // The leader's weapons strike through triggers and clips of his own animator.
+        const auto *selector = root.GetComponent<game::CcWeaponSelector>();
+        EXPECT_EQ(selector != nullptr, info.isMainPlayer) << "pre-placed fighters hold no weapon selector";
+        if (selector == nullptr)
+            continue;
+        EXPECT_EQ(selector->weaponSelectorData.size(), 6u) << "every shipped weapon";
+        for (const game::WeaponSelectorData &row : selector->weaponSelectorData) {
+            ASSERT_NE(row.weaponData, nullptr);
+            EXPECT_NE(row.root.Get(), nullptr);
+            if (row.weaponData->AnimationTrigger.empty())
+                continue;
+            EXPECT_TRUE(
+                HasParameter(controller, row.weaponData->AnimationTrigger, engine::AnimatorParameterType::Trigger))
+                << row.weaponData->AnimationTrigger;
+            const engine::AnimationClip *clip = ClipHolding(controller, row.weaponData->AnimationClipName);
+            ASSERT_NE(clip, nullptr) << row.weaponData->AnimationClipName;
+            EXPECT_TRUE(HasEvent(*clip, "AttackEvent")) << clip->name;
+        }
+    }
+    EXPECT_EQ(templated, (std::set<std::string>{"Leader", "Swordsman", "Archer", "EnemySwordsman", "EnemyArcher",
+                                                "EnemyBoss", "TowerGuard"}));
+    EXPECT_NE(config.GetCharacterPrefabMainPlayer(), nullptr);
+    for (const engine::LogLine &line : log.Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+namespace {
+
 // A small content folder of its own, removed afterwards.
 class ContentFolder {
 public:
@@ -236,4 +360,46 @@ TEST(ContentConfigResources, UnresolvedReferencesAreLoggedWithFileAndFieldAndLef
     EXPECT_EQ(gold->ConvertToCurrency(), nullptr);
     EXPECT_TRUE(log.Contains("Game/Currency/Gold.json /fields/lootData: no asset at \"Game/Loot/Missing\""));
     EXPECT_TRUE(log.Contains("Game/Currency/Gold.json /fields/convertToCurrency: no asset at \"Game/Currency/Gems\""));
+}
+
+// A unit template with a broken field and a graph naming a task nobody
+// registered: both are reported at their spot, the graph never starts, and
+// the scene keeps running.
+TEST(ContentConfigResources, ABrokenUnitTemplateIsReportedAtItsSpotAndItsGraphNeverStarts) {
+    ContentFolder content;
+    content.Add("Behaviours/Broken.json", R"({"graph": "StateMachine", "blackboard": [], "start": "Idle",
+        "states": [{"name": "Idle", "actions": [{"task": "NoSuchTask"}]}]})");
+    content.Add("Prefabs/Characters/Broken.json", R"({"root": {"name": "Broken", "components": [
+        {"type": "GraphOwner", "fields": {"graph": "Behaviours/Broken"}},
+        {"type": "CharacterView", "fields": {"isStationary": "sometimes"}}]}})");
+    engine::LogCapture log;
+    app::PlatformServices services;
+    app::CreateSceneRuntime(services, content.Root());
+
+    const std::vector<game::CharacterTemplateInfo> found =
+        services.configResources->LoadCharacterTemplates(game::GameConfig::FolderCharacterPrefabs);
+    ASSERT_EQ(found.size(), 1u) << "a template with a broken field still loads";
+    EXPECT_EQ(found[0].characterData, nullptr);
+    const engine::ContentReport &report = services.resources->Report();
+    const auto templateProblems = report.ForFile("Prefabs/Characters/Broken.json");
+    const auto isAt = [&](const char *pointer) {
+        return std::any_of(templateProblems.begin(), templateProblems.end(),
+                           [&](const engine::ContentProblem &problem) { return problem.pointer == pointer; });
+    };
+    EXPECT_TRUE(isAt("/root/components/1/fields/isStationary")) << report.ToString();
+    EXPECT_TRUE(isAt("/root/components/1")) << "the missing definition, on the view: " << report.ToString();
+
+    engine::SceneObject *unit = services.scenes->Instantiate(*found[0].prefab);
+    ASSERT_NE(unit, nullptr);
+    auto *owner = unit->GetComponent<engine::GraphOwner>();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_FALSE(owner->Start());
+    EXPECT_FALSE(owner->IsRunning());
+    const auto graphProblems = report.ForFile("Behaviours/Broken.json");
+    ASSERT_FALSE(graphProblems.empty()) << report.ToString();
+    EXPECT_NE(graphProblems[0].message.find("NoSuchTask"), std::string::npos) << graphProblems[0].message;
+    EXPECT_FALSE(graphProblems[0].pointer.empty());
+    for (int frame = 0; frame < 3; ++frame)
+        services.scenes->Update(1.0f / 60.0f);
+    EXPECT_TRUE(unit->ActiveInHierarchy()) << "the scene plays on";
 }

@@ -205,4 +205,63 @@ TEST_F(ProceduralMotionTest, LoopsBobAndOneShotsSquash) {
     EXPECT_EQ(platform::ProceduralMotion(*animator), glm::mat4(1.0f)) << "a stopped animator does not move";
 }
 
+// A unit's controller: a walk blend, a death that stays down, a victory.
+class UnitMotionTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        controller.AddClip({"Walk", 1.0f, true, {}});
+        controller.AddClip({"Stickman Death", 1.0f, false, {}});
+        controller.AddClip({"Stickman Victory", 1.0f, false, {}});
+        controller.AddParameter({"CurrentNormalizedSpeed", AnimatorParameterType::Float, 0.0f});
+        controller.AddParameter({"death", AnimatorParameterType::Trigger, 0.0f});
+        controller.AddParameter({"victory", AnimatorParameterType::Trigger, 0.0f});
+        for (const char *name : {"Walk", "Stickman Death", "Stickman Victory"}) {
+            AnimatorState state;
+            state.name = name;
+            state.clip = name;
+            if (std::string_view(name) == "Stickman Death")
+                state.next = name; // holds its last frame
+            controller.AddState(state);
+        }
+        controller.AddTransition({"", "Stickman Death", "death"});
+        controller.AddTransition({"", "Stickman Victory", "victory"});
+        animator = &scenes->CreateObject("Unit").AddComponent<Animator>();
+        animator->SetController(&controller);
+    }
+
+    AnimatorController controller;
+    Animator *animator = nullptr;
+};
+
+TEST_F(UnitMotionTest, TheWalkBobFollowsTheBlend) {
+    for (int frame = 0; frame < 5; ++frame)
+        scenes->Update(0.05f); // to the top of a bob
+    EXPECT_FLOAT_EQ(platform::ProceduralMotion(*animator)[3].y, 0.0f) << "standing still does not bob";
+    animator->SetFloat("CurrentNormalizedSpeed", 0.5f);
+    EXPECT_NEAR(platform::ProceduralMotion(*animator)[3].y, 0.03f, 1e-3f) << "half speed, half the bob";
+    animator->SetFloat("CurrentNormalizedSpeed", 1.0f);
+    EXPECT_NEAR(platform::ProceduralMotion(*animator)[3].y, 0.06f, 1e-3f);
+}
+
+TEST_F(UnitMotionTest, ADeathToppleEndsLyingAndAVictoryHopsBackDown) {
+    animator->SetTrigger("death");
+    scenes->Update(0.01f);
+    ASSERT_EQ(animator->CurrentStateName(), "Stickman Death");
+    const float uprightAtStart = platform::ProceduralMotion(*animator)[1].y;
+    EXPECT_GT(uprightAtStart, 0.99f) << "the fall starts upright";
+    for (int frame = 0; frame < 60; ++frame)
+        scenes->Update(1.0f / 30.0f);
+    const glm::mat4 lying = platform::ProceduralMotion(*animator);
+    EXPECT_NEAR(lying[1].y, 0.0f, 1e-4f) << "the model's up axis lies flat";
+    EXPECT_NEAR(std::abs(lying[1].z), 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(lying[3].y, 0.0f) << "it falls about its feet";
+
+    animator->SetTrigger("victory");
+    for (int frame = 0; frame < 15; ++frame)
+        scenes->Update(1.0f / 30.0f);
+    ASSERT_EQ(animator->CurrentStateName(), "Stickman Victory");
+    EXPECT_NEAR(platform::ProceduralMotion(*animator)[3].y, 0.5f, 1e-3f) << "the top of the hop";
+    EXPECT_FLOAT_EQ(platform::ProceduralMotion(*animator)[1].y, 1.0f) << "hopping stays upright";
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The shipped main level under the real application and level scopes, run
 // headless in-process as the program runs it: the kernel's frames with the
-// scene, navigation, tween and SDK phases, the services scene "game" loaded.
+// scene, physics, navigation, tween and SDK phases, the services scene
+// "game" loaded.
 
 #include "app/AppScope.h"
 #include "app/GameApp.h"
@@ -22,6 +23,7 @@
 #include "engine/kernel/Log.h"
 #include "engine/kernel/TimeSource.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/nav/NavUpdateRunner.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene/SceneManager.h"
@@ -77,7 +79,7 @@ protected:
         services.network = std::make_unique<NoNetwork>();
         services.audio = std::make_unique<engine::NullAudioService>(kernel.GetTime());
         engine::AudioSource::SetDefaultService(services.audio.get()); // as the program does
-        app::CreateSceneRuntime(services, CASTLE_CONTENT_DIR);
+        app::CreateSceneRuntime(services, contentDir);
         app::LoadSettingsAssets(services);
         appScope = std::make_unique<engine::Scope>("ProjectContext", kernel.RootScheduler());
         app::BindPlatform(*appScope, kernel, services);
@@ -88,10 +90,18 @@ protected:
         auto add = [&](engine::FramePhase phase, int order, const char *name, std::function<void()> call) {
             phases.push_back(kernel.AddPhaseCallback(phase, order, name, std::move(call)));
         };
-        add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
-            [this] { services.navigation->PumpCompletions(); });
+        add(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene, "SceneManager",
+            [&scenes, &time] { scenes.FixedUpdate(time.FixedDeltaTime()); });
+        add(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene + 1, "PhysicsSystem",
+            [this] { services.physics->FixedStep(); });
+        add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem", [this] {
+            services.navigationRunner->WaitIdle(); // bakes land on the same frame on any load
+            services.navigation->PumpCompletions();
+        });
         add(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
             [&scenes, &time] { scenes.Update(time.DeltaTime()); });
+        add(engine::FramePhase::Update, engine::PhaseOrder::kScene + 1, "NavSystem",
+            [this, &time] { services.navigation->Update(time.DeltaTime()); });
         add(engine::FramePhase::LateUpdate, engine::PhaseOrder::kScene, "SceneManager",
             [&scenes, &time] { scenes.LateUpdate(time.DeltaTime()); });
         add(engine::FramePhase::EndOfFrame, engine::PhaseOrder::kScene, "SceneManager",
@@ -131,6 +141,7 @@ protected:
     }
 
     std::filesystem::path dataDir;
+    std::string contentDir = CASTLE_CONTENT_DIR; // a test may run over a copy with levels of its own
     engine::LogCapture log;
     engine::Kernel kernel{std::make_unique<engine::FixedStepTimeSource>(1.0 / 60.0),
                           std::make_unique<engine::ManualUtcClock>()};

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 
@@ -165,6 +166,85 @@ TEST_F(BehaviourActions, SetDestinationTargetLogsADestinationFarFromTheMesh) {
     chase.Set<game::CharacterView *>("Target", &target);
     EXPECT_EQ(chase.Begin(), Status::Success);
     EXPECT_TRUE(log.Contains("SetDestinationGameObject error : not found PositionOnNavMesh for position = "));
+}
+
+TEST_F(BehaviourActions, StartStepActionsWriteWhatTheyNameAndEnd) {
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(1.0f, 0.0f, -2.0f));
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(4.0f, 0.0f, 0.0f));
+    Step();
+
+    TaskHost clear = Host("SetGameObjectNull", unit);
+    clear.Set<engine::SceneObject *>("ObjectToSet", &leader.engine::Component::GameObject());
+    EXPECT_EQ(clear.Begin(), Status::Success);
+    EXPECT_EQ(clear.Get<engine::SceneObject *>("ObjectToSet"), nullptr);
+
+    TaskHost spot = Host("SetVariableTransform", unit);
+    spot.Set("value", glm::vec3(0.0f));
+    EXPECT_EQ(spot.Begin(), Status::Success);
+    EXPECT_EQ(spot.Get<glm::vec3>("value"), unit.UnitTransform()->Position());
+
+    engine::NavAgent &agent = *unit.Agent();
+    // The squad keeps its distance only while it follows the leader himself.
+    TaskHost keep = Host("SetStoppingDistanceLeaderOrSquadTarget", unit);
+    keep.Set<engine::Transform *>("Leader", leader.UnitTransform())
+        .Set<engine::Transform *>("SquadTarget", leader.UnitTransform())
+        .Set("LeaderKeepDistance", 1.5f)
+        .Set<engine::NavAgent *>("NavMeshAgent", &agent);
+    EXPECT_EQ(keep.Begin(), Status::Success);
+    EXPECT_FLOAT_EQ(agent.params.stoppingDistance, 1.5f);
+    keep.Set<engine::Transform *>("SquadTarget", unit.UnitTransform());
+    keep.Begin();
+    EXPECT_FLOAT_EQ(agent.params.stoppingDistance, 0.0f) << "a squad slot is walked onto";
+}
+
+TEST_F(BehaviourActions, FollowersTurnWithTheLeaderAndMinersToTheirResource) {
+    UnitOptions leaderOptions;
+    leaderOptions.isLeader = true;
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(4.0f, 0.0f, 0.0f), leaderOptions);
+    units.leader = &leader;
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(0.0f));
+    const glm::vec3 right(1.0f, 0.0f, 0.0f);
+    leader.UnitTransform()->SetRotation(glm::quatLookAtLH(right, glm::vec3(0.0f, 1.0f, 0.0f)));
+    ASSERT_NEAR(FacingDegreesFrom(unit, right), 90.0f, 0.01f);
+
+    TaskHost follow = Host("RotateToLeaderForward", unit);
+    follow.Set<game::ICharactersController *>("CharacterController", &units).Set("SpeedRotate", 2.0f);
+    ASSERT_EQ(follow.Begin(), Status::Running);
+    EXPECT_EQ(follow.Update(0.25f), Status::Running) << "it runs until left";
+    EXPECT_NEAR(FacingDegreesFrom(unit, right), 45.0f, 0.5f) << "half of the way at dt × speed 0.5";
+    units.leader = nullptr;
+    follow.Update(0.25f);
+    EXPECT_NEAR(FacingDegreesFrom(unit, right), 45.0f, 0.5f) << "without a leader it keeps its facing";
+
+    TestResource &tree = Resource(glm::vec3(0.0f, 3.0f, -5.0f), 50.0f);
+    TaskHost mine = Host("RotationToResourceObject", unit);
+    mine.Set<game::CollectedResource *>("ResourceObject", &tree).Set("SpeedRotate", 100.0f);
+    mine.Begin();
+    mine.Update(0.1f);
+    EXPECT_NEAR(FacingDegreesFrom(unit, glm::vec3(0.0f, 0.0f, -1.0f)), 0.0f, 0.5f)
+        << "turned flat towards it, whatever its height";
+}
+
+TEST_F(BehaviourActions, SetDestinationGameObjectFollowsItsTargetEveryFrame) {
+    character_test::TestCharacterView &unit = UnitAt("Unit", glm::vec3(-3.0f, 0.0f, 0.0f));
+    engine::SceneObject &slot = scenes->CreateObject("Slot");
+    slot.GetTransform().SetPosition(glm::vec3(3.0f, 0.0f, 1.0f));
+    Step();
+    TaskHost walk = Host("SetDestinationGameObject", unit);
+    walk.Set<engine::Transform *>("TransformTarget", &slot.GetTransform()).Set("Speed", 2.5f);
+    ASSERT_EQ(walk.Begin(), Status::Running);
+    const int sentBefore = unit.destinationsSent;
+    EXPECT_EQ(walk.Update(0.02f), Status::Running) << "it runs until left";
+    EXPECT_FLOAT_EQ(unit.Agent()->params.speed, 2.5f);
+    EXPECT_EQ(unit.destinationsSent, sentBefore + 1);
+    walk.Update(0.02f);
+    EXPECT_EQ(unit.destinationsSent, sentBefore + 1) << "a target standing still is not sent again";
+    slot.GetTransform().SetPosition(glm::vec3(-1.0f, 0.0f, 3.0f));
+    walk.Update(0.02f);
+    EXPECT_EQ(unit.destinationsSent, sentBefore + 2) << "a moved target is";
+    walk.SetEmpty("TransformTarget");
+    walk.Update(0.02f);
+    EXPECT_EQ(unit.destinationsSent, sentBefore + 2) << "without a target nothing is sent";
 }
 
 TEST_F(BehaviourActions, SetDestinationPointFailsOffTheMesh) {

@@ -170,5 +170,50 @@ TEST_F(ShippedGraphRuns, AnEnemyTooFarFromItsBaseWalksHome) {
     EXPECT_NEAR(destination.z, home.z, 0.05f);
 }
 
+// The registry's KillAllEnemies hits each enemy for its whole health.
+TEST_F(ShippedGraphRuns, AHitOfTheWholeHealthKillsEveryEnemy) {
+    sceneController.isTravelLevel = true;
+    UnitOptions enemyOptions;
+    enemyOptions.isEnemy = true;
+    enemyOptions.graph = "Behaviours/Enemy";
+    std::vector<character_test::TestCharacterView *> enemies;
+    for (int i = 0; i < 3; ++i) {
+        enemies.push_back(&UnitAt("Enemy" + std::to_string(i), glm::vec3(2.0f * i, 0.0f, 4.0f), enemyOptions));
+        enemies.back()->Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+    }
+    Step();
+    journal.clear();
+    for (character_test::TestCharacterView *enemy : enemies)
+        enemy->ApplyDamage(game::DamageData{enemy->Health.Value(), nullptr});
+    StepSeconds(0.5);
+    EXPECT_EQ(Count("SignalCharacterDeath"), 3);
+    for (character_test::TestCharacterView *enemy : enemies)
+        EXPECT_TRUE(enemy->IsDeath());
+}
+
+TEST_F(ShippedGraphRuns, ATowerGuardStrikesOnlyWhatComesInRange) {
+    sceneController.isTravelLevel = true;
+    data.attackDistance = 4.0f;
+    data.idleAgroDistance = 4.0f;
+    data.battleAgroDistance = 4.0f;
+    UnitOptions guardOptions;
+    guardOptions.isEnemy = true;
+    guardOptions.graph = "Behaviours/TowerGuard";
+    character_test::TestCharacterView &guard = UnitAt("Guard", glm::vec3(0.0f), guardOptions);
+    guard.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+    character_test::TestCharacterView &soldier = UnitAt("Soldier", glm::vec3(6.0f, 0.0f, 0.0f));
+    units.AddPlayer(soldier);
+    journal.clear();
+    StepSeconds(1.5);
+    EXPECT_EQ(Count("attack attack"), 0) << "out of range";
+    EXPECT_EQ(guard.UnitTransform()->Position(), glm::vec3(0.0f)) << "a guard never walks";
+
+    soldier.UnitTransform()->SetPosition(glm::vec3(3.0f, 0.0f, 0.0f));
+    StepSeconds(2.0);
+    EXPECT_EQ(guard.Blackboard()->Get<game::CharacterView *>("Target"), &soldier);
+    EXPECT_EQ(Count("attack attack"), 2) << "a strike at once, then one a second";
+    EXPECT_EQ(guard.UnitTransform()->Position(), glm::vec3(0.0f));
+}
+
 } // namespace
 } // namespace task_test
