@@ -26,9 +26,14 @@
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/economy/production/ProductionTypes.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/common/UiCanvasViews.h"
+#include "game/screens/common/UiWorldCanvasViews.h"
 #include "game/ui_framework/UiView.h"
+#include "game/ui_framework/UiViewCanvasGroup.h"
+#include "game/ui_framework/UiViewCanvasParent.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/behaviour/GraphLibrary.h"
@@ -159,15 +164,19 @@ public:
         game::RegisterSceneTypes(types);
         game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
-        game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
-        game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
-        game::CollectionCurrencyView::RegisterType(types); // and their collections
-        game::SoundFxData::RegisterType(types);            // named by the leader's definition,
-        game::UpgradeSequence::RegisterType(types);        // as are his stat sequences
+        game::RegisterWeaponTypes(types);             // the tool marks on trees and rocks
+        game::UiCurrencyView::RegisterType(types);    // the zone canvases' counters
+        game::UiViewCanvasGroup::RegisterType(types); // bases of the world canvases' views
+        game::UiViewCanvasParent::RegisterType(types);
+        game::RegisterWorldCanvasViewTypes(types);  // building markers, the converter canvas, counter collections
+        game::RegisterCanvasViewRows(types);        // the collect canvas's view
+        game::RegisterFormationTypes(types);        // the piles' slots and the barracks' squad layouts
+        game::RegisterProductionTypes(types);       // producers, converters and collection zones
+        game::SoundFxData::RegisterType(types);     // named by the leader's definition,
+        game::UpgradeSequence::RegisterType(types); // as are his stat sequences
         game::CharacterData::RegisterType(types);
         engine::GraphOwner::RegisterTypes(types); // the leader's template
         game::CharacterView::RegisterType(types);
-        game::RegisterFormationTypes(types); // the barracks' squad layouts
         RegisterSceneContainerStandIns(types);
         game::RegisterCharacterGraphTypes(behaviourTasks);
         engine::AddUiLoaders(resources);    // the joystick's sprites

@@ -76,16 +76,16 @@
 #include "game/core/services/ITimeProvider.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/CharacterResourceHarvestBotExecuteSystem.h"
-#include "game/economy/CollectionZoneAddedReactiveSystem.h"
-#include "game/economy/CollectionZoneExecuteSystem.h"
-#include "game/economy/ProductionCurrencyAddedReactiveSystem.h"
-#include "game/economy/ProductionCurrencyExecuteSystem.h"
 #include "game/economy/ProductionResourcesBotAddedReactiveSystem.h"
 #include "game/economy/ProductionSellerBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
 #include "game/economy/TradeTentAddedReactiveSystem.h"
+#include "game/economy/production/CollectionZoneAddedReactiveSystem.h"
+#include "game/economy/production/CollectionZoneExecuteSystem.h"
+#include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
+#include "game/economy/production/ProductionCurrencyExecuteSystem.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
@@ -263,7 +263,12 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .Lazy()
         .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, INavMeshController,
                   PoolController, Optional<IUiCharactersIndicatorViewPresenter>, engine::Scheduler, engine::Time>();
-    BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ProductionCurrencyAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, IProductionCurrencyAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICurrencyController, IProductionCurrencyExecuteSystem, ICollectionZoneExecuteSystem,
+                  ICharactersController>();
     scope.Bind<ProductionCharacterAddedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem>()
         .AsSelf()
@@ -286,8 +291,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .WithDeps<GameContext, IGameDataController>();
     BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
-        scope);
+    scope.Bind<CollectionZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, GameConfig, ILootAnimationFactory, ICollectionZoneExecuteSystem>();
     BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
                ITradeTentAddedReactiveSystem>(scope);
     BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
@@ -301,7 +309,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, PoolController, engine::Time>();
-    BindSystem<ProductionCurrencyExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<ProductionCurrencyExecuteSystem>()
+        .As<ISystem, IExecuteSystem, IProductionCurrencyExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICurrencyController, ILootAnimationFactory, engine::Time>();
     scope.Bind<BuildingAttackExecuteSystem>()
         .As<ISystem, IExecuteSystem>()
         .AsSelf()
@@ -314,7 +326,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .Lazy()
         .WithDeps<GameContext, SignalBus, ICharactersController, PoolController, engine::TweenRunner>()
         .WithArgs(&engine::TweenRunner::Main());
-    BindSystem<CollectionZoneExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<CollectionZoneExecuteSystem>()
+        .As<ISystem, IExecuteSystem, ICollectionZoneExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICurrencyController, ICharactersController>();
     BindSystem<CharacterResourceHarvestBotExecuteSystem, IExecuteSystem>(scope);
     scope.Bind<BuildTargetRemovedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem>()

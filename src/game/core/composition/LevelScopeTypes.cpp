@@ -6,6 +6,7 @@
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
+#include "game/economy/production/ProductionTypes.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/TargetCameraView.h"
 #include "game/guidance/TargetIndicatorUnlockView.h"
@@ -45,6 +46,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
+    RegisterProductionTypes(registry);
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     RegisterSettingsViewTypes(registry);
