@@ -27,7 +27,7 @@
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/ICollectionZoneAddedReactiveSystem.h"
-#include "game/economy/ITradeTentAddedReactiveSystem.h"
+#include "game/economy/trade/ITradeTentAddedReactiveSystem.h"
 #include "sdk/vexolt/Vexolt.h"
 
 #include "engine/kernel/Log.h"

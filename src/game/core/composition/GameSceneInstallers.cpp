@@ -47,6 +47,7 @@
 #include "game/core/level/FeedbacksController.h"
 #include "game/core/level/NavMeshController.h"
 #include "game/core/level/PoolController.h"
+#include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
 #include "game/core/level/SceneResourceController.h"
 #include "game/screens/IUiBarracksUpgradeViewPresenter.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
@@ -85,7 +86,7 @@
 #include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
-#include "game/economy/TradeTentAddedReactiveSystem.h"
+#include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
@@ -266,8 +267,12 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
         scope);
-    BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               ITradeTentAddedReactiveSystem>(scope);
+    scope.Bind<TradeTentAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData, ITradeTentAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<SignalBus, GameContext, IBuildingsProvider, ICurrencyController, ICharactersController,
+                  Optional<IUiPlayerResourcesViewPresenter>, PoolController, Scope>();
     BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterExecuteSystem, IExecuteSystem>(scope);
     BindSystem<ProductionAdvanceCharacterExecuteSystem, IExecuteSystem>(scope);

@@ -4,6 +4,7 @@
 // the buildings' own are in game/buildings/components/BuildingComponents.h.
 
 #include "game/core/ecs/ObjectComponent.h"
+#include "game/economy/trade/OcTradeTent.h"
 
 #include "engine/scene/ObjectRef.h"
 
@@ -32,7 +33,6 @@ class UiViewCanvasParent;
     X(OcSetBotAllowedResourcesFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotAllowedResourcesFromBuildingLevel) \
     X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
     X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
-    X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
     X(CcSeller, ObjectComponent, CharacterSeller)
 
 // Base of the components that set worker-bot parameters by building level.

@@ -70,7 +70,7 @@
 #include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
-#include "game/economy/TradeTentAddedReactiveSystem.h"
+#include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
 #include "game/guidance/MissionGetXResOfTypeY.h"
