@@ -14,6 +14,7 @@
 #include "game/core/ecs/GameEntity.h"
 #include "game/config/tables/MarketsData.h"
 #include "game/core/ecs/ObjectComponents.h"
+#include "game/battle/formations/CharacterFormation.h"
 #include "game/economy/trade/OcTradeTent.h"
 #include "game/core/providers/BuildingsProvider.h"
 #include "game/core/providers/CharacterProvider.h"
