@@ -1,7 +1,7 @@
 #pragma once
 // Placeholder: the reactive system of collection (stock) zones. Its owner replaces it.
 
-#include "game/economy/ICollectionZoneAddedReactiveSystem.h"
+#include "game/economy/production/ICollectionZoneAddedReactiveSystem.h"
 
 #include "engine/ecs/Systems.h"
 

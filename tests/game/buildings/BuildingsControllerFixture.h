@@ -22,7 +22,9 @@
 #include "game/core/providers/BuildingsProvider.h"
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/save/GameDataVo.h"
-#include "game/economy/ICollectionZoneAddedReactiveSystem.h"
+#include "game/economy/production/ICollectionZoneAddedReactiveSystem.h"
+#include "game/economy/production/OcCollectionZone.h"
+#include "game/economy/production/OcProductionCurrency.h"
 #include "game/economy/trade/ITradeTentAddedReactiveSystem.h"
 
 namespace buildings_test {

@@ -7,6 +7,7 @@
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
+#include "game/economy/production/ProductionTypes.h"
 #include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/TargetCameraView.h"
@@ -50,6 +51,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     GamePrefabsInstaller::RegisterType(registry);
     GameUiInstaller::RegisterType(registry);
     RegisterBuildingComponentTypes(registry);
+    RegisterProductionTypes(registry);
     LeaderStandIn::RegisterType(registry);
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);

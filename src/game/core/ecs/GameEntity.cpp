@@ -8,6 +8,9 @@
 #include "game/characters/attack/CcWeaponSelector.h"
 #include "game/characters/attack/OcWeaponSelector.h"
 #include "game/core/ecs/ObjectComponents.h"
+#include "game/economy/production/OcCollectionZone.h"
+#include "game/economy/production/OcProductionCurrency.h"
+#include "game/economy/production/OcResourceConverter.h"
 
 namespace game {
 

@@ -14,9 +14,6 @@ CASTLE_SIMPLE_OWNERS(CASTLE_DEFINE_OWNER)
 void CcTrader::Init() {
     Entity()->AddCharacterTrader(this);
 }
-void OcProductionCurrency::Init() {
-    Entity()->AddProductionCurrency(this, 0.0f);
-}
 void OcWeaponTarget::Init() {
     Entity()->AddWeaponTarget(this);
 }

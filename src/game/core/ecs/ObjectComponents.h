@@ -1,7 +1,8 @@
 #pragma once
 // The scene components that add a record to their entity, as far as the
 // entity world needs them. Their subsystems fill them in, keeping the names;
-// the buildings' own are in game/buildings/components/BuildingComponents.h.
+// the buildings' own are in game/buildings/components/BuildingComponents.h,
+// production and collection in game/economy/production/.
 
 #include "game/core/ecs/ObjectComponent.h"
 #include "game/economy/trade/OcTradeTent.h"
@@ -22,12 +23,10 @@ class UiViewCanvasParent;
 // Components whose Init adds a record holding only the component itself:
 // X(class, base, component name).
 #define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
-    X(OcCollectionZone, ObjectComponent, BuildingCollectionZone)                                                       \
     X(OcProductionResourcesBot, ObjectComponent, ProductionResourcesBot)                                               \
     X(OcProductionTransporterBot, ObjectComponent, ProductionResourcesTransportBot)                                    \
     X(OcProductionSellerBot, ObjectComponent, ProductionSellerBot)                                                     \
     X(OcProductionTraderBot, ObjectComponent, ProductionTraderBot)                                                     \
-    X(OcResourceConverter, ObjectComponent, ResourceConverter)                                                         \
     X(OcResourceExchanger, ObjectComponent, ResourceExchanger)                                                         \
     X(OcResourcesDispose, ObjectComponent, ResourcesDispose)                                                           \
     X(OcSetBotAllowedResourcesFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotAllowedResourcesFromBuildingLevel) \
@@ -45,11 +44,6 @@ class OcSetBotByBuildingLevelBase : public ObjectComponent {};
     };
 CASTLE_SIMPLE_OWNERS(CASTLE_DECLARE_OWNER)
 #undef CASTLE_DECLARE_OWNER
-
-class OcProductionCurrency : public ObjectComponent {
-protected:
-    void Init() override; // accumulated time 0
-};
 
 // The weapon a character must wield to hit a target; a value's name is a
 // weapon id. The weapon selectors are in game/characters/attack/.

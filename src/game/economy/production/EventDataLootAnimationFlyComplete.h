@@ -11,7 +11,7 @@ class GameEntity;
 class LootAnimation;
 
 struct EventDataLootAnimationFlyComplete {
-    engine::EntityRef<GameEntity> Entity;              // the building
+    engine::EntityRef<GameEntity> Entity;                 // the building
     engine::ObjectRef<game::LootAnimation> LootAnimation; // the item concerned
 };
 

@@ -10,13 +10,13 @@
 #include "game/config/tables/MarketsData.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
+#include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/trade/TradeTentLevelData.h"
 #include "game/screens/common/UiBuildingMarketCapacityView.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
 
 #include "engine/kernel/Log.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -60,24 +60,6 @@ OcCollectionZone *OcTradeTent::CollectionZone() const {
 }
 UiBuildingMarketCapacityView *OcTradeTent::UiBuildingMarketCapacityView() const {
     return uiBuildingMarketCapacityView.Get();
-}
-
-void OcTradeTent::RegisterType(engine::TypeRegistry &registry) {
-    registry.Type<OcTradeTentLevelData>("OcTradeTentLevelData")
-        .Field("characterFormation", &OcTradeTentLevelData::characterFormation)
-        .Field("tradeTriggerZonePlayer", &OcTradeTentLevelData::tradeTriggerZonePlayer)
-        .Field("uiMarketTradeView", &OcTradeTentLevelData::uiMarketTradeView);
-    using T = OcTradeTent;
-    registry.Type<T>("OcTradeTent")
-        .Field("playerActivateTriggerZone", &T::playerActivateTriggerZone)
-        .Field("collectTriggerZone", &T::collectTriggerZone)
-        .Field("collectDropPoint", &T::collectDropPoint)
-        .Field("tradeTriggerZonePlayerLeader", &T::tradeTriggerZonePlayerLeader)
-        .Field("tradeTriggerZonePlayer", &T::tradeTriggerZonePlayer)
-        .Field("collectionZone", &T::collectionZone)
-        .Field("levelData", &T::levelData)
-        .Field("_stockFormations", &T::_stockFormations)
-        .Field("uiBuildingMarketCapacityView", &T::uiBuildingMarketCapacityView);
 }
 
 void OcTradeTent::Init() {

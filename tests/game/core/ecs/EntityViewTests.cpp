@@ -38,7 +38,7 @@ TEST_F(EntityViewTest, CreationAddsTheViewLinksThenGivesEachComponentItsEntityIn
     auto &probe = building.Add<ProbeComponent>();
     probe.view = building.view.get();
     building.Add<OcBuildingTarget>();
-    building.Add<OcProductionCurrency>();
+    building.Add<OcProductionCurrency>().productionData.resize(1);
 
     GameEntity &entity = CreateBuilding(building);
     EXPECT_TRUE(probe.hadView);

@@ -164,6 +164,7 @@ TEST(ObjectComponents, InitAddsEachRecordWithItsStartValues) {
     OcProductionCharacter producer;
     producer.productionInterval = 4.5f;
     OcProductionCurrency currency;
+    currency.productionData.resize(1); // a producer without rows adds no record
     OcTradeTent tent;
     for (ObjectComponent *c :
          std::initializer_list<ObjectComponent *>{&attack, &forge, &advanced, &producer, &currency, &tent}) {

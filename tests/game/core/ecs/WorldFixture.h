@@ -11,6 +11,8 @@
 #include "game/core/ecs/DestroyedCleaner.h"
 #include "game/core/ecs/GameMatcher.h"
 #include "game/core/ecs/ObjectComponents.h"
+#include "game/economy/production/OcCollectionZone.h"
+#include "game/economy/production/OcProductionCurrency.h"
 
 #include <memory>
 #include <optional>

@@ -121,7 +121,7 @@ TEST_F(BuildingsProviderTest, EachKindIsAnsweredFromItsOwnGroup) {
 
 TEST_F(BuildingsProviderTest, ALevelWithoutAKindAnswersNothingWithoutALogLine) {
     engine::LogCapture log;
-    SpawnBuilding<OcBuildingTarget, OcProductionCurrency>("Farm");
+    SpawnBuilding<OcBuildingTarget, OcResourcesDispose>("Farm");
 
     for (const SingleRow &row : SingleRows()) {
         SCOPED_TRACE(row.name);

@@ -20,6 +20,8 @@
 #include "game/core/providers/CharacterProvider.h"
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/providers/UpgradeProvider.h"
+#include "game/economy/production/OcCollectionZone.h"
+#include "game/economy/production/OcProductionCurrency.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
-// Placeholder: what the buildings service asks of the collection-zone
-// system. Its owner fills it in.
+// What the buildings service asks of the collection-zone system while it
+// restores a level.
 
 #include "game/config/currencies/CurrencyAmount.h"
 #include "game/core/save/SavedCollections.h"
@@ -13,7 +13,8 @@ class ICollectionZoneAddedReactiveSystem {
 public:
     virtual ~ICollectionZoneAddedReactiveSystem() = default;
 
-    // Restores the building's saved pile, in pile order.
+    // Rebuilds the building's pile from its saved list, in pile order; the
+    // list's contents become fresh amounts of known currencies.
     virtual void SetCollectionStockZoneData(GameEntity &entity, const SavedList<CurrencyAmountPtr> &stock) = 0;
 };
 
