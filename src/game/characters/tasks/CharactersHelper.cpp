@@ -1,5 +1,7 @@
 #include "game/characters/tasks/CharactersHelper.h"
 
+#include "game/battle/formations/CharacterFormation.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/CharacterView.h"
@@ -8,9 +10,6 @@
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
-#include "game/battle/formations/CharacterFormation.h"
-#include "game/buildings/components/BuildingComponents.h"
-#include "game/characters/CharacterView.h"
 #include "game/economy/trade/OcTradeTent.h"
 #include "game/economy/trade/TradeTentLevelData.h"
 

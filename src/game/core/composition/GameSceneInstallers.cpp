@@ -47,13 +47,13 @@
 #include "game/core/level/FeedbacksController.h"
 #include "game/core/level/NavMeshController.h"
 #include "game/core/level/PoolController.h"
-#include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
 #include "game/core/level/SceneResourceController.h"
 #include "game/screens/IUiBarracksUpgradeViewPresenter.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
+#include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"
@@ -268,7 +268,8 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
         scope);
     scope.Bind<TradeTentAddedReactiveSystem>()
-        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData, ITradeTentAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+            ITradeTentAddedReactiveSystem>()
         .AsSelf()
         .Lazy()
         .WithDeps<SignalBus, GameContext, IBuildingsProvider, ICurrencyController, ICharactersController,

@@ -1,7 +1,7 @@
 #include "game/core/providers/ProviderReads.h"
 
-#include "game/config/tables/Placeholders.h"
 #include "game/characters/CharacterView.h"
+#include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/economy/trade/OcTradeTent.h"
 

@@ -80,17 +80,16 @@ void OcTradeTent::Init() {
 
 int32_t OcTradeTent::BuildingLevel() const {
     GameEntity *entity = Entity();
-    BuildingView *view = entity != nullptr && entity->hasBuildingView() ? entity->buildingView().BuildingView.Get()
-                                                                        : nullptr;
+    BuildingView *view =
+        entity != nullptr && entity->hasBuildingView() ? entity->buildingView().BuildingView.Get() : nullptr;
     return view != nullptr ? view->Level() : 0;
 }
 
 MarketsData *OcTradeTent::Markets() const {
     if (_marketsData == nullptr) {
         GameEntity *entity = Entity();
-        BuildingView *view = entity != nullptr && entity->hasBuildingView()
-                                 ? entity->buildingView().BuildingView.Get()
-                                 : nullptr;
+        BuildingView *view =
+            entity != nullptr && entity->hasBuildingView() ? entity->buildingView().BuildingView.Get() : nullptr;
         if (view != nullptr && view->gameConfig != nullptr)
             _marketsData = view->gameConfig->GetMarketsData();
     }
@@ -112,8 +111,8 @@ void OcTradeTent::CheckGeneration() const {
 const std::string &OcTradeTent::BuildingDataId() const {
     static const std::string kNone;
     GameEntity *entity = Entity();
-    BuildingView *view = entity != nullptr && entity->hasBuildingView() ? entity->buildingView().BuildingView.Get()
-                                                                        : nullptr;
+    BuildingView *view =
+        entity != nullptr && entity->hasBuildingView() ? entity->buildingView().BuildingView.Get() : nullptr;
     return view != nullptr && view->BuildingData() != nullptr ? view->BuildingData()->Id() : kNone;
 }
 
@@ -179,7 +178,8 @@ size_t OcTradeTent::BuiltEntryCount() const {
     const int32_t level = std::max(BuildingLevel(), 0);
     if (static_cast<size_t>(level) > levelData.size() && _loggedEntryLevel != level) {
         _loggedEntryLevel = level;
-        engine::Log::ErrorF("OcTradeTent", "{0} is at level {1} but has {2} level entries; the levels beyond have no queue",
+        engine::Log::ErrorF("OcTradeTent",
+                            "{0} is at level {1} but has {2} level entries; the levels beyond have no queue",
                             ObjectName(), level, levelData.size());
     }
     return std::min(static_cast<size_t>(level), levelData.size());

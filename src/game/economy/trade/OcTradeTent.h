@@ -94,7 +94,7 @@ public:
     engine::ObjectRef<TriggerZone> tradeTriggerZonePlayerLeader;
     engine::ObjectRef<TriggerZone> tradeTriggerZonePlayer;
     engine::ObjectRef<OcCollectionZone> collectionZone;
-    std::vector<OcTradeTentLevelData> levelData;                 // entry i: building level i + 1
+    std::vector<OcTradeTentLevelData> levelData;                     // entry i: building level i + 1
     std::vector<engine::ObjectRef<StockFormation>> _stockFormations; // display pile per currency group
     engine::ObjectRef<game::UiBuildingMarketCapacityView> uiBuildingMarketCapacityView;
 

@@ -12,6 +12,7 @@
 #include "game/config/currencies/LootAnimation.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameMatcher.h"
+#include "game/core/level/PoolController.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
@@ -21,7 +22,6 @@
 #include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesView.h"
-#include "game/core/level/PoolController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/di/Injectors.h"
@@ -388,8 +388,6 @@ void TradeTentAddedReactiveSystem::DropInTradeTentFromCharacterStack(OcTradeTent
         }
         if (_dropLootAnimation.empty())
             continue;
-        // The currency service flies the list from its end: the stack's top first.
-        std::reverse(_dropLootAnimation.begin(), _dropLootAnimation.end());
         engine::EntityRef<GameEntity> owner(entity);
         engine::ObjectRef<CharacterView> carrierRef(carrier);
         counter->SpendCurrencyTween = _currencyController.DropCurrencyByLootListInCurrencyView(
@@ -494,8 +492,8 @@ UiCurrencyView *TradeTentAddedReactiveSystem::GetCurrencyVew(GameEntity &entity,
     return counter;
 }
 
-void TradeTentAddedReactiveSystem::UpdatePricesInCanvas(GameEntity &entity, UiCurrencyView &currencyView,
-                                                        int32_t count, bool checkHasSetValueNotZero) {
+void TradeTentAddedReactiveSystem::UpdatePricesInCanvas(GameEntity &entity, UiCurrencyView &currencyView, int32_t count,
+                                                        bool checkHasSetValueNotZero) {
     UiBuildingMarketCapacityView *canvas = CanvasOf(entity);
     if (canvas == nullptr)
         return;

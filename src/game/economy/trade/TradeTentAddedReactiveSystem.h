@@ -119,9 +119,8 @@ private:
     // Display piles.
     void SetFullness(GameEntity &entity, UiCurrencyView &currencyView);
     static int32_t GetGroup(const OcTradeTent::ResourceList &resources, const std::string &currencyId);
-    const std::vector<UiCurrencyView *> &GetUiCurrencyViewsByGroup(GameEntity &entity,
-                                                                    const OcTradeTent::ResourceList &resources,
-                                                                    int32_t group);
+    const std::vector<UiCurrencyView *> &
+    GetUiCurrencyViewsByGroup(GameEntity &entity, const OcTradeTent::ResourceList &resources, int32_t group);
     void GetDisplayPercent(const std::vector<UiCurrencyView *> &counters);
     void ShowFullness(StockFormation &pile, const std::string &currencyId, int32_t from, int32_t to);
     void ClearFullness(StockFormation &pile, int32_t from, int32_t to);

@@ -5,8 +5,8 @@
 
 namespace game {
 
-void TradeTentResourceLevelData::ApplyData(const CurrencyData *currencyData, CurrencyAmountPtr amount,
-                                           int32_t capacity, glm::ivec2 orderBounds, int32_t group) {
+void TradeTentResourceLevelData::ApplyData(const CurrencyData *currencyData, CurrencyAmountPtr amount, int32_t capacity,
+                                           glm::ivec2 orderBounds, int32_t group) {
     currency = currencyData;
     currencyAmount = std::move(amount);
     maxCapacity = capacity;

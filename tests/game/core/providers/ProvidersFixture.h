@@ -5,23 +5,23 @@
 
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
+#include "game/battle/formations/CharacterFormation.h"
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/characters/CharacterView.h"
+#include "game/config/tables/MarketsData.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
-#include "game/config/tables/MarketsData.h"
 #include "game/core/ecs/ObjectComponents.h"
-#include "game/battle/formations/CharacterFormation.h"
-#include "game/economy/trade/OcTradeTent.h"
 #include "game/core/providers/BuildingsProvider.h"
 #include "game/core/providers/CharacterProvider.h"
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/providers/UpgradeProvider.h"
 #include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/production/OcProductionCurrency.h"
+#include "game/economy/trade/OcTradeTent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
