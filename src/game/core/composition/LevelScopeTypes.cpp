@@ -7,6 +7,7 @@
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
+#include "game/core/ecs/GameEntity.h"
 #include "game/economy/production/ProductionTypes.h"
 #include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
