@@ -77,15 +77,15 @@
 #include "game/core/services/ITimeProvider.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/CharacterResourceHarvestBotExecuteSystem.h"
-#include "game/economy/CollectionZoneAddedReactiveSystem.h"
-#include "game/economy/CollectionZoneExecuteSystem.h"
-#include "game/economy/ProductionCurrencyAddedReactiveSystem.h"
-#include "game/economy/ProductionCurrencyExecuteSystem.h"
 #include "game/economy/ProductionResourcesBotAddedReactiveSystem.h"
 #include "game/economy/ProductionSellerBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
+#include "game/economy/production/CollectionZoneAddedReactiveSystem.h"
+#include "game/economy/production/CollectionZoneExecuteSystem.h"
+#include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
+#include "game/economy/production/ProductionCurrencyExecuteSystem.h"
 #include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/MissionBuildBuildingX.h"
@@ -250,7 +250,12 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
                   Optional<IUiBarracksUpgradeViewPresenter>, Optional<IUiButtonsUpgradeViewPresenter>,
                   ICharactersController>();
     BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>(scope);
-    BindSystem<ProductionCurrencyAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ProductionCurrencyAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, IProductionCurrencyAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICurrencyController, IProductionCurrencyExecuteSystem, ICollectionZoneExecuteSystem,
+                  ICharactersController>();
     BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionAdvanceCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionResourcesBotAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
@@ -265,8 +270,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .WithDeps<GameContext, IGameDataController>();
     BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<CollectionZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>(
-        scope);
+    scope.Bind<CollectionZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, GameConfig, ILootAnimationFactory, ICollectionZoneExecuteSystem>();
     scope.Bind<TradeTentAddedReactiveSystem>()
         .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
             ITradeTentAddedReactiveSystem>()
@@ -277,11 +285,19 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     BindSystem<ProductionCharacterExecuteSystem, IExecuteSystem>(scope);
     BindSystem<ProductionAdvanceCharacterExecuteSystem, IExecuteSystem>(scope);
-    BindSystem<ProductionCurrencyExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<ProductionCurrencyExecuteSystem>()
+        .As<ISystem, IExecuteSystem, IProductionCurrencyExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICurrencyController, ILootAnimationFactory, engine::Time>();
     BindSystem<BuildingAttackExecuteSystem, IExecuteSystem>(scope);
     BindSystem<BallistaExecuteSystem, IExecuteSystem>(scope);
     BindSystem<SquadRepairExecuteSystem, IExecuteSystem, ICleanupSystem>(scope);
-    BindSystem<CollectionZoneExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<CollectionZoneExecuteSystem>()
+        .As<ISystem, IExecuteSystem, ICollectionZoneExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICurrencyController, ICharactersController>();
     BindSystem<CharacterResourceHarvestBotExecuteSystem, IExecuteSystem>(scope);
     BindSystem<BuildTargetRemovedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
 }

@@ -1,6 +1,7 @@
 #include "game/economy/production/OcProductionCurrency.h"
 
 #include "game/config/currencies/CurrencyAmountField.h"
+#include "game/config/currencies/ICurrencyController.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/economy/production/OcCollectionZone.h"
@@ -60,8 +61,12 @@ OcResourceConverter *OcProductionCurrency::ResourceConverter() const {
     return _resourceConverter.Get();
 }
 
-void OcProductionCurrency::Construct(ICameraProvider *cameraProvider) {
+void OcProductionCurrency::Construct(ICameraProvider *cameraProvider, ICurrencyController *currencyController) {
     _resourceConverter = HasGameObject() ? GetComponent<OcResourceConverter>() : nullptr;
+    if (currencyController != nullptr) {
+        for (ProductionCurrencyLevelData &row : productionData)
+            BindCurrencyById(row.produceValue, *currencyController, kOwner, ObjectName());
+    }
     engine::Canvas *worldCanvas = canvas.Get();
     if (worldCanvas == nullptr) {
         engine::Log::Error(kOwner, "error Canvas is not set " + ObjectName());

@@ -21,6 +21,7 @@ class TypeRegistry;
 namespace game {
 
 class ICameraProvider;
+class ICurrencyController;
 class OcCollectionZone;
 class OcResourceConverter;
 class UiBuildingCapacityView;
@@ -29,9 +30,9 @@ class OcProductionCurrency : public ObjectComponent {
 public:
     static void RegisterType(engine::TypeRegistry &registry);
 
-    // Finds the converter beside it and gives the canvas the main camera
-    // (none in a scope without cameras).
-    void Construct(ICameraProvider *cameraProvider);
+    // Finds the converter beside it, binds the rows' currencies by id and
+    // gives the canvas the main camera (none in a scope without cameras).
+    void Construct(ICameraProvider *cameraProvider, ICurrencyController *currencyController);
     void Inject(engine::Scope &container) override;
 
     // Row min(level, count) - 1; none (logged) for level 0 or below.

@@ -55,6 +55,10 @@ UiCurrencyConverterView *OcResourceConverter::UiCurrencyConverterView() const {
 
 void OcResourceConverter::Construct(ICameraProvider *cameraProvider, ICurrencyController &currencyController) {
     _currencyController = &currencyController;
+    for (ProductionCurrencyConvertLevelData &row : convertData) {
+        for (ProductionCurrencyConvertData &input : row.requiredCurrency)
+            BindCurrencyById(input.requiredCurrency, currencyController, kOwner, ObjectName());
+    }
     engine::Canvas *worldCanvas = canvas.Get();
     if (worldCanvas == nullptr) {
         engine::Log::Error(kOwner, "error Canvas is not set " + ObjectName());

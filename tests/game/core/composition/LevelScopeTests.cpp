@@ -61,15 +61,15 @@
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/CharacterResourceHarvestBotExecuteSystem.h"
-#include "game/economy/CollectionZoneAddedReactiveSystem.h"
-#include "game/economy/CollectionZoneExecuteSystem.h"
-#include "game/economy/ProductionCurrencyAddedReactiveSystem.h"
-#include "game/economy/ProductionCurrencyExecuteSystem.h"
 #include "game/economy/ProductionResourcesBotAddedReactiveSystem.h"
 #include "game/economy/ProductionSellerBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
+#include "game/economy/production/CollectionZoneAddedReactiveSystem.h"
+#include "game/economy/production/CollectionZoneExecuteSystem.h"
+#include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
+#include "game/economy/production/ProductionCurrencyExecuteSystem.h"
 #include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
@@ -367,7 +367,8 @@ TEST_F(LevelScopeTest, EntityWorldWiring) {
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->IsInitialized());
     EXPECT_EQ(ClassesOfAll<engine::ISystem>(*level), kSystems + Names<Cleaner>());
-    EXPECT_EQ(runner->MainSystems().InitializeCount(), 2u) << "the upgrade-zone re-check and the build zones";
+    EXPECT_EQ(runner->MainSystems().InitializeCount(), 3u)
+        << "the upgrade-zone re-check, the build zones and the production displays";
     EXPECT_EQ(runner->MainSystems().ExecuteCount(), 28u);
     EXPECT_EQ(runner->MainSystems().CleanupCount(), 2u) << "squad repair and the destroyed-entity cleanup";
     EXPECT_EQ(ClassesOfAll<engine::ICleanupSystem>(*level), (Names<SquadRepairExecuteSystem, Cleaner>()));
