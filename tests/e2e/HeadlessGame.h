@@ -7,6 +7,7 @@
 
 #include "game/core/scenes/SceneFixture.h"
 
+#include "game/battle/formations/FormationTypes.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/zones/NullInputProvider.h"
 #include "game/characters/attack/WeaponTypes.h"
@@ -21,9 +22,15 @@
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/economy/production/ProductionTypes.h"
+#include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/common/UiCanvasViews.h"
+#include "game/screens/common/UiWorldCanvasViews.h"
 #include "game/ui_framework/UiView.h"
+#include "game/ui_framework/UiViewCanvasGroup.h"
+#include "game/ui_framework/UiViewCanvasParent.h"
 
 #include "engine/camera/CameraTypes.h"
 #include "engine/di/Scope.h"
@@ -148,11 +155,17 @@ public:
         game::RegisterSceneTypes(types);
         game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
-        game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
-        game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
-        game::CollectionCurrencyView::RegisterType(types); // and their collections
-        game::SoundFxData::RegisterType(types);            // named by the leader stand-in's definition,
-        game::UpgradeSequence::RegisterType(types);        // as are his stat sequences
+        game::RegisterFormationTypes(types);  // the piles and queues of the collect zones and tents
+        game::RegisterProductionTypes(types); // the producers and their collect zones
+        game::UiViewCanvasGroup::RegisterType(types);
+        game::UiViewCanvasParent::RegisterType(types);
+        game::RegisterWorldCanvasViewTypes(types); // the zones', producers' and tent's canvases, their collections
+        game::RegisterCanvasViewRows(types);
+        game::OcTradeTent::RegisterType(types);
+        game::RegisterWeaponTypes(types);           // the tool marks on trees and rocks
+        game::UiCurrencyView::RegisterType(types);  // the zone canvases' counters
+        game::SoundFxData::RegisterType(types);     // named by the leader stand-in's definition,
+        game::UpgradeSequence::RegisterType(types); // as are his stat sequences
         game::CharacterData::RegisterType(types);
         game::LeaderStandIn::RegisterType(types);
         RegisterSceneContainerStandIns(types);

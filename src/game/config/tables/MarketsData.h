@@ -59,7 +59,7 @@ public:
 
     // Drops the rows without a building id (from the list itself), then
     // rebuilds the market levels from the rest, in table order.
-    void ApplyData();
+    virtual void ApplyData();
     // The first level of that building and level (ordinal compare); null at
     // level 0 or below and when there is none.
     const TradeTentLevelData *GetDataByLevel(const std::string &buildingDataId, int32_t level) const;
