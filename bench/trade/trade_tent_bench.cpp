@@ -3,10 +3,8 @@
 // fixture: a tent at level 3 with three levels of rows and a pile of 10.
 // Once warm none of them allocates.
 //
-// Closing note, Release on the shared build machine: the current-level and
-// next-level rows take about 10 ns, the available list and the least
-// occupied queue about 20 ns, a pile redraw of one changed slot about 2 us
-// (it takes a pooled item and returns one), all with 0 allocations per call.
+// Closing note: the allocation counters are the goal (0 per call once
+// warm); the times are the machine's and are read from the run's output.
 
 #include "AllocationCounter.h"
 #include "economy/trade/TradeTentFixture.h"
