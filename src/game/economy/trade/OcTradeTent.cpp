@@ -10,7 +10,6 @@
 #include "game/config/tables/MarketsData.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
-#include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/trade/TradeTentLevelData.h"
 #include "game/screens/common/UiBuildingMarketCapacityView.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
@@ -54,9 +53,6 @@ TriggerZone *OcTradeTent::TradeTriggerZonePlayerLeader() const {
 }
 TriggerZone *OcTradeTent::TradeTriggerZonePlayer() const {
     return tradeTriggerZonePlayer.Get();
-}
-OcCollectionZone *OcTradeTent::CollectionZone() const {
-    return collectionZone.Get();
 }
 UiBuildingMarketCapacityView *OcTradeTent::UiBuildingMarketCapacityView() const {
     return uiBuildingMarketCapacityView.Get();

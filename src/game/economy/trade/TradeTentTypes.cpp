@@ -1,5 +1,6 @@
-// The content fields of the trade tent. Apart from the tent itself, as they
-// name the collection zone, whose library sits above the tent's.
+// The content fields of the trade tent and its collection-zone read. Apart
+// from the tent itself, as they name the collection zone, whose library sits
+// above the tent's.
 
 #include "game/battle/formations/CharacterFormation.h"
 #include "game/battle/formations/StockFormation.h"
@@ -12,6 +13,10 @@
 #include "engine/scene/TypeRegistry.h"
 
 namespace game {
+
+OcCollectionZone *OcTradeTent::CollectionZone() const {
+    return collectionZone.Get();
+}
 
 void OcTradeTent::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<OcTradeTentLevelData>("OcTradeTentLevelData")
