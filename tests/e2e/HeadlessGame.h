@@ -27,6 +27,7 @@
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/production/ProductionTypes.h"
+#include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
 #include "game/screens/common/UiCanvasViews.h"
@@ -172,6 +173,7 @@ public:
         game::RegisterCanvasViewRows(types);        // the collect canvas's view
         game::RegisterFormationTypes(types);        // the piles' slots and the barracks' squad layouts
         game::RegisterProductionTypes(types);       // producers, converters and collection zones
+        game::OcTradeTent::RegisterType(types);     // the main level's market
         game::SoundFxData::RegisterType(types);     // named by the leader's definition,
         game::UpgradeSequence::RegisterType(types); // as are his stat sequences
         game::CharacterData::RegisterType(types);

@@ -53,6 +53,7 @@
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
+#include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"
@@ -81,11 +82,11 @@
 #include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
-#include "game/economy/TradeTentAddedReactiveSystem.h"
 #include "game/economy/production/CollectionZoneAddedReactiveSystem.h"
 #include "game/economy/production/CollectionZoneExecuteSystem.h"
 #include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
 #include "game/economy/production/ProductionCurrencyExecuteSystem.h"
+#include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
@@ -296,8 +297,13 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, GameConfig, ILootAnimationFactory, ICollectionZoneExecuteSystem>();
-    BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               ITradeTentAddedReactiveSystem>(scope);
+    scope.Bind<TradeTentAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+            ITradeTentAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<SignalBus, GameContext, IBuildingsProvider, ICurrencyController, ICharactersController,
+                  Optional<IUiPlayerResourcesViewPresenter>, PoolController, Scope>();
     BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     scope.Bind<ProductionCharacterExecuteSystem>()
         .As<ISystem, IExecuteSystem, IProductionCharacterExecuteSystem>()

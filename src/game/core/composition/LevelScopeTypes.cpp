@@ -6,7 +6,9 @@
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
+#include "game/core/ecs/GameEntity.h"
 #include "game/economy/production/ProductionTypes.h"
+#include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/TargetCameraView.h"
 #include "game/guidance/TargetIndicatorUnlockView.h"
@@ -56,6 +58,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
     registry.Type<IndicatorRenderer>("IndicatorRenderer");
     RegisterFormationTypes(registry);
+    OcTradeTent::RegisterType(registry);
     registry.Type<FrameRateMonitor>("FrameRateMonitor");
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();

@@ -5,6 +5,7 @@
 // production and collection in game/economy/production/.
 
 #include "game/core/ecs/ObjectComponent.h"
+#include "game/economy/trade/OcTradeTent.h"
 
 #include "engine/scene/ObjectRef.h"
 
@@ -31,7 +32,6 @@ class UiViewCanvasParent;
     X(OcSetBotAllowedResourcesFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotAllowedResourcesFromBuildingLevel) \
     X(OcSetBotDamageFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotDamageFromBuildingLevel)                     \
     X(OcSetBotPurchaseMultFromBuildingLevel, OcSetBotByBuildingLevelBase, SetBotPurchaseMultFromBuildingLevel)         \
-    X(OcTradeTent, ObjectComponent, TradeTent)                                                                         \
     X(CcSeller, ObjectComponent, CharacterSeller)
 
 // Base of the components that set worker-bot parameters by building level.

@@ -32,12 +32,12 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 8 && std::all_of(buildings.begin(), buildings.end(),
+        return buildings.size() == 9 && std::all_of(buildings.begin(), buildings.end(),
                                                     [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 8u);
+    ASSERT_EQ(buildings.size(), 9u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -100,13 +100,14 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 8u);
+    ASSERT_EQ(byDefinition.size(), 9u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
     EXPECT_EQ(byDefinition["Sawmill"]->Level(), 0);
     EXPECT_TRUE(byDefinition["Quarry"]->IsLocked()) << "it needs the sawmill";
     EXPECT_TRUE(byDefinition["Farm"]->IsLocked()) << "it needs the castle at 2";
+    EXPECT_TRUE(byDefinition["Market"]->IsLocked()) << "it needs the quarry";
     ExpectNoError();
     taps.Dispose();
 }

@@ -66,11 +66,11 @@
 #include "game/economy/ProductionTradeBotAddedReactiveSystem.h"
 #include "game/economy/ProductionTransporterBotAddedReactiveSystem.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
-#include "game/economy/TradeTentAddedReactiveSystem.h"
 #include "game/economy/production/CollectionZoneAddedReactiveSystem.h"
 #include "game/economy/production/CollectionZoneExecuteSystem.h"
 #include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
 #include "game/economy/production/ProductionCurrencyExecuteSystem.h"
+#include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
 #include "game/guidance/MissionGetXResOfTypeY.h"
@@ -373,8 +373,8 @@ TEST_F(LevelScopeTest, EntityWorldWiring) {
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->IsInitialized());
     EXPECT_EQ(ClassesOfAll<engine::ISystem>(*level), kSystems + Names<Cleaner>());
-    EXPECT_EQ(runner->MainSystems().InitializeCount(), 3u)
-        << "the upgrade-zone re-check, the build zones and the production displays";
+    EXPECT_EQ(runner->MainSystems().InitializeCount(), 4u)
+        << "the upgrade-zone re-check, the build zones, the production displays and the trade tents";
     EXPECT_EQ(runner->MainSystems().ExecuteCount(), 28u);
     EXPECT_EQ(runner->MainSystems().CleanupCount(), 2u) << "squad repair and the destroyed-entity cleanup";
     EXPECT_EQ(ClassesOfAll<engine::ICleanupSystem>(*level), (Names<SquadRepairExecuteSystem, Cleaner>()));
