@@ -263,8 +263,8 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
             EXPECT_TRUE(HasEvent(*clip, "AttackEvent")) << clip->name;
         }
     }
-    EXPECT_EQ(templated, (std::set<std::string>{"Leader", "Swordsman", "Archer", "EnemySwordsman", "EnemyArcher",
-                                                "EnemyBoss", "TowerGuard"}));
+    EXPECT_EQ(templated, (std::set<std::string>{"Leader", "Swordsman", "Archer", "Knight", "EnemySwordsman",
+                                                "EnemyArcher", "EnemyBoss", "TowerGuard"}));
     EXPECT_NE(config.GetCharacterPrefabMainPlayer(), nullptr);
     for (const engine::LogLine &line : log.Lines())
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
