@@ -7,7 +7,9 @@
 // warm); the times are the machine's and are read from the run's output.
 
 #include "AllocationCounter.h"
-#include "economy/trade/TradeTentFixture.h"
+#include "game/economy/trade/TradeTentFixture.h"
+
+#include "engine/tween/TweenRunner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,8 @@ void PileRedraw(benchmark::State &state) {
         game::UiCurrencyView &wood = *m.tent->Counter("Wood");
         wood.IncrementProgress(1);
         wood.IncrementProgress(-1);
+        // The items' show and hide tweens end as they would over the next frames.
+        engine::TweenRunner::Main().Update(1.0f, 1.0f);
         return wood.AccumulatedProgressAmount;
     });
 }
