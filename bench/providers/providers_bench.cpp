@@ -13,9 +13,9 @@
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/core/providers/BuildingsProvider.h"
 #include "game/core/providers/CharacterProvider.h"
-#include "game/core/providers/ProviderShells.h"
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/providers/UpgradeProvider.h"
+#include "game/economy/trade/OcTradeTent.h"
 
 #include "AllocationCounter.h"
 

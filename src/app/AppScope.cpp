@@ -27,9 +27,11 @@
 #include "engine/camera/CameraTypes.h"
 #include "engine/di/Scope.h"
 #include "engine/files/IFileSystem.h"
+#include "engine/input/IHaptics.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/nav/NavUpdateRunner.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/IPreferences.h"
@@ -42,7 +44,7 @@
 
 namespace app {
 
-PlatformServices::PlatformServices() = default;
+PlatformServices::PlatformServices() : haptics(std::make_unique<engine::NullHaptics>()) {}
 
 PlatformServices::~PlatformServices() {
     // Scenes go first: their components' OnDestroy may still load resources,
@@ -85,7 +87,9 @@ void CreateSceneRuntime(PlatformServices &services, const std::string &contentDi
     services.scenes = std::make_unique<engine::SceneManager>(*services.resources);
     services.configResources = std::make_unique<ContentConfigResources>(*services.resources, *services.scenes);
     services.physics = std::make_unique<engine::PhysicsSystem>(*services.scenes);
-    services.navigation = std::make_unique<engine::NavSystem>(*services.scenes);
+    auto navigationRunner = std::make_unique<engine::ThreadedNavUpdateRunner>();
+    services.navigationRunner = navigationRunner.get();
+    services.navigation = std::make_unique<engine::NavSystem>(*services.scenes, std::move(navigationRunner));
     services.scenes->LoadBuildList();
 }
 
@@ -97,6 +101,10 @@ void BindPlatform(engine::Scope &scope, engine::Kernel &kernel, PlatformServices
     scope.Bind<engine::IPreferences>().FromInstance(services.preferences.get());
     scope.Bind<engine::IFileSystem>().FromInstance(services.files.get());
     scope.Bind<game::INetworkReachability>().FromInstance(services.network.get());
+    if (services.audio)
+        scope.Bind<engine::IAudioService>().FromInstance(services.audio.get());
+    if (services.haptics)
+        scope.Bind<engine::IHaptics>().FromInstance(services.haptics.get());
     scope.Bind<game::PersistentDataPath>().FromInstance(&services.persistentData);
     scope.Bind<engine::TypeRegistry>().FromInstance(services.types.get());
     scope.Bind<engine::Resources>().FromInstance(services.resources.get());

@@ -11,6 +11,7 @@ namespace engine {
 class Kernel;
 class Scope;
 class IAudioService;
+class IHaptics;
 class IFileSystem;
 class IPreferences;
 class IContentFiles;
@@ -19,6 +20,7 @@ class Resources;
 class SceneManager;
 class PhysicsSystem;
 class NavSystem;
+class ThreadedNavUpdateRunner;
 class TaskRegistry;
 class GraphLibrary;
 } // namespace engine
@@ -46,6 +48,7 @@ struct PlatformServices {
     std::unique_ptr<engine::IFileSystem> files;
     std::unique_ptr<game::INetworkReachability> network;
     std::unique_ptr<engine::IAudioService> audio;
+    std::unique_ptr<engine::IHaptics> haptics; // the null twin unless a platform brings one
     std::unique_ptr<game::GameConfig> gameConfig;
     std::unique_ptr<game::AdConfig> adConfig;
     std::unique_ptr<game::UiSettings> uiSettings;
@@ -58,6 +61,9 @@ struct PlatformServices {
     std::unique_ptr<ContentConfigResources> configResources;
     std::unique_ptr<engine::PhysicsSystem> physics;
     std::unique_ptr<engine::NavSystem> navigation;
+    // The navigation's worker, owned by it; a fixed-step run waits on it each
+    // frame so that bakes land on the same frame whatever the machine's load.
+    engine::ThreadedNavUpdateRunner *navigationRunner = nullptr;
 };
 
 // Makes the content, resources and scene runtime over the content folder,

@@ -278,8 +278,18 @@ std::vector<game::CharacterTemplateInfo> ContentConfigResources::LoadCharacterTe
     return found;
 }
 
-std::vector<game::NamedSprite> ContentConfigResources::LoadSprites(const std::string &) {
-    return {};
+// Every picture of the folder, named by its file name without ".png".
+std::vector<game::NamedSprite> ContentConfigResources::LoadSprites(const std::string &folder) {
+    std::vector<game::NamedSprite> found;
+    constexpr std::string_view kPng = ".png";
+    for (const std::string &file : _resources.Files().List(folder, false)) {
+        if (file.size() <= kPng.size() || file.compare(file.size() - kPng.size(), kPng.size(), kPng) != 0)
+            continue;
+        const std::string path = file.substr(0, file.size() - kPng.size());
+        if (const auto *sprite = _resources.Load<engine::Sprite>(path))
+            found.push_back({path.substr(path.find_last_of('/') + 1), sprite});
+    }
+    return found;
 }
 
 engine::SceneObject *ContentConfigResources::Instantiate(const engine::Template *prefab) {

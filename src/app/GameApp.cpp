@@ -15,6 +15,7 @@
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/nav/NavUpdateRunner.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenRunner.h"
@@ -171,6 +172,8 @@ private:
     long long RunFrames();
     bool ShouldQuit(long long frames);
     bool IsLastFrame(long long frames) const { return _options.frames && frames >= *_options.frames; }
+    // Headless runs and replays step a fixed time per frame.
+    bool IsFixedStep() const { return _options.headless || _inputScript != nullptr; }
     void ApplyScriptedInput();
     void DrawFrame(bool isLast);
 
@@ -249,7 +252,7 @@ void Session::StartKernel() {
     // same input and the same game time however long the frames take to draw.
     _inputScript = LoadInputScript(_options.inputScript);
     std::unique_ptr<engine::ITimeSource> timeSource;
-    if (_options.headless || _inputScript)
+    if (IsFixedStep())
         timeSource = std::make_unique<engine::FixedStepTimeSource>(kHeadlessStep);
     else
         timeSource = std::make_unique<engine::RealTimeSource>();
@@ -324,9 +327,15 @@ void Session::AddScenePhases() {
         [&scenes, &time] { scenes.FixedUpdate(time.FixedDeltaTime()); });
     add(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene + 1, "PhysicsSystem",
         [&physics = *_services.physics] { physics.FixedStep(); });
-    // Finished navigation bakes swap in before anything reads the mesh this frame.
-    add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
-        [&navigation] { navigation.PumpCompletions(); });
+    // Finished navigation bakes swap in before anything reads the mesh this
+    // frame. At the fixed step (headless, replays) a bake asked for in one
+    // frame always lands in the next, so a script plays the same on any load.
+    engine::ThreadedNavUpdateRunner *runner = IsFixedStep() ? _services.navigationRunner : nullptr;
+    add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem", [&navigation, runner] {
+        if (runner != nullptr)
+            runner->WaitIdle();
+        navigation.PumpCompletions();
+    });
     add(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
         [&scenes, &time] { scenes.Update(time.DeltaTime()); });
     // After the scene's update, so transforms moved by code this frame are seen.

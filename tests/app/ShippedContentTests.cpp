@@ -267,8 +267,8 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
             EXPECT_TRUE(HasEvent(*clip, "AttackEvent")) << clip->name;
         }
     }
-    EXPECT_EQ(templated, (std::set<std::string>{"Leader", "Swordsman", "Archer", "EnemySwordsman", "EnemyArcher",
-                                                "EnemyBoss", "TowerGuard"}));
+    EXPECT_EQ(templated, (std::set<std::string>{"Leader", "Swordsman", "Archer", "Knight", "EnemySwordsman",
+                                                "EnemyArcher", "EnemyBoss", "TowerGuard"}));
     EXPECT_NE(config.GetCharacterPrefabMainPlayer(), nullptr);
     for (const engine::LogLine &line : log.Lines())
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
@@ -364,4 +364,46 @@ TEST(ContentConfigResources, UnresolvedReferencesAreLoggedWithFileAndFieldAndLef
     EXPECT_EQ(gold->ConvertToCurrency(), nullptr);
     EXPECT_TRUE(log.Contains("Game/Currency/Gold.json /fields/lootData: no asset at \"Game/Loot/Missing\""));
     EXPECT_TRUE(log.Contains("Game/Currency/Gold.json /fields/convertToCurrency: no asset at \"Game/Currency/Gems\""));
+}
+
+// A unit template with a broken field and a graph naming a task nobody
+// registered: both are reported at their spot, the graph never starts, and
+// the scene keeps running.
+TEST(ContentConfigResources, ABrokenUnitTemplateIsReportedAtItsSpotAndItsGraphNeverStarts) {
+    ContentFolder content;
+    content.Add("Behaviours/Broken.json", R"({"graph": "StateMachine", "blackboard": [], "start": "Idle",
+        "states": [{"name": "Idle", "actions": [{"task": "NoSuchTask"}]}]})");
+    content.Add("Prefabs/Characters/Broken.json", R"({"root": {"name": "Broken", "components": [
+        {"type": "GraphOwner", "fields": {"graph": "Behaviours/Broken"}},
+        {"type": "CharacterView", "fields": {"isStationary": "sometimes"}}]}})");
+    engine::LogCapture log;
+    app::PlatformServices services;
+    app::CreateSceneRuntime(services, content.Root());
+
+    const std::vector<game::CharacterTemplateInfo> found =
+        services.configResources->LoadCharacterTemplates(game::GameConfig::FolderCharacterPrefabs);
+    ASSERT_EQ(found.size(), 1u) << "a template with a broken field still loads";
+    EXPECT_EQ(found[0].characterData, nullptr);
+    const engine::ContentReport &report = services.resources->Report();
+    const auto templateProblems = report.ForFile("Prefabs/Characters/Broken.json");
+    const auto isAt = [&](const char *pointer) {
+        return std::any_of(templateProblems.begin(), templateProblems.end(),
+                           [&](const engine::ContentProblem &problem) { return problem.pointer == pointer; });
+    };
+    EXPECT_TRUE(isAt("/root/components/1/fields/isStationary")) << report.ToString();
+    EXPECT_TRUE(isAt("/root/components/1")) << "the missing definition, on the view: " << report.ToString();
+
+    engine::SceneObject *unit = services.scenes->Instantiate(*found[0].prefab);
+    ASSERT_NE(unit, nullptr);
+    auto *owner = unit->GetComponent<engine::GraphOwner>();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_FALSE(owner->Start());
+    EXPECT_FALSE(owner->IsRunning());
+    const auto graphProblems = report.ForFile("Behaviours/Broken.json");
+    ASSERT_FALSE(graphProblems.empty()) << report.ToString();
+    EXPECT_NE(graphProblems[0].message.find("NoSuchTask"), std::string::npos) << graphProblems[0].message;
+    EXPECT_FALSE(graphProblems[0].pointer.empty());
+    for (int frame = 0; frame < 3; ++frame)
+        services.scenes->Update(1.0f / 60.0f);
+    EXPECT_TRUE(unit->ActiveInHierarchy()) << "the scene plays on";
 }

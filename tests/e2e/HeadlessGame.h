@@ -7,10 +7,15 @@
 
 #include "game/core/scenes/SceneFixture.h"
 
+#include "game/battle/formations/AttackSquadFormation.h"
+#include "game/battle/formations/FormationTypes.h"
+#include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/buildings/components/BuildingComponentTypes.h"
 #include "game/buildings/zones/NullInputProvider.h"
 #include "game/characters/attack/WeaponTypes.h"
 #include "game/core/ecs/GameContext.h"
+#include "game/core/providers/BuildingsProvider.h"
+#include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/scenes/DataLoadController.h"
 #include "game/core/scenes/GameDataController.h"
 #include "game/core/scenes/GameDataLoadController.h"
@@ -21,10 +26,17 @@
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/economy/production/ProductionTypes.h"
+#include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/common/UiCanvasViews.h"
+#include "game/screens/common/UiWorldCanvasViews.h"
 #include "game/ui_framework/UiView.h"
+#include "game/ui_framework/UiViewCanvasGroup.h"
+#include "game/ui_framework/UiViewCanvasParent.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/behaviour/GraphLibrary.h"
 #include "engine/behaviour/GraphOwner.h"
 #include "engine/behaviour/TaskRegistry.h"
@@ -56,6 +68,7 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,17 +165,24 @@ public:
         game::RegisterSceneTypes(types);
         game::UiView::RegisterType(types); // the base of the zone canvases' views
         game::RegisterBuildingComponentTypes(types);
-        game::RegisterWeaponTypes(types);                  // the tool marks on trees and rocks
-        game::UiCurrencyView::RegisterType(types);         // the zone canvases' counters
-        game::CollectionCurrencyView::RegisterType(types); // and their collections
-        game::SoundFxData::RegisterType(types);            // named by the leader's definition,
-        game::UpgradeSequence::RegisterType(types);        // as are his stat sequences
+        game::RegisterWeaponTypes(types);             // the tool marks on trees and rocks
+        game::UiCurrencyView::RegisterType(types);    // the zone canvases' counters
+        game::UiViewCanvasGroup::RegisterType(types); // bases of the world canvases' views
+        game::UiViewCanvasParent::RegisterType(types);
+        game::RegisterWorldCanvasViewTypes(types);  // building markers, the converter canvas, counter collections
+        game::RegisterCanvasViewRows(types);        // the collect canvas's view
+        game::RegisterFormationTypes(types);        // the piles' slots and the barracks' squad layouts
+        game::RegisterProductionTypes(types);       // producers, converters and collection zones
+        game::OcTradeTent::RegisterType(types);     // the main level's market
+        game::SoundFxData::RegisterType(types);     // named by the leader's definition,
+        game::UpgradeSequence::RegisterType(types); // as are his stat sequences
         game::CharacterData::RegisterType(types);
         engine::GraphOwner::RegisterTypes(types); // the leader's template
         game::CharacterView::RegisterType(types);
         RegisterSceneContainerStandIns(types);
         game::RegisterCharacterGraphTypes(behaviourTasks);
-        engine::AddUiLoaders(resources); // the joystick's sprites
+        engine::AddUiLoaders(resources);    // the joystick's sprites
+        engine::AddAudioLoaders(resources); // the soldiers' spawn sounds
         physics = std::make_unique<engine::PhysicsSystem>(scenes);
         navigation = std::make_unique<engine::NavSystem>(scenes);
         scenes.LoadBuildList();
@@ -329,6 +349,7 @@ private:
             scope.Bind<INavMeshController>().FromInstance(&navMesh);
             scope.Bind<ICharactersController>().FromInstance(&characters);
             scope.Bind<GameContext>().FromInstance(&gameContext);
+            BindSquadFormationServices(scope);
             BindDataLoad(scope, DataLoadController::StartupOrder);
             BindSaveService(scope);
         }
@@ -336,6 +357,22 @@ private:
             scopes.push_back("scope failed");
     }
 
+    // What the barracks' squad layouts of the level are injected with.
+    void BindSquadFormationServices(engine::Scope &scope) {
+        using namespace game;
+        attackFormations.emplace(resources.Load<engine::Template>("Prefabs/Level/AttackSquadFormation"), scenes, scope);
+        prototypeFormations.emplace(resources.Load<engine::Template>("Prefabs/Level/PrototypeSquadFormation"), scenes,
+                                    scope);
+        scope.Bind<ITargetBuildingProvider>().FromInstance(&targetBuildings);
+        scope.Bind<IBuildingsProvider>().FromInstance(&buildingsProvider);
+        scope.Bind<AttackSquadFormation::Factory>().FromInstance(&*attackFormations);
+        scope.Bind<PrototypeSquadFormation::Factory>().FromInstance(&*prototypeFormations);
+    }
+
+    game::BuildingsProvider buildingsProvider{gameContext};
+    game::TargetBuildingProvider targetBuildings{gameContext};
+    std::optional<game::AttackSquadFormation::Factory> attackFormations;
+    std::optional<game::PrototypeSquadFormation::Factory> prototypeFormations;
     std::string _dataDir;
     engine::SceneEvent<engine::Scene &, engine::LoadSceneMode>::Id _loadedId = 0;
     engine::SceneEvent<engine::Scene &>::Id _unloadedId = 0;

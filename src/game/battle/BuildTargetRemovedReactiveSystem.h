@@ -1,16 +1,29 @@
 #pragma once
-// Placeholder: the reactive system run when a building stops being a battle target. Its owner replaces it.
+// Drops a building's health bar once it stops being a battle target.
 
-#include "engine/ecs/Systems.h"
+#include "game/core/ecs/GameEntity.h"
+
+#include "engine/ecs/ReactiveSystem.h"
+
+#include <vector>
 
 namespace game {
 
-class BuildTargetRemovedReactiveSystem final : public engine::IReactiveSystem {
+class GameContext;
+class IUiCharactersIndicatorViewPresenter;
+
+class BuildTargetRemovedReactiveSystem final : public engine::ReactiveSystem<GameEntity> {
 public:
-    void Activate() override {}
-    void Deactivate() override {}
-    void Clear() override {}
-    void Execute() override {}
+    // `indicators` may be null (a level without the indicator layer).
+    BuildTargetRemovedReactiveSystem(GameContext &context, IUiCharactersIndicatorViewPresenter *indicators);
+    using ReactiveSystem::Execute;
+
+protected:
+    bool Filter(GameEntity &) override { return true; }
+    void Execute(std::vector<GameEntity *> &entities) override;
+
+private:
+    IUiCharactersIndicatorViewPresenter *_indicators;
 };
 
 } // namespace game

@@ -26,8 +26,8 @@
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/economy/ITradeTentAddedReactiveSystem.h"
 #include "game/economy/production/ICollectionZoneAddedReactiveSystem.h"
+#include "game/economy/trade/ITradeTentAddedReactiveSystem.h"
 #include "sdk/vexolt/Vexolt.h"
 
 #include "engine/kernel/Log.h"

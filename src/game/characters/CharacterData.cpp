@@ -20,6 +20,7 @@ void CharacterData::RegisterType(engine::TypeRegistry &registry) {
     registry.Enum<EFriendHelpMode>(
         "EFriendHelpMode",
         {{"Ignore", EFriendHelpMode::Ignore}, {"Anyone", EFriendHelpMode::Anyone}, {"Squad", EFriendHelpMode::Squad}});
+    CharacterUpgradeData::RegisterType(registry); // the forge's table a definition names
     using C = CharacterData;
     registry.Type<CharacterData>("CharacterData")
         .Field("icon", &C::icon)

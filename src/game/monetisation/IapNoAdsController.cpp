@@ -18,9 +18,9 @@
 #include "game/monetisation/IPurchaseController.h"
 #include "game/monetisation/MissingTable.h"
 #include "game/monetisation/TimeSpanFormat.h"
-#include "game/screens/IUiSettingsOpenViewPresenter.h"
-#include "game/screens/UiOfferNoAdsViewPresenter.h"
-#include "game/screens/UiSettingsNoAds.h"
+#include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/settings/IUiSettingsOpenViewPresenter.h"
+#include "game/screens/settings/UiSettingsNoAds.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "sdk/vexolt/Vexolt.h"

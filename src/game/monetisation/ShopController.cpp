@@ -8,8 +8,8 @@
 #include "game/core/signals/LevelSignals.h"
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/MissingTable.h"
-#include "game/screens/IUiSettingsOpenViewPresenter.h"
-#include "game/screens/UiShopViewPresenter.h"
+#include "game/screens/offers/UiShopViewPresenter.h"
+#include "game/screens/settings/IUiSettingsOpenViewPresenter.h"
 
 #include "sdk/vexolt/Vexolt.h"
 

@@ -102,6 +102,7 @@ void OfflineVexolt::init(const VexoltConfig &config) {
     }
     _wasInitCalled = true;
     _appKey = config.appKey;
+    _buildVersion = config.buildVersion;
     // The key itself stays out of the log.
     engine::Log::Info(kOwner, std::string("init appKey set = ") + Quote(!_appKey.empty()));
     if (_appKey.empty())

@@ -116,6 +116,8 @@ public:
     bool WasInitCalled() const { return _wasInitCalled; }
     // The key `init` received; for checks, never printed.
     const std::string &AppKey() const { return _appKey; }
+    // The build version handed to init; empty before it.
+    const std::string &BuildVersion() const { return _buildVersion; }
     const OfflineSettings &Settings() const { return _settings; }
 
 private:
@@ -135,6 +137,7 @@ private:
     std::map<std::string, std::string> _texts;
     VexoltLanguage _language;
     std::string _appKey;
+    std::string _buildVersion;
     bool _wasInitCalled = false;
     bool _isInitialized = false;
     int _framesToInit = 0;

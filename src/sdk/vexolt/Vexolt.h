@@ -60,6 +60,7 @@ public:
     static std::optional<bool> isGdprApplicable() { return Offline().isGdprApplicable(); }
     static void revokeGdprConsent() { Offline().revokeGdprConsent(); }
     static bool isPremium() { return Offline().isPremium(); }
+    static std::string buildVersion() { return Offline().BuildVersion(); }
     static void enablePremium() { Offline().enablePremium(); }
 
     // The instance behind the calls. Until the first Reset it keeps no state

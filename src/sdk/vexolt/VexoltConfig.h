@@ -2,11 +2,16 @@
 // What the game hands the SDK at start-up.
 
 #include <string>
+#include <utility>
 
 namespace sdk {
 
 struct VexoltConfig {
-    std::string appKey; // the application key of this platform; never logged
+    VexoltConfig(std::string key = {}, std::string version = {})
+        : appKey(std::move(key)), buildVersion(std::move(version)) {}
+
+    std::string appKey;       // the application key of this platform; never logged
+    std::string buildVersion; // the SDK build this game ships with, as its settings file says
 };
 
 // A completed store purchase as the SDK's purchase tracking takes it.

@@ -22,10 +22,10 @@
 #include "game/core/providers/BuildingsProvider.h"
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/save/GameDataVo.h"
-#include "game/economy/ITradeTentAddedReactiveSystem.h"
 #include "game/economy/production/ICollectionZoneAddedReactiveSystem.h"
 #include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/production/OcProductionCurrency.h"
+#include "game/economy/trade/ITradeTentAddedReactiveSystem.h"
 
 namespace buildings_test {
 
@@ -54,6 +54,11 @@ public:
     void SetAccumulatedProgressAmount(game::GameEntity &entity, const game::CurrencyAmountsTable &filled) override {
         Note("tent progress " + Name(entity) + " " + std::to_string(filled->Count()));
     }
+    engine::Observable<game::EventDataLootAnimationFlyComplete> OnSpendGradualResources() const override {
+        return _tentDeliveries.AsObservable();
+    }
+    void SaveAccumulatedProgressAmount(game::GameEntity &, int32_t, const std::string &) override {}
+    void DropInTradeTentFromCharacterStack(game::OcTradeTent &, game::CharacterView &) override {}
     void SetCollectionStockZoneData(game::GameEntity &entity,
                                     const game::SavedList<game::CurrencyAmountPtr> &stock) override {
         Note("stock " + Name(entity) + " " + std::to_string(stock ? stock->size() : 0));
@@ -66,6 +71,7 @@ private:
     }
     void Note(const std::string &line) { _journal.push_back(line); }
     Journal &_journal;
+    engine::Subject<game::EventDataLootAnimationFlyComplete> _tentDeliveries;
 };
 
 class RecordingCharacters final : public game::NullCharactersController {

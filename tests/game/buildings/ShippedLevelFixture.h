@@ -23,6 +23,7 @@
 #include "engine/kernel/Log.h"
 #include "engine/kernel/TimeSource.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/nav/NavUpdateRunner.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene/SceneManager.h"
@@ -93,8 +94,10 @@ protected:
             [&scenes, &time] { scenes.FixedUpdate(time.FixedDeltaTime()); });
         add(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene + 1, "PhysicsSystem",
             [this] { services.physics->FixedStep(); });
-        add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem",
-            [this] { services.navigation->PumpCompletions(); });
+        add(engine::FramePhase::Update, engine::PhaseOrder::kSchedulers - 1, "NavSystem", [this] {
+            services.navigationRunner->WaitIdle(); // bakes land on the same frame on any load
+            services.navigation->PumpCompletions();
+        });
         add(engine::FramePhase::Update, engine::PhaseOrder::kScene, "SceneManager",
             [&scenes, &time] { scenes.Update(time.DeltaTime()); });
         add(engine::FramePhase::Update, engine::PhaseOrder::kScene + 1, "NavSystem",

@@ -113,6 +113,8 @@ public:
     explicit FakeIndicators(Journal &journal) : _journal(journal) {}
     void ShowMaxStackIndicator(engine::Transform &) override { _journal.push_back("stack indicator shown"); }
     void HideMaxStackIndicator() override { _journal.push_back("stack indicator hidden"); }
+    void AddBuildingIndicator(game::GameEntity &) override {}
+    void RemoveBuildingIndicator(game::GameEntity &) override {}
     void Hide() override {}
     void Show() override {}
 

@@ -17,20 +17,26 @@
 #include "game/core/scenes/IGameDataController.h"
 #include "game/core/scenes/IGameDataLoadController.h"
 #include "game/core/scenes/ISceneController.h"
+#include "game/core/services/INetworkReachability.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/screens/IUiSettingsOpenViewPresenter.h"
-#include "game/screens/UiOfferNoAdsViewPresenter.h"
-#include "game/screens/UiSettingsNoAds.h"
-#include "game/screens/UiShopViewPresenter.h"
+#include "game/monetisation/IIapNoAdsController.h"
+#include "game/monetisation/IPurchaseController.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
+#include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiShopViewPresenter.h"
+#include "game/screens/settings/IUiSettingsOpenViewPresenter.h"
+#include "game/screens/settings/UiSettingsNoAds.h"
 #include "game/ui_framework/ILocalizationProvider.h"
+#include "game/ui_framework/IModalWindowController.h"
 
 #include "sdk/store/Store.h"
 #include "sdk/vexolt/Vexolt.h"
 
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
+#include "engine/kernel/Scheduler.h"
+#include "engine/kernel/Time.h"
 #include "engine/kernel/TimeSource.h"
 #include "engine/reactive/Subject.h"
 #include "engine/scene/SceneManager.h"
@@ -220,10 +226,78 @@ public:
     void AnimationNoAdShowFly() override { ++flyIns; }
     game::UiSettingsNoAds *NoAd() override { return noAd; }
     engine::Button *ShopButton() override { return nullptr; }
+    void ShowPanel() override {}
+    void HidePanel() override {}
+    void HideNoAdsButtonWithAnimation() override { isNoAdsShown = false; }
+};
+
+// What the popup and shop stand-ins are made with; they never reach it.
+struct ScreenStandInDeps {
+    class NoPurchases final : public game::IPurchaseController {
+    public:
+        engine::Observable<game::PurchaseStatus> OnPurchaseComplete() const override { return _done.AsObservable(); }
+        engine::Observable<game::PurchaseFailureStatus> OnPurchaseFail() const override {
+            return _failed.AsObservable();
+        }
+        void Init(std::function<void(bool)>) override {}
+        bool IsInitialized() const override { return false; }
+        std::optional<sdk::InitializationFailureReason> InitializationFailureReason() const override {
+            return std::nullopt;
+        }
+        const sdk::ProductCatalogItem *GetProductCatalogItemById(const std::string &) const override { return nullptr; }
+        sdk::Product *GetProductById(const std::string &) const override { return nullptr; }
+        std::vector<const sdk::ProductCatalogItem *> GetAllProducts() const override { return {}; }
+        bool GetQuantity(const sdk::ProductCatalogItem &, int &, sdk::Product *&) const override { return false; }
+        void Purchase(const std::string &, CompleteAction, FailAction) override {}
+        std::string GetLocalizedPriceString(const sdk::Product *) const override { return {}; }
+
+    private:
+        engine::Subject<game::PurchaseStatus> _done;
+        engine::Subject<game::PurchaseFailureStatus> _failed;
+    };
+    class NoModal final : public game::IModalWindowController {
+    public:
+        game::UiView *UiNotificationOk(const std::string &, std::function<void()>) override { return nullptr; }
+        void DestroyWindow(engine::SceneObject *) override {}
+    };
+    class NoNetwork final : public game::INetworkReachability {
+    public:
+        bool IsReachable() const override { return false; }
+    };
+    class NoOffer final : public game::IIapNoAdsController {
+    public:
+        engine::Observable<std::string> OnOfferChange() const override { return _changes.AsObservable(); }
+        bool CheckRequiredNoAdsBuilding() override { return false; }
+        std::string GetNoAdsOfferId() override { return {}; }
+        void BuyOfferSuccess(const std::string &, bool) override {}
+        const game::ConfigOffersScheme *GetOfferForBuilding(const std::string &) override { return nullptr; }
+
+    private:
+        engine::Subject<std::string> _changes;
+    };
+
+    static ScreenStandInDeps &Shared() {
+        static ScreenStandInDeps deps;
+        return deps;
+    }
+
+    game::GameConfig config;
+    NoPurchases purchases;
+    NoModal modal;
+    NoNetwork network;
+    NoOffer offer;
+    currency_test::RecordingCurrencyController currencies;
+    engine::Time time;
+    engine::Scheduler scheduler{time, "StandIns"};
 };
 
 class RecordingOfferPopup final : public game::UiOfferNoAdsViewPresenter {
 public:
+    RecordingOfferPopup()
+        : UiOfferNoAdsViewPresenter(ScreenStandInDeps::Shared().config, ScreenStandInDeps::Shared().purchases,
+                                    ScreenStandInDeps::Shared().modal, ScreenStandInDeps::Shared().scheduler,
+                                    ScreenStandInDeps::Shared().network, nullptr, nullptr, nullptr) {}
+
     struct Opened {
         std::string offerId;
         int32_t leftTime;
@@ -245,6 +319,11 @@ public:
 
 class RecordingShop final : public game::UiShopViewPresenter {
 public:
+    RecordingShop()
+        : UiShopViewPresenter(ScreenStandInDeps::Shared().config, ScreenStandInDeps::Shared().currencies,
+                              ScreenStandInDeps::Shared().purchases, ScreenStandInDeps::Shared().modal,
+                              ScreenStandInDeps::Shared().offer, ScreenStandInDeps::Shared().scheduler,
+                              ScreenStandInDeps::Shared().network, nullptr) {}
     int opens = 0;
     void Open() override { ++opens; }
 };

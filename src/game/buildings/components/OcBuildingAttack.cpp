@@ -12,14 +12,14 @@ void OcBuildingAttack::Inject(engine::Scope &container) {
 }
 
 void OcBuildingAttack::Construct(engine::Scope &container) {
-    if (attackSetting != nullptr)
+    if (attackSetting)
         attackSetting->Inject(container);
 }
 
 void OcBuildingAttack::Init() {
     Entity()->AddBuildingAttack(this, 0.0f);
     // Kept: the record stays, and the tower system must skip a tower without settings.
-    if (attackSetting == nullptr)
+    if (!attackSetting)
         engine::Log::Error("OcBuildingAttack", "error " + ObjectName() + " not set AttackSettings");
 }
 

@@ -4,7 +4,7 @@
 #include "game/characters/attack/IAttackSettings.h"
 #include "game/core/ecs/ObjectComponent.h"
 
-#include <memory>
+#include "engine/scene/Owned.h"
 
 namespace game {
 
@@ -14,15 +14,15 @@ public:
     void Inject(engine::Scope &container) override;
     void Construct(engine::Scope &container);
 
-    IAttackSettings *AttackSetting() const { return attackSetting.get(); }
+    IAttackSettings *AttackSetting() const { return attackSetting.Get(); }
     float AttackDistance() const { return attackDistance; }
     float AttackSpeed() const { return attackSpeed; }
     float Damage() const { return damage; }
 
-    std::shared_ptr<IAttackSettings> attackSetting; // one per building
-    float attackDistance = 5.0f;                    // reach in the ground plane
-    float attackSpeed = 2.0f;                       // seconds between shots
-    float damage = 5.0f;                            // per shot
+    engine::Owned<IAttackSettings> attackSetting; // one per building
+    float attackDistance = 5.0f;                  // reach in the ground plane
+    float attackSpeed = 2.0f;                     // seconds between shots
+    float damage = 5.0f;                          // per shot
 
 protected:
     void Init() override;

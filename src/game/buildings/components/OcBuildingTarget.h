@@ -11,7 +11,6 @@
 #include "engine/reactive/Subject.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Template.h"
 
 #include <string>
 #include <vector>
@@ -43,8 +42,8 @@ public:
     bool ShouldUseStack() const { return shouldUseStack; }
     const std::vector<engine::ObjectRef<CharacterView>> &CharactersTower() const { return charactersTower; }
     const std::vector<engine::ObjectRef<OcBuildingTarget>> &BuildingsDestroyed() const { return buildingsDestroyed; }
-    const engine::Template *DestroyedPrefab() const { return destroyedPrefab; }
-    const engine::Template *NonDestroyedPrefab() const { return nonDestroyedPrefab; }
+    const engine::SceneObject *DestroyedPrefab() const { return destroyedPrefab.Get(); }
+    const engine::SceneObject *NonDestroyedPrefab() const { return nonDestroyedPrefab.Get(); }
     const std::vector<engine::ObjectRef<BuildingView>> &LevelUpBuildings() const { return levelUpBuildings; }
 
     engine::Subject<DamageData> onApplyDamage;
@@ -57,8 +56,9 @@ public:
     bool shouldUseStack = false; // the reward goes onto the leader's stack
     std::vector<engine::ObjectRef<CharacterView>> charactersTower;
     std::vector<engine::ObjectRef<OcBuildingTarget>> buildingsDestroyed; // destroyed with this one
-    const engine::Template *destroyedPrefab = nullptr;
-    const engine::Template *nonDestroyedPrefab = nullptr; // what stays standing
+    // Objects of the level, copied into place when the building falls.
+    engine::ObjectRef<engine::SceneObject> destroyedPrefab;    // the collapse, played once
+    engine::ObjectRef<engine::SceneObject> nonDestroyedPrefab; // what stays standing
     std::vector<engine::ObjectRef<BuildingView>> levelUpBuildings;
 
 protected:

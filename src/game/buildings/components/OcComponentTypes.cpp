@@ -133,9 +133,8 @@ void RegisterCombatTypes(engine::TypeRegistry &registry) {
         .Field("destroyedPrefab", &T::destroyedPrefab)
         .Field("nonDestroyedPrefab", &T::nonDestroyedPrefab)
         .Field("levelUpBuildings", &T::levelUpBuildings);
-    // The attack settings are an object of the building's own; their kinds
-    // come with the attack cycle.
     registry.Type<OcBuildingAttack>("OcBuildingAttack")
+        .Field("attackSetting", &OcBuildingAttack::attackSetting)
         .Field("attackDistance", &OcBuildingAttack::attackDistance)
         .Field("attackSpeed", &OcBuildingAttack::attackSpeed)
         .Field("damage", &OcBuildingAttack::damage);

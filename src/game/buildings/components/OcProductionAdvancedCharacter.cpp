@@ -25,7 +25,11 @@ void OcProductionAdvancedCharacter::RegisterRowType(engine::TypeRegistry &regist
 }
 
 const ProductionAdvanceCharacterData *OcProductionAdvancedCharacter::GetCurrentProductionAdvancedCharacterData() const {
-    const int32_t level = BuildingLevelOf(Entity());
+    return GetProductionAdvancedCharacterDataForLevel(BuildingLevelOf(Entity()));
+}
+
+const ProductionAdvanceCharacterData *
+OcProductionAdvancedCharacter::GetProductionAdvancedCharacterDataForLevel(int32_t level) const {
     const auto count = static_cast<int32_t>(productionAdvanceCharacterData.size());
     if (level <= 0 || count == 0) {
         if (_loggedNoRowLevel != level)

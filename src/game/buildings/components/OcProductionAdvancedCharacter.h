@@ -24,6 +24,8 @@ public:
     // The row of the building level, min(level, row count) - 1; none (logged)
     // at level 0 or without rows.
     const ProductionAdvanceCharacterData *GetCurrentProductionAdvancedCharacterData() const;
+    // The row of any building level, by the same rule.
+    const ProductionAdvanceCharacterData *GetProductionAdvancedCharacterDataForLevel(int32_t level) const;
     // The current row's values; none or 0 without a row.
     const engine::Template *Character() const;
     int32_t GetMaxUnits() const;

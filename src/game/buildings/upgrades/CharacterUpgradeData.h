@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <map>
 
+namespace engine {
+class TypeRegistry;
+}
+
 namespace game {
 
 struct CharacterUpgradeParameters {
@@ -19,6 +23,9 @@ struct CharacterUpgradeParameters {
 
 class CharacterUpgradeData : public engine::Asset {
 public:
+    // Content: {"resourceLevels": {"0": {"currencyAmount": ..., "damageModifier": 1.5}}}.
+    static void RegisterType(engine::TypeRegistry &registry);
+
     const std::map<int32_t, CharacterUpgradeParameters> &ResourceLevels() const { return _resourceLevels; }
     void SetResourceLevels(std::map<int32_t, CharacterUpgradeParameters> levels) {
         _resourceLevels = std::move(levels);

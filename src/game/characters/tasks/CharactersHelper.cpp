@@ -1,5 +1,7 @@
 #include "game/characters/tasks/CharactersHelper.h"
 
+#include "game/battle/formations/CharacterFormation.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcBuildingTarget.h"
 #include "game/characters/CharacterView.h"
@@ -8,7 +10,8 @@
 #include "game/config/collectables/CollectedResource.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
-#include "game/core/providers/ProviderShells.h"
+#include "game/economy/trade/OcTradeTent.h"
+#include "game/economy/trade/TradeTentLevelData.h"
 
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
@@ -286,8 +289,7 @@ void CharactersHelper::SetCharacterStockData(CcTrader &agent) {
     const BuildingView *building =
         entity != nullptr && entity->hasBuildingView() ? entity->buildingView().BuildingView.Get() : nullptr;
     if (building != nullptr && building->level > 0) {
-        const auto *shell = dynamic_cast<const TradeTentShell *>(tent);
-        const TradeTentLevelData *row = shell != nullptr ? shell->GetDataByBuildingLevel(building->level) : nullptr;
+        const TradeTentLevelData *row = tent->GetDataByBuildingLevel(building->level);
         if (agent.CharacterStockData() != nullptr)
             return;
         CharacterFormation *queue = agent.UsedCharacterFormation();

@@ -420,6 +420,7 @@ void GameConfig::InitCharactersPrefabs() {
         if (info.isMainPlayer)
             _mainPlayerCharacterPrefab = info.prefab;
         const std::string &id = info.characterData->Id();
+        BindPrice(GetCharacterDataById(id));
         if (!_characterPrefabsByIdCache->emplace(id, info.prefab).second) {
             engine::Log::Error(
                 kOwner,
@@ -427,6 +428,17 @@ void GameConfig::InitCharactersPrefabs() {
                                     info.name, id));
         }
     }
+}
+
+void GameConfig::BindPrice(CharacterData *character) {
+    // A definition names its price's currency by id; the currencies are the hub's.
+    if (character == nullptr || !character->price || character->price->IsValid())
+        return;
+    if (CurrencyAmountPtr bound = DeserializeCurrencyAmount(*character->price))
+        character->price = std::move(bound);
+    else
+        engine::Log::Error(kOwner,
+                           "no currency \"" + character->price->Id() + "\" for the price of " + character->Id());
 }
 
 const engine::Template *GameConfig::GetCharactersPrefabById(const std::string &id) {

@@ -379,6 +379,7 @@ public:
 private:
     template <class T> T *LoadTable(T *&slot, const char *path);
     void InitCharactersPrefabs();
+    void BindPrice(CharacterData *character);
 
     EBuildType buildType = EBuildType::Debug;
     std::vector<std::string> _availableLanguages;

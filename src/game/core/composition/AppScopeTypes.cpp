@@ -1,4 +1,5 @@
 #include "game/core/composition/AppScopeTypes.h"
+
 #include "game/buildings/upgrades/UpgradeSequence.h"
 
 #include "game/characters/CharacterData.h"

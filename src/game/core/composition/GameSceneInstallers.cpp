@@ -7,15 +7,15 @@
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
-#include "game/battle/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
-#include "game/battle/ProduceZoneAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterExecuteSystem.h"
-#include "game/battle/ProductionCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
-#include "game/battle/SquadRepairExecuteSystem.h"
+#include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterExecuteSystem.h"
+#include "game/battle/barracks/ProductionCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionCharacterExecuteSystem.h"
+#include "game/battle/barracks/SquadRepairExecuteSystem.h"
 #include "game/buildings/BuildingsController.h"
 #include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/components/CastleLevelUpController.h"
@@ -53,6 +53,7 @@
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
+#include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"
@@ -76,7 +77,6 @@
 #include "game/core/services/ITimeProvider.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
-#include "game/economy/TradeTentAddedReactiveSystem.h"
 #include "game/economy/bots/CharacterResourceHarvestBotExecuteSystem.h"
 #include "game/economy/bots/ProductionResourcesBotAddedReactiveSystem.h"
 #include "game/economy/bots/ProductionSellerBotAddedReactiveSystem.h"
@@ -86,6 +86,7 @@
 #include "game/economy/production/CollectionZoneExecuteSystem.h"
 #include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
 #include "game/economy/production/ProductionCurrencyExecuteSystem.h"
+#include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
@@ -105,10 +106,11 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
-#include "game/screens/IUiSettingsOpenViewPresenter.h"
-#include "game/screens/UiOfferNoAdsViewPresenter.h"
-#include "game/screens/UiShopViewPresenter.h"
+#include "game/screens/hud/IUiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
+#include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiShopViewPresenter.h"
+#include "game/screens/settings/IUiSettingsOpenViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Injectors.h"
@@ -241,8 +243,16 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<SignalBus, IBuildingsProvider, IUpgradeProvider, IUpgradeTriggerZoneAddedReactiveSystem>();
-    BindSystem<ProduceZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ForgeZoneAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ProduceZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IProduceZoneAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICharactersController, ICameraProvider>();
+    scope.Bind<ForgeZoneAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICharactersController, ICurrencyController>();
     scope.Bind<BuildTriggerZoneAddedReactiveSystem>()
         .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
             IBuildTriggerZoneAddedReactiveSystem>()
@@ -257,15 +267,28 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .WithDeps<GameContext, SignalBus, IUpgradeProvider, ICurrencyController,
                   Optional<IUiBarracksUpgradeViewPresenter>, Optional<IUiButtonsUpgradeViewPresenter>,
                   ICharactersController>();
-    BindSystem<BuildTargetAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>(scope);
+    scope.Bind<BuildTargetAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IBuildTargetAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, INavMeshController,
+                  PoolController, Optional<IUiCharactersIndicatorViewPresenter>, engine::Scheduler, engine::Time>();
     scope.Bind<ProductionCurrencyAddedReactiveSystem>()
         .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, IProductionCurrencyAddedReactiveSystem>()
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, ICurrencyController, IProductionCurrencyExecuteSystem, ICollectionZoneExecuteSystem,
                   ICharactersController>();
-    BindSystem<ProductionCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionAdvanceCharacterAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ProductionCharacterAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IProduceZoneAddedReactiveSystem>();
+    scope.Bind<ProductionAdvanceCharacterAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, Scope, ICharactersController>();
     BindBotSpawnSystem<ProductionResourcesBotAddedReactiveSystem>(scope);
     BindBotSpawnSystem<ProductionTradeBotAddedReactiveSystem>(scope);
     BindBotSpawnSystem<ProductionSellerBotAddedReactiveSystem>(scope);
@@ -283,19 +306,41 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, GameConfig, ILootAnimationFactory, ICollectionZoneExecuteSystem>();
-    BindSystem<TradeTentAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
-               ITradeTentAddedReactiveSystem>(scope);
+    scope.Bind<TradeTentAddedReactiveSystem>()
+        .As<ISystem, IInitializeSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData,
+            ITradeTentAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<SignalBus, GameContext, IBuildingsProvider, ICurrencyController, ICharactersController,
+                  Optional<IUiPlayerResourcesViewPresenter>, PoolController, Scope>();
     BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
-    BindSystem<ProductionCharacterExecuteSystem, IExecuteSystem>(scope);
-    BindSystem<ProductionAdvanceCharacterExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<ProductionCharacterExecuteSystem>()
+        .As<ISystem, IExecuteSystem, IProductionCharacterExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, PoolController, engine::Time>();
+    scope.Bind<ProductionAdvanceCharacterExecuteSystem>()
+        .As<ISystem, IExecuteSystem, IProductionAdvanceCharacterExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, ICurrencyController, PoolController, engine::Time>();
     scope.Bind<ProductionCurrencyExecuteSystem>()
         .As<ISystem, IExecuteSystem, IProductionCurrencyExecuteSystem>()
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, ICurrencyController, ILootAnimationFactory, engine::Time>();
-    BindSystem<BuildingAttackExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<BuildingAttackExecuteSystem>()
+        .As<ISystem, IExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, ICharactersController, engine::Time>();
     BindSystem<BallistaExecuteSystem, IExecuteSystem>(scope);
-    BindSystem<SquadRepairExecuteSystem, IExecuteSystem, ICleanupSystem>(scope);
+    scope.Bind<SquadRepairExecuteSystem>()
+        .As<ISystem, IExecuteSystem, ICleanupSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, ICharactersController, PoolController, engine::TweenRunner>()
+        .WithArgs(&engine::TweenRunner::Main());
     scope.Bind<CollectionZoneExecuteSystem>()
         .As<ISystem, IExecuteSystem, ICollectionZoneExecuteSystem>()
         .AsSelf()
@@ -306,7 +351,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, ICameraProvider>();
-    BindSystem<BuildTargetRemovedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<BuildTargetRemovedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, Optional<IUiCharactersIndicatorViewPresenter>>();
 }
 
 void GameSceneInstallers::BindProviders(Scope &scope) {
@@ -428,7 +477,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   IInputProvider, PoolController, Scheduler>();
     scope.Bind<CastleMainDestroyController>().AsSelf();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
-    scope.Bind<ProgressBattleController>().As<IProgressBattleController>().AsSelf();
+    scope.Bind<ProgressBattleController>()
+        .As<IProgressBattleController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ISceneController, ITargetBuildingProvider, IBuildingsProvider, ICharactersController,
+                  ICurrencyController, GameConfig>();
     scope.Bind<CastleLevelUpController>()
         .As<ISetLoadedData>()
         .AsSelf()

@@ -10,6 +10,11 @@
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
+#include "game/core/services/IGameSettingsProvider.h"
+#include "game/core/services/INetworkReachability.h"
+#include "game/core/services/ISoundController.h"
+#include "game/monetisation/IIapNoAdsController.h"
+#include "game/monetisation/IPurchaseController.h"
 #include "game/screens/UiBallistaViewPresenter.h"
 #include "game/screens/UiBannerDebugPresenter.h"
 #include "game/screens/UiBarracksUpgradeViewPresenter.h"
@@ -24,14 +29,7 @@
 #include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMap2DViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
-#include "game/screens/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
-#include "game/screens/UiPurchasedNoAdsViewPresenter.h"
-#include "game/screens/UiSchemeMainTop.h"
-#include "game/screens/UiSchemeOfferNoAds.h"
-#include "game/screens/UiSettingsOpenViewPresenter.h"
-#include "game/screens/UiSettingsViewPresenter.h"
-#include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
@@ -39,10 +37,20 @@
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
+#include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
+#include "game/screens/offers/UiSchemeMainTop.h"
+#include "game/screens/offers/UiSchemeOfferNoAds.h"
+#include "game/screens/offers/UiShopViewPresenter.h"
+#include "game/screens/settings/UiSettingsOpenViewPresenter.h"
+#include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
+#include "game/ui_framework/IModalWindowController.h"
 #include "game/ui_framework/WindowsController.h"
 
+#include "engine/audio/IAudioService.h"
+#include "engine/input/IHaptics.h"
 #include "engine/kernel/Log.h"
 #include "engine/kernel/Scheduler.h"
 #include "engine/scene/ObjectRef.h"
@@ -181,8 +189,9 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     if (auto progress =
             BindPair<UiCastleProgressView, UiCastleProgressViewPresenter>(scope, uiCastleProgressView, canvas))
         progress->WithDeps<GameConfig, ISceneController, IPlayerService>();
-    BindPair<UiSettingsOpenView, UiSettingsOpenViewPresenter, IUiSettingsOpenViewPresenter>(scope, uiSettingsOpenView,
-                                                                                            canvas);
+    if (auto panel = BindPair<UiSettingsOpenView, UiSettingsOpenViewPresenter, IUiSettingsOpenViewPresenter>(
+            scope, uiSettingsOpenView, canvas))
+        panel->WithDeps<engine::Optional<UiSettingsViewPresenter>, GameConfig, engine::Scheduler>();
     if (auto hints = BindPair<UiHintsView, UiHintsViewPresenter>(scope, uiHintsView, canvas))
         hints->WithDeps<engine::Optional<UiSettings>, engine::Optional<engine::Scheduler>>();
     BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
@@ -193,7 +202,9 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         scope, uiButtonsUpgradeView, canvas);
     BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
         scope, uiBarracksUpgradeView, canvas);
-    BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas);
+    if (auto settings = BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas))
+        settings->WithDeps<GameConfig, IGameSettingsProvider, ISoundController, engine::Optional<engine::IAudioService>,
+                           engine::Optional<engine::IHaptics>>();
     BindPair<UiBallistaView, UiBallistaViewPresenter>(scope, uiBallistaView, canvas);
     BindPair<UiChestReward, UiChestRewardPresenter>(scope, uiChestReward, canvas);
     BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas);
@@ -204,9 +215,15 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
     BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
                                                                               canvas);
-    BindPair<UiOfferNoAdsView, UiOfferNoAdsViewPresenter>(scope, uiOfferNoAdsView, canvas);
+    if (auto popup = BindPair<UiOfferNoAdsView, UiOfferNoAdsViewPresenter>(scope, uiOfferNoAdsView, canvas))
+        popup->WithDeps<GameConfig, IPurchaseController, IModalWindowController, engine::Scheduler,
+                        INetworkReachability, engine::Optional<UiSettingsOpenViewPresenter>,
+                        engine::Optional<UiPurchasedNoAdsViewPresenter>, engine::Optional<UiSchemeOfferNoAds>>();
     BindPair<UiPurchasedNoAdsView, UiPurchasedNoAdsViewPresenter>(scope, uiPurchasedNoAdsView, canvas);
-    BindPair<UiShopView, UiShopViewPresenter>(scope, uiShopView, canvas);
+    if (auto shop = BindPair<UiShopView, UiShopViewPresenter>(scope, uiShopView, canvas))
+        shop->WithDeps<GameConfig, ICurrencyController, IPurchaseController, IModalWindowController,
+                       IIapNoAdsController, engine::Scheduler, INetworkReachability,
+                       engine::Optional<UiPurchasedNoAdsViewPresenter>>();
     BindPair<UiMap2DView, UiMap2DViewPresenter>(scope, uiMap2DView, canvas);
 }
 

@@ -6,8 +6,10 @@
 #include "game/core/composition/GamePrefabsInstaller.h"
 #include "game/core/composition/GameSceneInstallers.h"
 #include "game/core/composition/GameUiInstaller.h"
+#include "game/core/ecs/GameEntity.h"
 #include "game/economy/bots/BotTypes.h"
 #include "game/economy/production/ProductionTypes.h"
+#include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/guidance/TargetCameraView.h"
 #include "game/guidance/TargetIndicatorUnlockView.h"
@@ -28,16 +30,13 @@
 #include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMap2DView.h"
 #include "game/screens/UiMissionsView.h"
-#include "game/screens/UiOfferNoAdsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
-#include "game/screens/UiPurchasedNoAdsView.h"
-#include "game/screens/UiSettingsOpenView.h"
-#include "game/screens/UiSettingsView.h"
-#include "game/screens/UiShopView.h"
 #include "game/screens/UiTownHallUpgradeView.h"
 #include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/UiVictoryView.h"
 #include "game/screens/hud/HudTypes.h"
+#include "game/screens/offers/OffersTypes.h"
+#include "game/screens/settings/SettingsTypes.h"
 
 #include "engine/di/SceneContext.h"
 #include "engine/scene/TypeRegistry.h"
@@ -54,21 +53,22 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     RegisterBotTypes(registry);
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
+    RegisterSettingsViewTypes(registry);
+    RegisterOffersViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
     registry.Type<IndicatorRenderer>("IndicatorRenderer");
     RegisterFormationTypes(registry);
+    OcTradeTent::RegisterType(registry);
     registry.Type<FrameRateMonitor>("FrameRateMonitor");
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
-    registry.Type<UiSettingsOpenView>("UiSettingsOpenView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
     registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     registry.Type<UiBallistaLevelView>("UiBallistaLevelView").Base<UiView>();
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
-    registry.Type<UiSettingsView>("UiSettingsView").Base<UiView>();
     registry.Type<UiBallistaView>("UiBallistaView").Base<UiView>();
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
     registry.Type<UiVictoryView>("UiVictoryView").Base<UiView>();
@@ -77,9 +77,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
     registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
     registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
-    registry.Type<UiOfferNoAdsView>("UiOfferNoAdsView").Base<UiView>();
-    registry.Type<UiPurchasedNoAdsView>("UiPurchasedNoAdsView").Base<UiView>();
-    registry.Type<UiShopView>("UiShopView").Base<UiView>();
     registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
     registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
     registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();

@@ -47,6 +47,7 @@ VexoltAppSettings VexoltAppSettings::Read(const std::string &path) {
         return settings;
     }
     ReadText(root, "appKey", path, settings.appKey);
+    ReadText(root, "buildVersion", path, settings.buildVersion);
     auto other = root.find("otherPlatform");
     if (other != root.end() && other->is_object()) {
         const std::string where = path + " otherPlatform";
@@ -60,7 +61,9 @@ VexoltAppSettings VexoltAppSettings::Read(const std::string &path) {
 
 void VexoltApp::init() {
     sdk::VexoltConfig config;
-    config.appKey = VexoltAppSettings::Read(SettingsPath()).appKey;
+    const VexoltAppSettings settings = VexoltAppSettings::Read(SettingsPath());
+    config.appKey = settings.appKey;
+    config.buildVersion = settings.buildVersion;
     sdk::Vexolt::init(config);
 }
 

@@ -15,8 +15,9 @@ struct VexoltAppSettings {
         std::string secret;
     };
 
-    std::string appKey;     // this platform's key: 7 lower-case letters
-    Platform otherPlatform; // declared for the SDK; nothing on this platform reads it
+    std::string appKey;       // this platform's key: 7 lower-case letters
+    std::string buildVersion; // the SDK build, shown on the settings screen
+    Platform otherPlatform;   // declared for the SDK; nothing on this platform reads it
 
     // The settings in the JSON file at `path`; a missing or broken file, or a
     // wrong-typed field, is logged and leaves the field empty.

@@ -5,6 +5,7 @@
 // production and collection in game/economy/production/.
 
 #include "game/core/ecs/ObjectComponent.h"
+#include "game/economy/trade/OcTradeTent.h"
 
 #include "engine/scene/ObjectRef.h"
 
@@ -23,7 +24,6 @@ class CharacterFormation;
 class OcCollectionZone;
 class OcProductionTraderBot;
 class OcResourceConverter;
-class OcTradeTent;
 class UiInteractView;
 class UiViewCanvasParent;
 
@@ -33,8 +33,7 @@ class UiViewCanvasParent;
 // in game/economy/bots/.
 #define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
     X(OcResourceExchanger, ObjectComponent, ResourceExchanger)                                                         \
-    X(OcResourcesDispose, ObjectComponent, ResourcesDispose)                                                           \
-    X(OcTradeTent, ObjectComponent, TradeTent)
+    X(OcResourcesDispose, ObjectComponent, ResourcesDispose)
 
 #define CASTLE_DECLARE_OWNER(Class, Base, Component)                                                                   \
     class Class : public Base {                                                                                        \

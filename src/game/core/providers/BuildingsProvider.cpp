@@ -1,12 +1,16 @@
 #include "game/core/providers/BuildingsProvider.h"
 
+#include "game/battle/formations/CharacterFormation.h"
+#include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/characters/CharacterView.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/GameMatcher.h"
 #include "game/core/providers/ProviderReads.h"
-#include "game/core/providers/ProviderShells.h"
+#include "game/economy/trade/OcTradeTent.h"
+#include "game/economy/trade/TradeTentLevelData.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,14 +1,11 @@
 #include "game/core/providers/ProviderReads.h"
 
+#include "game/characters/CharacterView.h"
 #include "game/config/tables/Placeholders.h"
-#include "game/core/providers/ProviderShells.h"
+#include "game/core/ecs/GameEntity.h"
+#include "game/economy/trade/OcTradeTent.h"
 
 namespace game {
-namespace {
-
-const std::vector<CharacterFormation *> kNoFormations;
-
-} // namespace
 
 const std::vector<RequiredBuildingData> *ProviderReads::RequiredBuildingsForLevel(const UpgradeBuildingData &data,
                                                                                   int32_t level) {
@@ -17,18 +14,15 @@ const std::vector<RequiredBuildingData> *ProviderReads::RequiredBuildingsForLeve
 }
 
 CharacterFormation *ProviderReads::GetCharacterFormationByMinOrder(const OcTradeTent &tent) {
-    const auto *shell = dynamic_cast<const TradeTentShell *>(&tent);
-    return shell != nullptr ? shell->GetCharacterFormationByMinOrder() : nullptr;
+    return tent.GetCharacterFormationByMinOrder();
 }
 
 const std::vector<CharacterFormation *> &ProviderReads::GetAvailableCharacterFormations(const OcTradeTent &tent) {
-    const auto *shell = dynamic_cast<const TradeTentShell *>(&tent);
-    return shell != nullptr ? shell->GetAvailableCharacterFormations() : kNoFormations;
+    return tent.GetAvailableCharacterFormations();
 }
 
 const TradeTentLevelData *ProviderReads::GetDataByBuildingLevel(const OcTradeTent &tent, int32_t level) {
-    const auto *shell = dynamic_cast<const TradeTentShell *>(&tent);
-    return shell != nullptr ? shell->GetDataByBuildingLevel(level) : nullptr;
+    return tent.GetDataByBuildingLevel(level);
 }
 
 bool ProviderReads::HasGuid(const CharacterView &view, std::string_view guid) {

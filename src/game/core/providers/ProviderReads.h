@@ -1,8 +1,8 @@
 #pragma once
-// The one place where the providers read members that other subsystems'
-// types do not carry yet, or carry in a stand-in form (see ProviderShells.h
-// and the upgrade stand-in of the config tables). A type that does not
-// answer reads as having nothing: no rows, no queues, no guid.
+// The one place where the providers read members of other subsystems'
+// types (the trade tents' lookups, the upgrade stand-in of the config
+// tables). A type that does not answer reads as having nothing: no rows, no
+// queues, no guid.
 
 #include <cstdint>
 #include <string_view>
@@ -15,7 +15,7 @@ class CharacterView;
 class OcTradeTent;
 class RequiredBuildingData;
 class UpgradeBuildingData;
-struct TradeTentLevelData;
+class TradeTentLevelData;
 
 class ProviderReads {
 public:

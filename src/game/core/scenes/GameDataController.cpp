@@ -5,6 +5,7 @@
 #include "game/core/scenes/IReset.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISetLoadedData.h"
+#include "game/core/services/ApplicationVersion.h"
 #include "game/core/services/IApplicationState.h"
 #include "game/core/signals/AppSignals.h"
 
@@ -143,7 +144,7 @@ std::shared_ptr<GameDataVo> GameDataController::GetActualGameDataForSave() {
         return nullptr;
     if (gameData->LevelVo != nullptr)
         gameData->LevelVo->Version = _gameDataLoadController.GetCurrentLevelVoVersion();
-    gameData->ApplicationVersion = std::string(ApplicationVersion);
+    gameData->ApplicationVersion = std::string(ApplicationVersion());
     gameData->UtcTime = DateTime::UtcNow();
     gameData->LastLevelIndex = _sceneController.CurrentLevelIndex();
     // Before a level has applied the save there is no current record to share.

@@ -42,8 +42,6 @@ class GameDataController final : public IGameDataController,
                                  public engine::IDisposable {
 public:
     static constexpr int FrameCountSaveDelta = 10;
-    // The application's version text, stamped into every write.
-    static constexpr const char *ApplicationVersion = "1.0.0";
 
     GameDataController(engine::SignalBus &signalBus, IGameDataLoadController &gameDataLoadController,
                        std::vector<IReset *> resets, std::vector<ISetLoadedData *> dataSetters,

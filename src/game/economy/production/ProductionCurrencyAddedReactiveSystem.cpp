@@ -300,33 +300,57 @@ void ProductionCurrencyAddedReactiveSystem::CheckShow(GameEntity &entity) {
     SetActive(view, isBuilt);
     if (!isBuilt || view == nullptr)
         return;
-    // New counters for the level's inputs: what was held so far is dropped.
-    for (auto &[id, counter] : view->Currencies) {
-        if (counter)
-            counter->SpendCurrencyTween.Kill();
-    }
-    view->Currencies.clear();
+    const ProductionCurrencyConvertLevelData *row = converter->GetDataByBuildingLevel(level);
+    DropHeldInputs(*view, row);
     CurrencyConverterOnView *on = view->converterOnView.Get();
     CurrencyConverterOffView *off = view->converterOffView.Get();
-    CollectionCurrencyView *collections[] = {view->collectionCurrencyView.Get(),
-                                             on != nullptr ? on->collectionCurrencyView.Get() : nullptr,
+    CollectionCurrencyView *collections[] = {on != nullptr ? on->collectionCurrencyView.Get() : nullptr,
                                              off != nullptr ? off->collectionCurrencyView.Get() : nullptr};
     for (CollectionCurrencyView *collection : collections) {
         if (collection != nullptr)
             collection->Clear();
     }
-    const ProductionCurrencyConvertLevelData *row = converter->GetDataByBuildingLevel(level);
     if (row == nullptr)
         return;
     for (const ProductionCurrencyConvertData &input : row->requiredCurrency) {
         if (input.requiredCurrency == nullptr || input.requiredCurrency->Currency() == nullptr)
             continue;
         converter->GetCurrencyVew(input.requiredCurrency->Id());
-        for (CollectionCurrencyView *shown : {collections[1], collections[2]}) {
+        for (CollectionCurrencyView *shown : collections) {
             UiCurrencyView *item = shown != nullptr ? shown->AddItem() : nullptr;
             if (item != nullptr)
                 SetIcon(item->icon.Get(), IconOf(input.requiredCurrency));
         }
+    }
+}
+
+void ProductionCurrencyAddedReactiveSystem::DropHeldInputs(UiCurrencyConverterView &view,
+                                                           const ProductionCurrencyConvertLevelData *row) {
+    CollectionCurrencyView *counters = view.collectionCurrencyView.Get();
+    for (auto it = view.Currencies.begin(); it != view.Currencies.end();) {
+        UiCurrencyView *counter = it->second.Get();
+        const bool isInput =
+            row != nullptr && std::any_of(row->requiredCurrency.begin(), row->requiredCurrency.end(),
+                                          [&id = it->first](const ProductionCurrencyConvertData &input) {
+                                              return input.requiredCurrency != nullptr &&
+                                                     input.requiredCurrency->Id() == id;
+                                          });
+        if (counter != nullptr) {
+            counter->SpendCurrencyTween.Kill();
+            counter->SpendCurrencyTween = {};
+        }
+        if (counter != nullptr && isInput) {
+            // Kept, emptied: pieces still in the air land on it and count;
+            // its launch and landing counts stay paired.
+            counter->AccumulatedProgressAmount = 0;
+            counter->SetMaxProgress(0);
+            counter->SetProgress(0.0f);
+            ++it;
+            continue;
+        }
+        if (counter != nullptr && counters != nullptr)
+            counters->RemoveItem(counter);
+        it = view.Currencies.erase(it);
     }
 }
 

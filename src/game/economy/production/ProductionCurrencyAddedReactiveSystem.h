@@ -31,6 +31,8 @@ class ICurrencyController;
 class IProductionCurrencyExecuteSystem;
 class LootAnimation;
 class TriggerZone;
+class UiCurrencyConverterView;
+struct ProductionCurrencyConvertLevelData;
 class UiCurrencyView;
 
 class ProductionCurrencyAddedReactiveSystem final : public engine::ReactiveSystem<GameEntity>,
@@ -60,6 +62,9 @@ private:
     void SubscribeTrigger(GameEntity &entity);
     void CheckShow(GameEntity &entity);
     void SubscribeLevel(GameEntity &entity);
+    // Every held input back to 0 for the new level: counters of its inputs
+    // are kept (deliveries in the air still reach them), the others removed.
+    static void DropHeldInputs(UiCurrencyConverterView &view, const ProductionCurrencyConvertLevelData *row);
     void ShowCollectInfo(GameEntity &entity);
     void UpdateCollectInCanvas(GameEntity &entity);
     static void PunchCount(TriggerZone &trigger, CanvasCollect &canvas, int32_t count);

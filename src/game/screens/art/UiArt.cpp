@@ -472,6 +472,104 @@ SpriteImage Hand() {
     return c.Finish();
 }
 
+// ---- settings and shop glyphs (white, tinted by templates) ----
+
+SpriteImage ShopBag() {
+    // A shopping bag: the body widening to the bottom, a round handle above.
+    Canvas c("ShopBag", 128, 128);
+    const Shape body = Grow(Polygon({{30, 46}, {98, 46}, {106, 110}, {22, 110}}), 4);
+    const Shape handle = Intersect(Ring({64, 46}, 20, 6), RoundBox({64, 30}, {30, 18}, 0));
+    c.Fill(Union(body, handle), kWhite);
+    c.Fill(Capsule({46, 60}, {82, 60}, 3), Grey(0.8f));
+    return c.Finish();
+}
+
+SpriteImage NoAdsBadge() {
+    // A screen reading "AD" in a red ring with a slash: the no-ads mark, in full colour.
+    Canvas c("NoAdsBadge", 128, 128);
+    const Paint red = Rgb(palette::CloseRed);
+    c.Fill(Circle({64, 64}, 58), kInk);
+    c.Fill(Circle({64, 64}, 54), kWhite);
+    const Shape screen = RoundBox({64, 64}, {30, 22}, 6);
+    c.Fill(screen, Rgb(palette::HeaderBlue));
+    // "A" and "D" as strokes.
+    c.Fill(Union(Capsule({42, 76}, {50, 52}, 3.5f), Capsule({50, 52}, {58, 76}, 3.5f)), kWhite);
+    c.Fill(Capsule({46, 68}, {54, 68}, 3), kWhite);
+    const Shape bowl = Intersect(Ring({72, 64}, 10, 3.5f), RoundBox({80, 64}, {8, 14}, 0));
+    c.Fill(Union(Union(Capsule({68, 53}, {68, 75}, 3.5f), bowl),
+                 Union(Capsule({68, 54}, {72, 54}, 3.5f), Capsule({68, 74}, {72, 74}, 3.5f))),
+           kWhite);
+    c.Fill(Ring({64, 64}, 48, 6), red);
+    c.Fill(Capsule({30, 30}, {98, 98}, 6), red);
+    return c.Finish();
+}
+
+SpriteImage SaleRibbon() {
+    // A corner banner with notched tails, tinted by the template.
+    Canvas c("SaleRibbon", 192, 64);
+    c.Fill(Polygon({{0, 6}, {192, 6}, {176, 32}, {192, 58}, {0, 58}, {16, 32}}), kWhite);
+    c.Fill(Polygon({{20, 10}, {172, 10}, {172, 14}, {20, 14}}), Grey(1.0f, 0.0f));
+    return c.Finish();
+}
+
+SpriteImage Speaker() {
+    Canvas c("Speaker", 128, 128);
+    const Shape cone = Polygon({{24, 50}, {46, 50}, {74, 26}, {74, 102}, {46, 78}, {24, 78}});
+    const Shape waves =
+        Intersect(Union(Ring({66, 64}, 24, 5), Ring({66, 64}, 42, 5)), Polygon({{70, 64}, {128, 10}, {128, 118}}));
+    c.Fill(Union(Grow(cone, 3), waves), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Note() {
+    // Two eighth notes joined by a beam.
+    Canvas c("Note", 128, 128);
+    const Shape heads = Union(Circle({38, 96}, 15), Circle({92, 84}, 15));
+    const Shape stems = Union(Capsule({51, 96}, {51, 30}, 5), Capsule({105, 84}, {105, 18}, 5));
+    const Shape beam = Grow(Polygon({{51, 26}, {105, 14}, {105, 30}, {51, 42}}), 1);
+    c.Fill(Union(Union(heads, stems), beam), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Vibration() {
+    // A phone with a shake mark on each side.
+    Canvas c("Vibration", 128, 128);
+    const Shape phone = Subtract(RoundBox({64, 64}, {22, 40}, 8), RoundBox({64, 60}, {15, 28}, 3));
+    const Shape left = Union(Capsule({28, 44}, {28, 84}, 4), Capsule({14, 52}, {14, 76}, 4));
+    const Shape right = Union(Capsule({100, 44}, {100, 84}, 4), Capsule({114, 52}, {114, 76}, 4));
+    c.Fill(Union(Union(phone, Circle({64, 96}, 4)), Union(left, right)), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Globe() {
+    // The outline, the equator, two parallels and a meridian lens.
+    Canvas c("Globe", 128, 128);
+    const Shape inside = Circle({64, 64}, 46);
+    Shape lines = Ring({64, 64}, 48, 5);
+    lines = Union(lines, Intersect(Capsule({16, 64}, {112, 64}, 4), inside));
+    lines = Union(lines, Intersect(Capsule({16, 40}, {112, 40}, 3.5f), inside));
+    lines = Union(lines, Intersect(Capsule({16, 88}, {112, 88}, 3.5f), inside));
+    const Shape lens = Intersect(Circle({30, 64}, 58), Circle({98, 64}, 58));
+    lines = Union(lines, Intersect(Subtract(Grow(lens, 2), Grow(lens, -5)), inside));
+    lines = Union(lines, Capsule({64, 18}, {64, 110}, 3.5f));
+    c.Fill(lines, kWhite);
+    return c.Finish();
+}
+
+SpriteImage TicketPack() {
+    // Three tickets fanned out: the shop's pack of tickets.
+    Canvas c("ticket_pack", 128, 128);
+    const Paint pink{0.96f, 0.36f, 0.55f, 1.0f};
+    const Vec half{40, 24};
+    for (const Vec centre : {Vec{52, 40}, Vec{64, 62}, Vec{76, 84}}) {
+        c.Fill(Grow(TicketShape(centre, half), 3), kInk);
+        c.Fill(TicketShape(centre, half), pink);
+        c.Fill(TicketShape(centre, {half.x - 6, half.y - 6}), Shade(pink, 1.12f));
+        c.Fill(Polygon(StarPoints({centre.x - 8, centre.y}, 12, 5, 5)), kWhite);
+    }
+    return c.Finish();
+}
+
 void AppendChunk(std::string &png, size_t at, const std::string &type, const std::string &data) {
     const std::string body = type + data;
     uint32_t crc = 0xffffffffu;
@@ -529,6 +627,19 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(ShieldBadge());
     all.push_back(JoystickRing());
     all.push_back(Hand());
+    all.push_back(ShopBag());
+    all.push_back(NoAdsBadge());
+    all.push_back(SaleRibbon());
+    all.push_back(Speaker());
+    all.push_back(Note());
+    all.push_back(Vibration());
+    all.push_back(Globe());
+    return all;
+}
+
+std::vector<SpriteImage> DrawIcons() {
+    std::vector<SpriteImage> all;
+    all.push_back(TicketPack());
     return all;
 }
 
@@ -548,9 +659,17 @@ std::string EncodePng(const SpriteImage &image) {
 }
 
 bool WriteAll(const std::string &folder, std::string &error) {
+    return WriteImages(DrawAll(), folder, error);
+}
+
+bool WriteIcons(const std::string &folder, std::string &error) {
+    return WriteImages(DrawIcons(), folder, error);
+}
+
+bool WriteImages(const std::vector<SpriteImage> &images, const std::string &folder, std::string &error) {
     std::error_code code;
     std::filesystem::create_directories(folder, code);
-    for (const SpriteImage &image : DrawAll()) {
+    for (const SpriteImage &image : images) {
         const std::filesystem::path path = std::filesystem::path(folder) / (image.name + ".png");
         const std::filesystem::path temporary = path.string() + ".tmp";
         {

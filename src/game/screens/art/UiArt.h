@@ -22,11 +22,18 @@ struct SpriteImage {
 // Every sprite of the kit, in a fixed order.
 std::vector<SpriteImage> DrawAll();
 
+// The icons the tables name (shop packs), in a fixed order; their file
+// names are the names the tables use.
+std::vector<SpriteImage> DrawIcons();
+
 // The PNG file's bytes, with the border chunk when the sprite has one.
 std::string EncodePng(const SpriteImage &image);
 
 // Writes every sprite into `folder` (made when missing); false, with the
 // reason in `error`, when a file cannot be written.
 bool WriteAll(const std::string &folder, std::string &error);
+// The same for the icons.
+bool WriteIcons(const std::string &folder, std::string &error);
+bool WriteImages(const std::vector<SpriteImage> &images, const std::string &folder, std::string &error);
 
 } // namespace game::ui_art

@@ -50,8 +50,8 @@ public:
     void Show() override { UiPresenter::Show(); }
 
     // An enemy building becomes, or stops being, a battle target.
-    void AddBuildingIndicator(GameEntity &entity);
-    void RemoveBuildingIndicator(GameEntity &entity);
+    void AddBuildingIndicator(GameEntity &entity) override;
+    void RemoveBuildingIndicator(GameEntity &entity) override;
     // Removes every character bar.
     void Reset();
 

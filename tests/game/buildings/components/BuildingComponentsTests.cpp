@@ -464,13 +464,15 @@ private:
 };
 
 TEST_F(BuildingComponentsFixture, TowerInjectsItsAttackSettingsWithTheBuilding) {
-    auto settings = std::make_shared<CountingAttackSettings>();
-    Building tower = Made(
-        "Tower", [&](engine::SceneObject &o) { o.AddComponent<game::OcBuildingAttack>().attackSetting = settings; });
+    auto owned = std::make_unique<CountingAttackSettings>();
+    CountingAttackSettings *settings = owned.get();
+    Building tower = Made("Tower", [&](engine::SceneObject &o) {
+        o.AddComponent<game::OcBuildingAttack>().attackSetting.Reset(std::move(owned));
+    });
 
     EXPECT_EQ(settings->injections, 1);
     EXPECT_EQ(Errors("not set AttackSettings"), 0);
-    EXPECT_EQ(EntityOf(tower).buildingAttack().Data->AttackSetting(), settings.get());
+    EXPECT_EQ(EntityOf(tower).buildingAttack().Data->AttackSetting(), settings);
 }
 
 TEST_F(BuildingComponentsFixture, BuildingTargetBecomesTheTowerOfItsGuardsWhenCreated) {

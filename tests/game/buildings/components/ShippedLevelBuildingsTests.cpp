@@ -32,12 +32,12 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 5 && std::all_of(buildings.begin(), buildings.end(),
+        return buildings.size() == 10 && std::all_of(buildings.begin(), buildings.end(),
                                                     [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 6u);
+    ASSERT_EQ(buildings.size(), 10u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -60,6 +60,9 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     EXPECT_EQ(byDefinition.count("Farm"), 1u);
     EXPECT_EQ(byDefinition.count("Keep"), 1u);
     EXPECT_EQ(byDefinition.count("Workshop"), 1u);
+    EXPECT_EQ(byDefinition.count("Barracks"), 1u);
+    EXPECT_EQ(byDefinition.count("Camp"), 1u);
+    EXPECT_EQ(byDefinition.count("Forge"), 1u);
     ExpectNoError();
 }
 
@@ -98,13 +101,14 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 5u);
+    ASSERT_EQ(byDefinition.size(), 10u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
     EXPECT_EQ(byDefinition["Sawmill"]->Level(), 0);
     EXPECT_TRUE(byDefinition["Quarry"]->IsLocked()) << "it needs the sawmill";
     EXPECT_TRUE(byDefinition["Farm"]->IsLocked()) << "it needs the castle at 2";
+    EXPECT_TRUE(byDefinition["Market"]->IsLocked()) << "it needs the quarry";
     ExpectNoError();
     taps.Dispose();
 }

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -215,8 +216,8 @@ public:
         pending.clear();
     }
 
-    Site &MakeSite(const std::string &name, glm::vec3 at, int32_t level) {
-        Site &site = *sites.emplace_back(std::make_unique<Site>());
+    // The building's object with its guid, definitions, a four-level look and its view.
+    void MakeBuilding(Site &site, const std::string &name, int32_t level) {
         site.object = &scenes->CreateObject(name);
         site.object->AddComponent<game::MapGuid>().SetGuid("guid-" + name);
         site.data.SetIdentity("Game/Buildings/" + name, name);
@@ -237,19 +238,32 @@ public:
         site.view->upgradeData = &site.upgradeData;
         site.view->level = level;
         site.view->isActive = level > 0;
-        engine::SceneObject &zoneObject = Child(*site.object, name + " zone");
-        zoneObject.SetActive(false); // fields first, as content sets them, then the zone starts
+    }
+    Site &MakeSite(const std::string &name, glm::vec3 at, int32_t level) {
+        Site &site = *sites.emplace_back(std::make_unique<Site>());
+        MakeBuilding(site, name, level);
+        site.zone = &MakeZone(*site.object, name + " zone", at, [&](game::TriggerZone &zone) {
+            site.canvas = &MakeCanvas(zone.GameObject(), name);
+            zone.canvasTriggerZone = site.canvas;
+        });
+        pending.push_back(&site);
+        return site;
+    }
+    // A zone 4 x 2 x 4 at `at`; `configure` sets its fields before it starts, as content does.
+    game::TriggerZone &MakeZone(engine::SceneObject &parent, const std::string &name, glm::vec3 at,
+                                const std::function<void(game::TriggerZone &)> &configure = {}) {
+        engine::SceneObject &zoneObject = Child(parent, name);
+        zoneObject.SetActive(false);
         zoneObject.GetTransform().SetPosition(at);
-        site.zone = &zoneObject.AddComponent<game::TriggerZone>();
+        auto &zone = zoneObject.AddComponent<game::TriggerZone>();
         auto &box = zoneObject.AddComponent<engine::BoxCollider>();
         box.isTrigger = true;
         box.size = {4.0f, 2.0f, 4.0f};
-        site.zone->boxCollider = &box;
-        site.canvas = &MakeCanvas(zoneObject, name);
-        site.zone->canvasTriggerZone = site.canvas;
+        zone.boxCollider = &box;
+        if (configure)
+            configure(zone);
         zoneObject.SetActive(true);
-        pending.push_back(&site);
-        return site;
+        return zone;
     }
     Site &UpgradeSite(const std::string &name, glm::vec3 at, int32_t level,
                       game::EUpgradeTrigger type = game::EUpgradeTrigger::DropZone) {

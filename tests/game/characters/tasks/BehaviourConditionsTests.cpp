@@ -30,6 +30,7 @@ public:
     using BehaviourTaskFixture::Building;
     using BehaviourTaskFixture::Pile;
     using BehaviourTaskFixture::Resource;
+    using BehaviourTaskFixture::Step;
     void Tilt(glm::vec3 vector) { input.input = vector; }
     game::IInputProvider *Input() { return &input; }
     void Destroy(game::CharacterView &unit) { scenes->DestroyImmediate(unit.engine::Component::GameObject()); }
@@ -219,6 +220,29 @@ INSTANTIATE_TEST_SUITE_P(
                              .Set<engine::Transform *>("TargetRoute", other.UnitTransform())
                              .Set("MaxRouteToTarget", 100.0f)
                              .Check();
+                     },
+                     false},
+        ConditionRow{"CheckRemainingDistanceWhilePending",
+                     [](ConditionTable &w) {
+                         game::CharacterView &other = w.Other(kFive);
+                         w.Self().Agent()->SetDestination(kFive);
+                         return w.On("CheckRemainingDistance")
+                             .Set<engine::Transform *>("TargetRoute", other.UnitTransform())
+                             .Set("MaxRouteToTarget", 100.0f)
+                             .Check();
+                     },
+                     false},
+        ConditionRow{"CheckAgentOnNavMeshStandingOnIt",
+                     [](ConditionTable &w) {
+                         w.Self();
+                         w.Step();
+                         return w.On("CheckAgentOnNavMesh").Check();
+                     },
+                     true},
+        ConditionRow{"CheckAgentOnNavMeshWithItsAgentOff",
+                     [](ConditionTable &w) {
+                         w.Self().Agent()->SetEnabled(false);
+                         return w.On("CheckAgentOnNavMesh").Check();
                      },
                      false},
         ConditionRow{"CheckInputProviderTilted",

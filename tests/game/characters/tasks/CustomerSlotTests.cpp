@@ -2,7 +2,6 @@
 
 #include "game/characters/tasks/CharactersHelper.h"
 #include "game/core/ecs/ObjectComponents.h"
-#include "game/core/providers/ProviderShells.h"
 
 #include <gmock/gmock.h>
 
@@ -49,9 +48,10 @@ TEST_P(CustomerSlot, TakesTheFirstFreePlaceWithinTheQueueOrChoosesATentAgain) {
     if (row.holdsSlot)
         customer.SetCharacterStockData(&held);
     if (row.tentLevel >= 0) {
-        TestBuilding &tent = SpawnBuilding<game::TradeTentShell>("Tent", row.tentLevel);
-        tent.Get<game::TradeTentShell>().levelRows[row.tentLevel].maximumQueueSize = row.maximumQueueSize;
-        customer.tradeTent = &tent.Get<game::TradeTentShell>();
+        TestBuilding &tent = NewBuilding<game::OcTradeTent>("Tent", row.tentLevel);
+        MakeTent(tent, {}, {{row.tentLevel, row.maximumQueueSize}});
+        Spawn(tent);
+        customer.tradeTent = &tent.Get<game::OcTradeTent>();
     }
 
     CharactersHelper::SetCharacterStockData(customer);

@@ -18,6 +18,7 @@
 #include "game/config/tables/SettingsJson.h"
 #include "game/core/services/SoundFxData.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/TypeRegistry.h"
@@ -41,7 +42,8 @@ public:
     std::vector<std::string> errors;
 
     explicit ShippedConfigResources(std::filesystem::path root = CASTLE_CONTENT_DIR) : _root(std::move(root)) {
-        engine::AddUiLoaders(_contentResources); // the stat sequences' icons
+        engine::AddUiLoaders(_contentResources);    // the stat sequences' icons
+        engine::AddAudioLoaders(_contentResources); // the soldiers' spawn sounds
         ReadFolder(GameConfig::FolderCurrency, [this](const std::string &text, const std::string &file) {
             auto currency = std::make_unique<CurrencyData>();
             currency->ReadJson(text, file, errors);

@@ -7,15 +7,15 @@
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
-#include "game/battle/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
-#include "game/battle/ProduceZoneAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionAdvanceCharacterExecuteSystem.h"
-#include "game/battle/ProductionCharacterAddedReactiveSystem.h"
-#include "game/battle/ProductionCharacterExecuteSystem.h"
 #include "game/battle/ProgressBattleController.h"
-#include "game/battle/SquadRepairExecuteSystem.h"
+#include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionAdvanceCharacterExecuteSystem.h"
+#include "game/battle/barracks/ProductionCharacterAddedReactiveSystem.h"
+#include "game/battle/barracks/ProductionCharacterExecuteSystem.h"
+#include "game/battle/barracks/SquadRepairExecuteSystem.h"
 #include "game/battle/formations/AttackSquadFormation.h"
 #include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/buildings/BuildingsController.h"
@@ -61,7 +61,6 @@
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
-#include "game/economy/TradeTentAddedReactiveSystem.h"
 #include "game/economy/bots/CharacterResourceHarvestBotExecuteSystem.h"
 #include "game/economy/bots/ProductionResourcesBotAddedReactiveSystem.h"
 #include "game/economy/bots/ProductionSellerBotAddedReactiveSystem.h"
@@ -71,6 +70,7 @@
 #include "game/economy/production/CollectionZoneExecuteSystem.h"
 #include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
 #include "game/economy/production/ProductionCurrencyExecuteSystem.h"
+#include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/MissionBuildBuildingX.h"
 #include "game/guidance/MissionGetLevelX.h"
 #include "game/guidance/MissionGetXResOfTypeY.h"
@@ -104,21 +104,22 @@
 #include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMap2DViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
-#include "game/screens/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
-#include "game/screens/UiPurchasedNoAdsViewPresenter.h"
-#include "game/screens/UiSchemeMainTop.h"
-#include "game/screens/UiSchemeOfferNoAds.h"
-#include "game/screens/UiSettingsOpenViewPresenter.h"
-#include "game/screens/UiSettingsViewPresenter.h"
-#include "game/screens/UiShopViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
+#include "game/screens/common/ScreensCommonTypes.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
+#include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
+#include "game/screens/offers/UiSchemeMainTop.h"
+#include "game/screens/offers/UiSchemeOfferNoAds.h"
+#include "game/screens/offers/UiShopViewPresenter.h"
+#include "game/screens/settings/UiSettingsOpenViewPresenter.h"
+#include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/WindowsController.h"
 
@@ -270,6 +271,8 @@ TEST_F(LevelScopeTest, LevelRegistersEveryTableInOrder) {
 TEST_F(LevelScopeTest, ShippedServicesSceneBuildsTheFullScopeWithoutErrors) {
     RegisterSceneTypes(types);
     LootAnimation::RegisterType(types);
+    // The screens' templates are made of the kit's parts (smart buttons, helpers).
+    RegisterScreensCommonTypes(types);
     engine::LogCapture log;
     // An empty level: what its own inventory lacks is no concern here.
     scenes.SetActiveScene(scenes.CreateScene("game_level"));
@@ -348,6 +351,9 @@ TEST_F(LevelScopeTest, ServicesAreReachableAsTheirInterfaces) {
     ExpectReachable<LootAnimationFactory, ILootAnimationFactory>(s);
     ExpectReachable<CanvasProvider, ICanvasProvider>(s);
     ExpectReachable<WindowsController, IWindowsController>(s);
+    ExpectReachable<ProduceZoneAddedReactiveSystem, IProduceZoneAddedReactiveSystem>(s);
+    ExpectReachable<ProductionCharacterExecuteSystem, IProductionCharacterExecuteSystem>(s);
+    ExpectReachable<ProductionAdvanceCharacterExecuteSystem, IProductionAdvanceCharacterExecuteSystem>(s);
     EXPECT_EQ(&s.Resolve<GameContext>(), &Contexts::sharedInstance().game());
     // Arguments given to one registration reach no one else.
     EXPECT_EQ(s.TryResolve<engine::TweenRunner>(), nullptr);
@@ -367,8 +373,8 @@ TEST_F(LevelScopeTest, EntityWorldWiring) {
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->IsInitialized());
     EXPECT_EQ(ClassesOfAll<engine::ISystem>(*level), kSystems + Names<Cleaner>());
-    EXPECT_EQ(runner->MainSystems().InitializeCount(), 3u)
-        << "the upgrade-zone re-check, the build zones and the production displays";
+    EXPECT_EQ(runner->MainSystems().InitializeCount(), 4u)
+        << "the upgrade-zone re-check, the build zones, the production displays and the trade tents";
     EXPECT_EQ(runner->MainSystems().ExecuteCount(), 28u);
     EXPECT_EQ(runner->MainSystems().CleanupCount(), 2u) << "squad repair and the destroyed-entity cleanup";
     EXPECT_EQ(ClassesOfAll<engine::ICleanupSystem>(*level), (Names<SquadRepairExecuteSystem, Cleaner>()));
@@ -396,8 +402,9 @@ TEST_F(LevelScopeTest, StartUpOrder) {
     ASSERT_NE(BuildLevel(), nullptr);
     const std::vector<std::string> expected =
         kCanvasUiPresenters + Names<WindowsController, UiFxViewPresenter, UiCharactersIndicatorViewPresenter>() +
-        Names<UiSchemeMainTop, UiSchemeOfferNoAds, MainBootstrap, InputProvider>() + kServicesStarted +
-        Names<DataLoadController>();
+        Names<UiSchemeMainTop, UiSchemeOfferNoAds, ProductionCharacterExecuteSystem,
+              ProductionAdvanceCharacterExecuteSystem, MainBootstrap, InputProvider>() +
+        kServicesStarted + Names<DataLoadController>();
     EXPECT_EQ(Traced("Initialize"), expected);
 }
 

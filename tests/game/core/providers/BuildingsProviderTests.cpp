@@ -61,7 +61,7 @@ std::vector<ListRow> ListRows() {
          [](P &p) -> const EntityList & { return p.GetUpgradeByCastleLevelUp(); }},
         {"UnlockByCastleLevelUp", With<OcUnlockByCastleLevelUp>(),
          [](P &p) -> const EntityList & { return p.GetUnlockByCastleLevelUp(); }},
-        {"TradeTent", With<TradeTentShell>(), [](P &p) -> const EntityList & { return p.GeTradeTents(); }},
+        {"TradeTent", With<OcTradeTent>(), [](P &p) -> const EntityList & { return p.GeTradeTents(); }},
         {"CollectionZone", With<OcCollectionZone>(), [](P &p) -> const EntityList & { return p.GetCollectionZones(); }},
     };
 }
@@ -142,17 +142,16 @@ TEST_F(BuildingsProviderTest, ALevelWithoutAKindAnswersNothingWithoutALogLine) {
 }
 
 TEST_F(BuildingsProviderTest, AFlaggedBuildingLeavesEveryAnswerBeforeItsEntityIsRemoved) {
-    auto &hall = NewBuilding<OcTownHall, OcBuildTrigger, OcOpenIsland, TradeTentShell>("Hall");
-    hall.view->buildingData = &Definition("Hall", 3);
+    auto &hall = NewBuilding<OcTownHall, OcBuildTrigger, OcOpenIsland, OcTradeTent>("Hall");
+    CharacterFormation unserved;
+    MakeTent(hall, {&unserved}, {{1, 3}});
     Spawn(hall);
     hall.Get<OcOpenIsland>().IsActivate = true;
-    CharacterFormation unserved;
-    hall.Get<TradeTentShell>().availableFormations = {&unserved};
-    std::vector<engine::ObjectRef<OcTradeTent>> tents{&hall.Get<TradeTentShell>()};
+    std::vector<engine::ObjectRef<OcTradeTent>> tents{&hall.Get<OcTradeTent>()};
     CharacterFormation *formation = nullptr;
     auto &farm = SpawnBuilding<OcBuildTrigger>("Farm");
     ASSERT_EQ(buildings.GetTownHall(), hall.view.get());
-    ASSERT_EQ(buildings.GetTradeTentWithoutSeller(tents, formation), &hall.Get<TradeTentShell>());
+    ASSERT_EQ(buildings.GetTradeTentWithoutSeller(tents, formation), &hall.Get<OcTradeTent>());
 
     hall.Entity().isDestroyed(true);
 

@@ -5,17 +5,18 @@
 
 #include "engine/di/Scope.h"
 #include "engine/kernel/Time.h"
+#include "game/battle/formations/CharacterFormation.h"
 #include "game/buildings/components/BuildingComponents.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/zones/OcBuildTrigger.h"
 #include "game/characters/CharacterView.h"
+#include "game/config/tables/MarketsData.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/core/providers/BuildingsProvider.h"
 #include "game/core/providers/CharacterProvider.h"
-#include "game/core/providers/ProviderShells.h"
 #include "game/core/providers/TargetBuildingProvider.h"
 #include "game/core/providers/UpgradeProvider.h"
 #include "game/economy/bots/CcResourceHarvest.h"
@@ -25,6 +26,7 @@
 #include "game/economy/bots/OcProductionTransporterBot.h"
 #include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/production/OcProductionCurrency.h"
+#include "game/economy/trade/OcTradeTent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,6 +96,7 @@ protected:
     std::vector<std::unique_ptr<TestBuilding>> _buildings;
     std::vector<std::unique_ptr<TestCharacter>> _characters;
     std::vector<std::unique_ptr<game::BuildingData>> _definitions;
+    game::MarketsData markets;
 
     // A building named `name` with components Cs, not yet in the world.
     template <class... Cs> TestBuilding &NewBuilding(const std::string &name, int32_t level = 1) {
@@ -120,6 +123,26 @@ protected:
         (character.template Add<Cs>(), ...);
         character.view->CreateEntity(context, scope);
         return character;
+    }
+
+    // Makes the building a trade tent: level entry i takes queue i, and the
+    // market gives a row per listed level with that queue size.
+    game::OcTradeTent &MakeTent(TestBuilding &building, const std::vector<game::CharacterFormation *> &queues,
+                                const std::map<int32_t, int32_t> &maximumQueueSizeByLevel) {
+        const std::string id = building.object->name;
+        building.view->buildingData = &Definition(id, 9);
+        auto &tent = building.Get<game::OcTradeTent>();
+        tent.SetMarketsData(&markets);
+        for (game::CharacterFormation *queue : queues)
+            tent.levelData.emplace_back().characterFormation = queue;
+        for (auto [level, size] : maximumQueueSizeByLevel) {
+            game::MarketScheme &row = markets.MarketsTableData.emplace_back();
+            row.BuildingID = id;
+            row.BuildLV = level;
+            row.MaxQueue = size;
+        }
+        markets.ApplyData();
+        return tent;
     }
 
     // A building definition with its id and highest level.

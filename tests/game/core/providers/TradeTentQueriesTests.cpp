@@ -34,17 +34,17 @@ protected:
             formation.Items[static_cast<size_t>(i)].Character = _customer->view.get();
         return formation;
     }
-    TradeTentShell &Tent(const TentSpec &wanted, bool spawn = true) {
-        TestBuilding &building = NewBuilding<TradeTentShell>(wanted.name, wanted.level);
-        auto &tent = building.Get<TradeTentShell>();
-        tent.minOrderFormation = &Formation(wanted.queued, wanted.places, wanted.taken);
-        tent.availableFormations = {tent.minOrderFormation};
-        for (auto [level, size] : wanted.maximumQueueSizeByLevel)
-            tent.levelRows[level].maximumQueueSize = size;
+    // Every built level's entry takes the tent's one queue.
+    OcTradeTent &Tent(const TentSpec &wanted, bool spawn = true) {
+        TestBuilding &building = NewBuilding<OcTradeTent>(wanted.name, wanted.level);
+        CharacterFormation &queue = Formation(wanted.queued, wanted.places, wanted.taken);
+        const std::vector<CharacterFormation *> queues(static_cast<size_t>(std::max(wanted.level, 1)), &queue);
+        OcTradeTent &tent = MakeTent(building, queues, wanted.maximumQueueSizeByLevel);
         if (spawn)
             Spawn(building);
         return tent;
     }
+    static CharacterFormation *QueueOf(const OcTradeTent &tent) { return tent.LevelData()[0].CharacterFormation(); }
     static std::vector<engine::ObjectRef<OcTradeTent>> List(std::initializer_list<OcTradeTent *> tents) {
         std::vector<engine::ObjectRef<OcTradeTent>> list;
         for (OcTradeTent *tent : tents)
@@ -58,13 +58,13 @@ protected:
 TEST_F(TradeTentQueriesTest, MinOrderTentAnswersNothingWithoutABuiltLiveTent) {
     EXPECT_EQ(buildings.GetMinOrderTradeTent({}), nullptr);
 
-    TradeTentShell &unbuilt = Tent({.name = "Unbuilt", .level = 0});
-    TradeTentShell &flagged = Tent({.name = "Flagged"});
-    TradeTentShell &noEntity = Tent({.name = "NoEntity"}, false);
-    TradeTentShell &gone = Tent({.name = "Gone"});
+    OcTradeTent &unbuilt = Tent({.name = "Unbuilt", .level = 0});
+    OcTradeTent &flagged = Tent({.name = "Flagged"});
+    OcTradeTent &noEntity = Tent({.name = "NoEntity"}, false);
+    OcTradeTent &gone = Tent({.name = "Gone"});
     _buildings.back()->object->exists = false;
     flagged.Entity()->isDestroyed(true);
-    auto destroyed = std::make_unique<TradeTentShell>();
+    auto destroyed = std::make_unique<OcTradeTent>();
     auto list = List({&unbuilt, &flagged, &noEntity, &gone, destroyed.get(), nullptr});
     destroyed.reset();
 
@@ -95,17 +95,17 @@ TEST_F(TradeTentQueriesTest, MinOrderTentNeedsAFreePlaceWithinTheMarketQueueSize
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        TradeTentShell &tent = Tent(row.tent);
+        OcTradeTent &tent = Tent(row.tent);
         EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&tent})), row.isCandidate ? &tent : nullptr);
     }
 }
 
 TEST_F(TradeTentQueriesTest, MinOrderTentPicksTheShortestQueueAndTheFirstOfEqualOnes) {
-    TradeTentShell &full = Tent({.name = "Full", .queued = 0, .places = 1, .taken = 1});
-    TradeTentShell &long1 = Tent({.name = "Long", .queued = 2});
-    TradeTentShell &shortA = Tent({.name = "ShortA", .queued = 1});
-    TradeTentShell &shortB = Tent({.name = "ShortB", .queued = 1});
-    TradeTentShell &missingRow = Tent({.name = "MissingRow", .level = 7, .queued = 0});
+    OcTradeTent &full = Tent({.name = "Full", .queued = 0, .places = 1, .taken = 1});
+    OcTradeTent &long1 = Tent({.name = "Long", .queued = 2});
+    OcTradeTent &shortA = Tent({.name = "ShortA", .queued = 1});
+    OcTradeTent &shortB = Tent({.name = "ShortB", .queued = 1});
+    OcTradeTent &missingRow = Tent({.name = "MissingRow", .level = 7, .queued = 0});
 
     // The given list's order decides ties, not the group's.
     EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&full, &long1, &shortB, &shortA})), &shortB);
@@ -114,22 +114,23 @@ TEST_F(TradeTentQueriesTest, MinOrderTentPicksTheShortestQueueAndTheFirstOfEqual
     // A tent without a market row is skipped, even with the shortest queue.
     EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&missingRow, &long1})), &long1);
 
-    TradeTentShell &noQueue = Tent({.name = "NoQueue"});
-    noQueue.minOrderFormation = nullptr;
+    OcTradeTent &noQueue = Tent({.name = "NoQueue"});
+    noQueue.levelData.clear();
     EXPECT_EQ(buildings.GetMinOrderTradeTent(List({&noQueue})), nullptr);
 }
 
 TEST_F(TradeTentQueriesTest, TentWithoutSellerGivesTheFirstUnservedQueue) {
     auto seller = std::make_unique<CcSeller>();
-    TradeTentShell &unbuilt = Tent({.name = "Unbuilt", .level = 0});
-    TradeTentShell &served = Tent({.name = "Served"});
-    TradeTentShell &mixed = Tent({.name = "Mixed", .level = 2});
-    served.minOrderFormation->SetSeller(seller.get());
+    OcTradeTent &unbuilt = Tent({.name = "Unbuilt", .level = 0});
+    OcTradeTent &served = Tent({.name = "Served"});
+    OcTradeTent &mixed = Tent({.name = "Mixed", .level = 2});
+    QueueOf(served)->SetSeller(seller.get());
     CharacterFormation &servedQueue = Formation(0, 3, 0);
     servedQueue.SetSeller(seller.get());
     CharacterFormation &freeQueue = Formation(0, 3, 0);
-    mixed.availableFormations = {&servedQueue, &freeQueue};
-    unbuilt.minOrderFormation->Seller = {};
+    mixed.levelData[0].characterFormation = &servedQueue;
+    mixed.levelData[1].characterFormation = &freeQueue;
+    QueueOf(unbuilt)->Seller = {};
 
     CharacterFormation *formation = &servedQueue;
     EXPECT_EQ(buildings.GetTradeTentWithoutSeller(List({&unbuilt, &served, &mixed}), formation), &mixed);
@@ -142,5 +143,5 @@ TEST_F(TradeTentQueriesTest, TentWithoutSellerGivesTheFirstUnservedQueue) {
     // A seller whose object is gone no longer serves the queue.
     seller.reset();
     EXPECT_EQ(buildings.GetTradeTentWithoutSeller(List({&served}), formation), &served);
-    EXPECT_EQ(formation, served.minOrderFormation);
+    EXPECT_EQ(formation, QueueOf(served));
 }

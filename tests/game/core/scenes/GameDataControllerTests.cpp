@@ -3,6 +3,7 @@
 #include "game/core/scenes/GameDataLoadController.h"
 #include "game/core/scenes/IReset.h"
 #include "game/core/scenes/ISetLoadedData.h"
+#include "game/core/services/ApplicationVersion.h"
 #include "game/core/signals/AppSignals.h"
 
 #include "SceneFixture.h"
@@ -300,7 +301,7 @@ TEST_F(GameDataControllerTest, StampsBeforeEveryWrite) {
     Data().NoAdsOffer = std::make_shared<game::NoAdsOfferVo>();
     EXPECT_EQ(controller->GetNoAdsOffer(), Data().NoAdsOffer);
     EXPECT_EQ(Data().LastLevelIndex, 3);
-    EXPECT_EQ(Data().ApplicationVersion, std::string(game::GameDataController::ApplicationVersion));
+    EXPECT_EQ(Data().ApplicationVersion, std::string(game::ApplicationVersion()));
 
     controller->Save();
     RunTo(kernel.GetTime().FrameCount() + 12);

@@ -80,6 +80,8 @@ class NoIndicators final : public game::IUiCharactersIndicatorViewPresenter {
 public:
     void ShowMaxStackIndicator(engine::Transform &) override {}
     void HideMaxStackIndicator() override {}
+    void AddBuildingIndicator(game::GameEntity &) override {}
+    void RemoveBuildingIndicator(game::GameEntity &) override {}
     void Hide() override {}
     void Show() override {}
 };

@@ -183,6 +183,22 @@ TEST_F(Converters, ALevelChangeDropsTheHeldInputsAndRedrawsTheCounters) {
     EXPECT_EQ(quarry.ConverterView().Currencies.size(), 2u);
     EXPECT_EQ(quarry.ConverterView().converterOnView->collectionCurrencyView->Count(), 2);
     EXPECT_EQ(quarry.Counter("Wood").textMaximum->text, "15");
+
+    // A level change while pieces fly: the run stops, the pieces in the air land on the emptied counter.
+    Give(*wood, 10);
+    StandIn(*quarry.drop);
+    Run(0.25f);
+    game::UiCurrencyView &counter = quarry.Counter("Wood");
+    const int32_t launched = counter.ActivatedLootAnimationCount;
+    const int32_t inFlight = launched - counter.CompletedLootAnimationCount;
+    ASSERT_GT(inFlight, 0);
+    ASSERT_LT(launched, 10);
+    quarry.view->LevelUp(3);
+    Run(1.0f);
+    EXPECT_EQ(&quarry.Counter("Wood"), &counter) << "the counter of a kept input stays";
+    EXPECT_TRUE(counter.IsCompleted());
+    EXPECT_EQ(counter.AccumulatedProgressAmount, inFlight);
+    EXPECT_EQ(Balance("Wood"), 10 - launched) << "each launched piece is spent once, none after the change";
 }
 
 // ---- bad input ----

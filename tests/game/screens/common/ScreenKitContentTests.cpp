@@ -58,16 +58,30 @@ void ForEachComponent(const json &node, const std::function<void(const json &)> 
         ForEachComponent(child, visit);
 }
 
-TEST(ScreenKitContent, TheGeneratorRedrawsTheCheckedInSprites) {
-    const fs::path folder = fs::temp_directory_path() / ("ui-art-" + std::to_string(::getpid()));
+struct ArtFolder {
+    const char *name;
+    bool (*write)(const std::string &, std::string &);
+    const char *shippedFolder; // under the content folder
+};
+
+void PrintTo(const ArtFolder &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class ScreenKitArt : public ::testing::TestWithParam<ArtFolder> {};
+
+TEST_P(ScreenKitArt, TheGeneratorRedrawsTheCheckedInSprites) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("ui-art-" + std::string(GetParam().name) + std::to_string(::getpid()));
+    const fs::path kShipped = kContent / GetParam().shippedFolder;
     std::string error;
-    ASSERT_TRUE(game::ui_art::WriteAll(folder.string(), error)) << error;
+    ASSERT_TRUE(GetParam().write(folder.string(), error)) << error;
     std::set<std::string> generated;
     for (const auto &entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         generated.insert(name);
         const std::string fresh = ReadBytes(entry.path());
-        const std::string shipped = ReadBytes(kContent / "Ui" / "Sprites" / name);
+        const std::string shipped = ReadBytes(kShipped / name);
         ASSERT_FALSE(shipped.empty()) << name << " is not checked in; run scripts/make-ui-art";
         if (fresh == shipped)
             continue;
@@ -94,11 +108,16 @@ TEST(ScreenKitContent, TheGeneratorRedrawsTheCheckedInSprites) {
             << name;
     }
     std::set<std::string> shipped;
-    for (const auto &entry : fs::directory_iterator(kContent / "Ui" / "Sprites"))
+    for (const auto &entry : fs::directory_iterator(kShipped))
         shipped.insert(entry.path().filename().string());
     EXPECT_EQ(shipped, generated) << "a sprite without shapes, or shapes never written";
     fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, ScreenKitArt,
+                         ::testing::Values(ArtFolder{"Sprites", &game::ui_art::WriteAll, "Ui/Sprites"},
+                                           ArtFolder{"Icons", &game::ui_art::WriteIcons, "Icons"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScreenKitContent, EveryLabelKeyHasAnEnglishAndAJapaneseText) {
     const json english = json::parse(ReadBytes(kContent / "sdk" / "texts" / "English.json"));

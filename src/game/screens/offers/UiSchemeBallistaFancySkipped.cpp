@@ -1,0 +1,15 @@
+#include "game/screens/offers/UiSchemeBallistaFancySkipped.h"
+
+#include "game/screens/UiBallistaButtonFancyView.h"
+#include "game/screens/UiBattleActivateView.h"
+#include "game/screens/hud/UiHintsView.h"
+
+namespace game {
+
+void UiSchemeBallistaFancySkipped::Initialize() {
+    AddView<UiBallistaButtonFancyView>();
+    AddView<UiHintsView>();
+    AddView<UiBattleActivateView>();
+}
+
+} // namespace game
