@@ -228,7 +228,8 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
         ASSERT_NE(graph, nullptr);
         EXPECT_FALSE(graph->IsBroken()) << "every task it names exists";
         // A worker bot's graph is a tree; fighting units run state machines.
-        if (root.GetComponent<game::CcResourceHarvest>() == nullptr) {
+        const bool isHarvester = root.GetComponent<game::CcResourceHarvest>() != nullptr;
+        if (!isHarvester) {
             EXPECT_EQ(graph->Kind(), engine::GraphKind::StateMachine);
         }
 
@@ -248,12 +249,16 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
         for (const char *anchor : {"VfxPointDeath", "ShieldSpawnRoot"})
             EXPECT_NE(animator->GameObject().FindChild(anchor), nullptr) << anchor;
 
-        // The leader's weapons strike through triggers and clips of his own animator.
+        // The leader's and the harvester's weapons strike through triggers and
+        // clips of their own animator.
         const auto *selector = root.GetComponent<game::CcWeaponSelector>();
-        EXPECT_EQ(selector != nullptr, info.isMainPlayer) << "pre-placed fighters hold no weapon selector";
+        EXPECT_EQ(selector != nullptr, info.isMainPlayer || isHarvester)
+            << "pre-placed fighters hold no weapon selector";
         if (selector == nullptr)
             continue;
-        EXPECT_EQ(selector->weaponSelectorData.size(), 6u) << "every shipped weapon";
+        if (info.isMainPlayer) {
+            EXPECT_EQ(selector->weaponSelectorData.size(), 6u) << "every shipped weapon";
+        }
         for (const game::WeaponSelectorData &row : selector->weaponSelectorData) {
             ASSERT_NE(row.weaponData, nullptr);
             EXPECT_NE(row.root.Get(), nullptr);
@@ -268,7 +273,7 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
         }
     }
     EXPECT_EQ(templated, (std::set<std::string>{"Leader", "Swordsman", "Archer", "Knight", "EnemySwordsman",
-                                                "EnemyArcher", "EnemyBoss", "TowerGuard"}));
+                                                "EnemyArcher", "EnemyBoss", "TowerGuard", "Harvester"}));
     EXPECT_NE(config.GetCharacterPrefabMainPlayer(), nullptr);
     for (const engine::LogLine &line : log.Lines())
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;

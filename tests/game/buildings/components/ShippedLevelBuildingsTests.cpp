@@ -33,7 +33,7 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
         return buildings.size() == 10 && std::all_of(buildings.begin(), buildings.end(),
-                                                    [](game::BuildingView *b) { return b->Entity() != nullptr; });
+                                                     [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 

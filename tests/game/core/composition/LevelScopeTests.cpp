@@ -373,8 +373,9 @@ TEST_F(LevelScopeTest, EntityWorldWiring) {
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->IsInitialized());
     EXPECT_EQ(ClassesOfAll<engine::ISystem>(*level), kSystems + Names<Cleaner>());
-    EXPECT_EQ(runner->MainSystems().InitializeCount(), 4u)
-        << "the upgrade-zone re-check, the build zones, the production displays and the trade tents";
+    EXPECT_EQ(runner->MainSystems().InitializeCount(), 8u)
+        << "the upgrade-zone re-check, the build zones, the production displays, the four bot spawners and the trade "
+           "tents";
     EXPECT_EQ(runner->MainSystems().ExecuteCount(), 28u);
     EXPECT_EQ(runner->MainSystems().CleanupCount(), 2u) << "squad repair and the destroyed-entity cleanup";
     EXPECT_EQ(ClassesOfAll<engine::ICleanupSystem>(*level), (Names<SquadRepairExecuteSystem, Cleaner>()));
