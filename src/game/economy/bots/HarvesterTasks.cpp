@@ -39,8 +39,10 @@ void ShowMarker(UiView *marker, bool isShow) {
         marker->Show(isShow);
 }
 
+// A zone's flight stays set until its last item lands, after its timeline
+// has ended: that is when the pile may take the next drop.
 bool IsPlaying(const std::optional<engine::Sequence> &sequence) {
-    return sequence.has_value() && sequence->IsActive();
+    return sequence.has_value();
 }
 
 int32_t BuildingLevelOf(const OcCollectionZone &zone) {

@@ -243,8 +243,8 @@ TEST_F(Harvester, UnloadsWhatThePileHasRoomForAndShowsTheStorageMarkerWhenFull) 
         int expectedFlights;
         bool expectedMarker;
     };
-    for (const Case &row : {Case{"6 of 8 stocked", 6, 2, false}, Case{"8 of 8 stocked", 8, 0, true},
-                            Case{"over the maximum", 9, 0, true}}) {
+    for (const Case &row : {Case{"room for every item", 0, 5, false}, Case{"6 of 8 stocked", 6, 2, false},
+                            Case{"8 of 8 stocked", 8, 0, true}, Case{"over the maximum", 9, 0, true}}) {
         SCOPED_TRACE(row.name);
         Building(10, 8);
         InjectKeep();
@@ -259,8 +259,14 @@ TEST_F(Harvester, UnloadsWhatThePileHasRoomForAndShowsTheStorageMarkerWhenFull) 
         host.Update(kFrame);
         EXPECT_EQ(static_cast<int>(currency.started.size()), row.expectedFlights);
         EXPECT_EQ(storageMarker->IsShow(), row.expectedMarker);
+        // The flight's timeline ends long before its items land in the pile.
+        engine::TweenRunner::Main().Update(1.0f, 1.0f);
         host.Update(kFrame);
-        EXPECT_EQ(currency.sequences, row.expectedFlights > 0 ? 1 : 0) << "a running flight is waited for";
+        EXPECT_EQ(currency.sequences, row.expectedFlights > 0 ? 1 : 0) << "a flight still in the air is waited for";
+        EXPECT_EQ(static_cast<int>(formation->lootAnimations.size()), row.stocked + row.expectedFlights)
+            << "each carried item takes one slot";
+        currency.LandAll();
+        EXPECT_EQ(static_cast<int>(bot.Stack().size()), 5 - row.expectedFlights);
     }
 }
 
