@@ -26,12 +26,14 @@
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/economy/bots/BotTypes.h"
 #include "game/economy/production/ProductionTypes.h"
 #include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
 #include "game/screens/common/UiCanvasViews.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
+#include "game/ui_framework/LocalizationItem.h"
 #include "game/ui_framework/UiView.h"
 #include "game/ui_framework/UiViewCanvasGroup.h"
 #include "game/ui_framework/UiViewCanvasParent.h"
@@ -169,13 +171,15 @@ public:
         game::UiCurrencyView::RegisterType(types);    // the zone canvases' counters
         game::UiViewCanvasGroup::RegisterType(types); // bases of the world canvases' views
         game::UiViewCanvasParent::RegisterType(types);
-        game::RegisterWorldCanvasViewTypes(types);  // building markers, the converter canvas, counter collections
-        game::RegisterCanvasViewRows(types);        // the collect canvas's view
-        game::RegisterFormationTypes(types);        // the piles' slots and the barracks' squad layouts
-        game::RegisterProductionTypes(types);       // producers, converters and collection zones
-        game::OcTradeTent::RegisterType(types);     // the main level's market
-        game::SoundFxData::RegisterType(types);     // named by the leader's definition,
-        game::UpgradeSequence::RegisterType(types); // as are his stat sequences
+        game::RegisterWorldCanvasViewTypes(types);   // building markers, the converter canvas, counter collections
+        game::RegisterCanvasViewRows(types);         // the collect canvas's view
+        game::RegisterFormationTypes(types);         // the piles' slots and the barracks' squad layouts
+        game::RegisterProductionTypes(types);        // producers, converters and collection zones
+        game::RegisterBotTypes(types);               // the Keep's harvester spawner and setters
+        game::LocalizationItem::RegisterType(types); // rows of the harvester's markers' texts
+        game::OcTradeTent::RegisterType(types);      // the main level's market
+        game::SoundFxData::RegisterType(types);      // named by the leader's definition,
+        game::UpgradeSequence::RegisterType(types);  // as are his stat sequences
         game::CharacterData::RegisterType(types);
         engine::GraphOwner::RegisterTypes(types); // the leader's template
         game::CharacterView::RegisterType(types);

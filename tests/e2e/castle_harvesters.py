@@ -89,7 +89,11 @@ def main():
     cap = [(x, y) for y, row in enumerate(rows) for x, pixel in enumerate(row)
            if all(abs(a - b) <= 6 for a, b in zip(pixel, HARVESTER_CAP))]
     assert len(cap) >= 150, f"the harvester is not in the frame ({len(cap)} cap pixels)"
-    top = min(y for _, y in cap)
+    # The cap's top row: a stray edge pixel of the cap's colour elsewhere (a marker's rim) is not the cap.
+    per_row = {}
+    for _, y in cap:
+        per_row[y] = per_row.get(y, 0) + 1
+    top = min(y for y, count in per_row.items() if count >= 5)
     # The storage marker, a pill wider than the round full-pile badge beside it, floats over the cap.
     widest = max(longest_run(rows[y], MARKER) for y in range(max(0, top - 120), top))
     assert widest >= 120, f"no storage marker over the harvester (widest badge run {widest} px)"

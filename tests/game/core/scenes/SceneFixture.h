@@ -10,6 +10,7 @@
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/IConfigResources.h"
 #include "game/config/tables/IslandsData.h"
+#include "game/config/tables/KeepsData.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/level/INavMeshController.h"
 #include "game/core/services/IApplicationState.h"
@@ -48,7 +49,7 @@ public:
     IslandsResources() {
         // The definitions the shipped main level's buildings name.
         for (const char *id :
-             {"Castle", "Sawmill", "Quarry", "Farm", "Market", "Workshop", "Barracks", "Camp", "Forge"}) {
+             {"Castle", "Sawmill", "Quarry", "Farm", "Market", "Workshop", "Barracks", "Camp", "Forge", "Keep"}) {
             auto building = std::make_unique<game::BuildingData>();
             building->SetIdentity(std::string("Game/Buildings/") + id, id);
             buildings.push_back(std::move(building));
@@ -56,12 +57,17 @@ public:
             upgrade->SetIdentity(std::string("Game/Buildings/") + id + "UpgradeData", std::string(id) + "UpgradeData");
             buildings.push_back(std::move(upgrade));
         }
+        keeps.KeepsTableData = {{"Keep", 20.0f, "Wood"}};
+        keeps.ApplyData();
     }
 
     game::IslandsData islands;
+    game::KeepsData keeps; // the Keep's harvester rows, for the level's setters
     std::vector<std::unique_ptr<engine::Asset>> buildings;
 
     engine::Asset *Load(const std::string &path) override {
+        if (path == game::GameConfig::PathKeepsData)
+            return &keeps;
         return path == game::GameConfig::PathIslandsData ? &islands : nullptr;
     }
     std::vector<engine::Asset *> LoadAll(const std::string &folder) override {
