@@ -97,8 +97,8 @@ void ZonePayment::StartBatch(GameEntity &entity, CanvasBuild &canvas, TriggerZon
     const int32_t remaining = counter->Remaining();
     if (remaining <= 0 || !counter->IsCompleted())
         return;
-    // Sized once: pieces in the air for other zones are not subtracted, and
-    // arrivals spend without checking the balance again.
+    // Sized once: pieces in the air for other zones are not subtracted; each
+    // arrival checks the balance again.
     const int32_t amount = std::min(remaining, _currencyController.GetAmount(*price->Currency()));
     if (amount <= 0)
         return;
@@ -122,8 +122,15 @@ void ZonePayment::StartBatch(GameEntity &entity, CanvasBuild &canvas, TriggerZon
 }
 
 void ZonePayment::OnArrival(GameEntity &entity, UiCurrencyView &counter, const CurrencyAmount &piece) {
-    counter.IncrementProgress(piece.Amount());
-    _currencyController.SpendCurrency(std::make_shared<CurrencyAmount>(piece.Currency(), piece.Amount()), true);
+    // Batches are sized from the balance when they start, so two zones paid
+    // at once can have more pieces in the air than the player holds: a piece
+    // the balance no longer covers pays nothing.
+    const int32_t held = piece.Currency() != nullptr ? _currencyController.GetAmount(*piece.Currency()) : 0;
+    const int32_t amount = std::min(piece.Amount(), held);
+    if (amount <= 0)
+        return;
+    counter.IncrementProgress(amount);
+    _currencyController.SpendCurrency(std::make_shared<CurrencyAmount>(piece.Currency(), amount), true);
     Save(entity, counter);
     counter.ShowAmount(counter.Remaining());
 }

@@ -231,7 +231,7 @@ TEST_F(BuildZones, ABatchEndingAfterTheLeaderMovedOnPaysOnlyTheZoneHeStandsIn) {
     StandIn(left);
     Run(0.4f);
     ASSERT_EQ(launches.size(), 4u);
-    Give(*wood, 12);
+    Give(*wood, 14);
     StandIn(right);
     Run(3.0f);
     EXPECT_EQ(Saved(left, "Wood", true), 4);

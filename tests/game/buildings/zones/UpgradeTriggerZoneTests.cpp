@@ -5,6 +5,7 @@
 
 #include "game/buildings/components/OcProductionAdvancedCharacter.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace payment_test {
@@ -226,15 +227,15 @@ TEST_F(UpgradeZones, ABatchEndingAfterTheLeaderMovedOnPaysOnlyTheZoneHeStandsIn)
     StandIn(left);
     Run(0.4f); // all four launched, none landed yet
     ASSERT_EQ(launches.size(), 4u);
-    Give(*gold, 12); // a reward arrives while they fly
+    Give(*gold, 14); // a reward arrives while they fly
     StandIn(right);
     Run(3.0f);
     EXPECT_EQ(Saved(left, "Gold"), 4) << "the batch that ended after he left started nothing more";
     EXPECT_EQ(Count("start upgrade Right"), 1u);
-    EXPECT_EQ(Balance("Gold"), -2) << "the right batch was sized before the left pieces landed";
+    EXPECT_EQ(Balance("Gold"), 0);
 }
 
-TEST_F(UpgradeZones, PiecesStillFlyingFromAZoneJustLeftCanTakeTheBalanceBelowZero) {
+TEST_F(UpgradeZones, PiecesStillFlyingFromAZoneJustLeftNeverTakeTheBalanceBelowZero) {
     lootData.lootDropOnSpendData.durationFlyToTarget = 0.6f;
     Site &left = GoldZone("Left", {0, 0, 0}, 10);
     Site &right = GoldZone("Right", {6, 0, 0}, 10);
@@ -242,14 +243,18 @@ TEST_F(UpgradeZones, PiecesStillFlyingFromAZoneJustLeftCanTakeTheBalanceBelowZer
     Give(*gold, 6);
     StandIn(left);
     Run(0.25f); // some of six launched, none landed
-    const size_t fromLeft = launches.size();
-    ASSERT_GT(fromLeft, 0u);
+    const int32_t fromLeft = static_cast<int32_t>(launches.size());
+    ASSERT_GT(fromLeft, 0);
     StandIn(right); // sized at the balance of 6: nothing in the air is subtracted
-    Run(3.0f);
-    EXPECT_EQ(Saved(left, "Gold"), static_cast<int32_t>(fromLeft));
-    EXPECT_EQ(Saved(right, "Gold"), 6);
-    EXPECT_EQ(Balance("Gold"), -static_cast<int32_t>(fromLeft));
-    EXPECT_EQ(*gameData->Currencies->Find("Gold"), -static_cast<int32_t>(fromLeft)) << "saved so";
+    int32_t lowest = Balance("Gold");
+    for (int i = 0; i < 180; ++i) {
+        Tick();
+        lowest = std::min(lowest, Balance("Gold"));
+    }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(Saved(left, "Gold"), fromLeft);
+    EXPECT_EQ(Saved(right, "Gold"), 6 - fromLeft) << "the pieces the balance no longer covered paid nothing";
+    EXPECT_EQ(*gameData->Currencies->Find("Gold"), 0) << "saved so";
 }
 
 TEST_F(UpgradeZones, PanelsOpenAndCloseByZoneKind) {
