@@ -1,6 +1,7 @@
 // The trade tent's per-frame lookups (customers and sellers ask them every
 // frame) and a redraw of a pile whose fill changed, over the tent tests'
-// fixture: a tent at level 3 with three levels of rows and a pile of 10.
+// fixture: a tent at level 3 with three levels of rows and a pile of 10,
+// its currencies pooled.
 // Once warm none of them allocates.
 //
 // Closing note: the allocation counters are the goal (0 per call once
@@ -18,6 +19,12 @@ namespace {
 class Market final : public trade_test::TradeTentFixture {
 public:
     Market() {
+        // Pooled as the shipped currencies are, so a redraw takes and returns pool items.
+        for (const auto &currency : definitions) {
+            std::vector<std::string> errors;
+            currency->ReadJson(R"({"type": "CurrencyData", "fields": {"poolCount": 20}})", "bench", errors);
+        }
+        pool->Initialize();
         Row("Market", 1, {{"Wood", 100}});
         Row("Market", 2, {{"Stone", 100}});
         Row("Market", 3, {{"Gold", 100}});
