@@ -131,12 +131,45 @@ TEST_F(BehaviourRun, TheLeaderWalksToACollectableAndStrikesItUntilItYields) {
 
     // The pieces land where it stood.
     RunFrames(120);
-    int32_t onTheGround = 0;
+    std::vector<engine::ObjectRef<game::LootAnimation>> pieces;
     for (game::LootAnimation *loot : services.scenes->FindObjectsOfType<game::LootAnimation>(false)) {
         EXPECT_LT(glm::distance(loot->GetTransform().Position(), bushAt), 3.0f) << "a piece lies by the collectable";
-        ++onTheGround;
+        pieces.emplace_back(loot);
     }
-    EXPECT_GT(onTheGround, 0) << "it yields pieces on the ground";
+    ASSERT_FALSE(pieces.empty()) << "it yields pieces on the ground";
+
+    // Walked over them, he stacks each one.
+    int32_t stacked = 0;
+    auto stackSubscription = leader.OnStack().Subscribe([&](const game::CurrencyAmountPtr &amount) {
+        EXPECT_EQ(amount != nullptr ? amount->Id() : "", "Meat");
+        ++stacked;
+    });
+    const auto isStacked = [&](const engine::ObjectRef<game::LootAnimation> &piece) {
+        return piece && piece->GetTransform().Parent() == leader.stackRoot.Get();
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const engine::ObjectRef<game::LootAnimation> *next = nullptr;
+            for (const auto &piece : pieces)
+                next = next == nullptr && piece && !isStacked(piece) ? &piece : next;
+            if (next == nullptr) {
+                Stick(*scope, {0.0f, 0.0f});
+                return true;
+            }
+            const glm::vec3 toPiece = (*next)->GetTransform().Position() - leader.GetTransform().Position();
+            const glm::vec2 flat(toPiece.x, toPiece.z);
+            // Close by, he keeps walking past it: a piece waits for a moving leader.
+            Stick(*scope, glm::length(flat) > 0.3f ? glm::normalize(flat) : glm::vec2(1.0f, 0.0f));
+            return false;
+        },
+        900))
+        << "every piece ends in his stack";
+    RunFrames(30);
+    EXPECT_EQ(stacked, static_cast<int32_t>(pieces.size())) << "one OnStack a piece";
+    EXPECT_EQ(leader.Stack().size(), pieces.size());
+    for (const auto &piece : pieces)
+        EXPECT_TRUE(isStacked(piece)) << "each piece is laid on his stack root";
+    stackSubscription.Dispose();
     ExpectNoError();
 }
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -49,8 +48,10 @@ private:
     SceneManager &_scenes;
     std::vector<ObjectRef<T>> _members;
     // Where each member stands in `_members`, by handle slot, so leaving is
-    // one swap even when a level's worth of members goes at once.
-    std::unordered_map<uint32_t, size_t> _positions;
+    // one swap even when a level's worth of members goes at once. Indexed by
+    // slot (kNone where none stands) so that a warm set joins without allocating.
+    static constexpr size_t kNone = SIZE_MAX;
+    std::vector<size_t> _positions;
     uint64_t _version = 0;
     std::vector<ObjectRef<T>> _ordered;
     uint64_t _orderedVersion = UINT64_MAX;
@@ -63,13 +64,17 @@ template <class T> void RunningSet<T>::Join(T &member) {
         return;
     RunningSet &set = Of(*scenes);
     ObjectHandle handle = static_cast<const Object &>(member).Handle();
-    auto [at, isNew] = set._positions.try_emplace(handle.index, set._members.size());
-    if (!isNew && set._members[at->second] == &member)
+    if (handle.index >= set._positions.size())
+        set._positions.resize(handle.index + 1, kNone);
+    size_t &at = set._positions[handle.index];
+    if (at != kNone && set._members[at] == &member)
         return;
-    if (isNew)
+    if (at == kNone) {
+        at = set._members.size();
         set._members.emplace_back(&member);
-    else
-        set._members[at->second] = ObjectRef<T>(&member); // the slot's earlier holder is gone
+    } else {
+        set._members[at] = ObjectRef<T>(&member); // the slot's earlier holder is gone
+    }
     ++set._version;
 }
 
@@ -78,11 +83,11 @@ template <class T> void RunningSet<T>::Leave(T &member) {
     if (scenes == nullptr)
         return;
     RunningSet &set = Of(*scenes);
-    auto at = set._positions.find(static_cast<const Object &>(member).Handle().index);
-    if (at == set._positions.end() || set._members[at->second] != &member)
+    const uint32_t index = static_cast<const Object &>(member).Handle().index;
+    const size_t position = index < set._positions.size() ? set._positions[index] : kNone;
+    if (position == kNone || set._members[position] != &member)
         return;
-    size_t position = at->second;
-    set._positions.erase(at);
+    set._positions[index] = kNone;
     if (position + 1 != set._members.size()) {
         set._members[position] = set._members.back();
         set._positions[set._members[position].Handle().index] = position;

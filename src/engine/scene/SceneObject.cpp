@@ -5,8 +5,48 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// Handles taken before hooks run (hooks may add, remove or destroy anything).
+// The usual few live on the stack, so toggling and moving objects allocates
+// nothing; a longer list moves to the heap.
+class HandleSnapshot {
+public:
+    template <class List, class Keep> HandleSnapshot(const List &list, Keep keep) {
+        for (const auto &item : list) {
+            if (keep(*item))
+                Push(item->Handle());
+        }
+    }
+    template <class List>
+    explicit HandleSnapshot(const List &list) : HandleSnapshot(list, [](const auto &) { return true; }) {}
+
+    const ObjectHandle *begin() const { return _heap.empty() ? _inline.data() : _heap.data(); }
+    const ObjectHandle *end() const { return begin() + _count; }
+
+private:
+    void Push(ObjectHandle handle) {
+        if (_heap.empty() && _count < _inline.size()) {
+            _inline[_count++] = handle;
+            return;
+        }
+        if (_heap.empty())
+            _heap.assign(_inline.begin(), _inline.begin() + static_cast<std::ptrdiff_t>(_count));
+        _heap.push_back(handle);
+        _count = _heap.size();
+    }
+
+    std::array<ObjectHandle, 16> _inline;
+    std::vector<ObjectHandle> _heap;
+    size_t _count = 0;
+};
+
+} // namespace
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
@@ -90,10 +130,7 @@ void SceneObject::RefreshActivation() {
     _activeInHierarchy = _activeSelf && parentActive;
 
     // Hooks may add, remove or destroy anything, so walk snapshots of handles.
-    std::vector<ObjectHandle> components;
-    components.reserve(_components.size());
-    for (const auto &c : _components)
-        components.push_back(c->Handle());
+    const HandleSnapshot components(_components);
     for (ObjectHandle handle : components) {
         if (Object::Resolve(self) == nullptr)
             return;
@@ -107,10 +144,7 @@ void SceneObject::RefreshActivation() {
     }
     if (Object::Resolve(self) == nullptr)
         return;
-    std::vector<ObjectHandle> children;
-    children.reserve(_children.size());
-    for (const auto &c : _children)
-        children.push_back(c->Handle());
+    const HandleSnapshot children(_children);
     for (ObjectHandle handle : children) {
         if (Object::Resolve(self) == nullptr)
             return;
@@ -188,12 +222,7 @@ void SceneObject::AddCalled(int delta) {
 void SceneObject::NotifyRunning(void (Component::*hook)()) {
     // Hooks may add, remove or destroy anything, so walk a snapshot of handles.
     ObjectHandle self = Handle();
-    std::vector<ObjectHandle> components;
-    components.reserve(_components.size());
-    for (const auto &c : _components) {
-        if (c->_isRunning)
-            components.push_back(c->Handle());
-    }
+    const HandleSnapshot components(_components, [](const Component &c) { return c.IsActiveAndEnabled(); });
     for (ObjectHandle handle : components) {
         if (Object::Resolve(self) == nullptr)
             return;

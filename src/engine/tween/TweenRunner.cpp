@@ -28,6 +28,12 @@ class CallBody final : public detail::ITweenBody {
 public:
     explicit CallBody(std::function<void()> callback) : _callback(std::move(callback)) {}
 
+    // Ready for another delayed call.
+    void Reset(std::function<void()> callback) {
+        _callback = std::move(callback);
+        _fired = false;
+    }
+
     void Apply(float progress) override {
         if (progress < 1.0f) {
             _fired = false;
@@ -107,7 +113,15 @@ Tween TweenRunner::Punch(std::function<glm::vec3()> getter, std::function<void(g
 }
 
 Tween TweenRunner::DelayedCall(float delay, std::function<void()> callback) {
-    Tween tween(this, Create(std::make_unique<CallBody>(std::move(callback)), delay, false));
+    std::unique_ptr<detail::ITweenBody> body;
+    if (_spareCalls.empty()) {
+        body = std::make_unique<CallBody>(std::move(callback));
+    } else {
+        body = std::move(_spareCalls.back());
+        _spareCalls.pop_back();
+        static_cast<CallBody &>(*body).Reset(std::move(callback));
+    }
+    Tween tween(this, Create(std::move(body), delay, false));
     tween.SetEase(Ease::Linear);
     return tween;
 }
@@ -236,7 +250,13 @@ detail::TweenId TweenRunner::Create(std::unique_ptr<detail::ITweenBody> body, fl
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
     }
-    auto state = std::make_unique<detail::TweenState>();
+    std::unique_ptr<detail::TweenState> state;
+    if (_spareStates.empty()) {
+        state = std::make_unique<detail::TweenState>();
+    } else {
+        state = std::move(_spareStates.back());
+        _spareStates.pop_back();
+    }
     state->id = {index, _slots[index].generation};
     state->isSequence = isSequence;
     state->duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
@@ -529,13 +549,27 @@ void TweenRunner::Collect() {
     // Freeing a callback may kill more tweens: those leave the active list
     // before their slots can be reused.
     while (!_graveyard.empty()) {
-        std::vector<uint32_t> dead;
-        dead.swap(_graveyard);
-        for (uint32_t index : dead) {
-            _slots[index].state.reset();
+        _dead.clear();
+        _dead.swap(_graveyard);
+        for (uint32_t index : _dead) {
+            Recycle(std::move(_slots[index].state));
             _free.push_back(index);
         }
         std::erase_if(_active, gone);
+    }
+    _dead.clear();
+}
+
+void TweenRunner::Recycle(std::unique_ptr<detail::TweenState> state) {
+    if (!state)
+        return;
+    std::unique_ptr<detail::ITweenBody> body = std::move(state->body);
+    // Clearing drops the callbacks, which may kill more tweens: those join the graveyard.
+    *state = detail::TweenState{};
+    _spareStates.push_back(std::move(state));
+    if (body && dynamic_cast<CallBody *>(body.get()) != nullptr) {
+        static_cast<CallBody &>(*body).Reset(nullptr);
+        _spareCalls.push_back(std::move(body));
     }
 }
 

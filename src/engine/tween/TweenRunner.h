@@ -85,6 +85,7 @@ private:
     };
 
     detail::TweenId Create(std::unique_ptr<detail::ITweenBody> body, float duration, bool isSequence);
+    void Recycle(std::unique_ptr<detail::TweenState> state);
     void Reserve(bool isSequence);
     detail::TweenState *Editable(detail::TweenId sequence);
 
@@ -104,6 +105,10 @@ private:
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _active;    // top-level, in creation order
     std::vector<uint32_t> _graveyard; // killed, freed once no callback is running
+    std::vector<uint32_t> _dead;      // the graveyard being freed; both keep their room
+    // Records and delayed-call bodies of ended tweens, reused so a warm runner allocates nothing.
+    std::vector<std::unique_ptr<detail::TweenState>> _spareStates;
+    std::vector<std::unique_ptr<detail::ITweenBody>> _spareCalls;
     size_t _tweenCapacity = kDefaultTweenCapacity;
     size_t _sequenceCapacity = kDefaultSequenceCapacity;
     size_t _tweenCount = 0;

@@ -247,6 +247,36 @@ std::vector<LifecycleCase> LifecycleCases() {
 INSTANTIATE_TEST_SUITE_P(Table, ComponentLifecycle, ::testing::ValuesIn(LifecycleCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Hooks are called over handle snapshots that hold 16 on the stack and move
+// to the heap beyond: every width reaches each part once, in order.
+TEST_F(SceneFixture, HooksReachEveryPartOfAWideObject) {
+    for (const int width : {1, 16, 17, 40}) {
+        SCOPED_TRACE(width);
+        SceneObject &parent = Make("P" + std::to_string(width), nullptr, false);
+        SceneObject &watched = Make("W" + std::to_string(width), nullptr, false);
+        std::vector<std::string> disabled(static_cast<size_t>(width), parent.Name() + ".OnDisable");
+        std::vector<std::string> told;
+        for (int i = 0; i < width; ++i) {
+            parent.AddComponent<Recorder>();
+            watched.AddComponent<HierarchyWatcher>();
+            told.push_back(watched.Name() + ".OnChildrenChanged(1)");
+        }
+        for (int i = 0; i < width; ++i) {
+            const std::string name = parent.Name() + "C" + std::to_string(i);
+            Make(name, &parent);
+            disabled.push_back(name + ".OnDisable");
+        }
+        journal.clear();
+        parent.SetActive(false);
+        EXPECT_EQ(journal, disabled);
+
+        SceneObject &moved = Make("M" + std::to_string(width), nullptr, false);
+        journal.clear();
+        moved.GetTransform().SetParent(&watched.GetTransform());
+        EXPECT_EQ(journal, told);
+    }
+}
+
 // ---- destruction and weak references ----
 
 TEST_F(SceneFixture, RefToDestroyedObjectReadsNone) {

@@ -379,6 +379,31 @@ TEST_F(TweenRunnerTest, StaleHandleNeverControlsAReusedSlot) {
     EXPECT_FALSE(Tween().IsActive());
 }
 
+TEST_F(TweenRunnerTest, ADelayedCallMadeAfterAnotherEndedStartsFresh) {
+    // The runner reuses ended tweens' records: nothing of the first call may carry over.
+    int target = 0;
+    auto held = std::make_shared<int>(0);
+    int first = 0;
+    runner.DelayedCall(0.25f, [&first, held] { ++first; }).SetIgnoreTimeScale().SetTarget(&target).SetDelay(0.25f);
+    Advance(runner, 1.0f);
+    ASSERT_EQ(first, 1);
+    EXPECT_EQ(held.use_count(), 1) << "an ended call lets go of its callback";
+
+    int second = 0;
+    Tween next = runner.DelayedCall(0.5f, [&second] { ++second; });
+    runner.Update(0.0f, 1.0f);
+    EXPECT_EQ(second, 0) << "it runs on scaled time";
+    EXPECT_EQ(runner.KillAll(&target), 0) << "it has no target";
+    runner.Update(0.25f, 0.25f);
+    EXPECT_EQ(second, 0) << "no delay beyond its own";
+    runner.Update(0.25f, 0.25f);
+    EXPECT_EQ(second, 1);
+    Advance(runner, 2.0f);
+    EXPECT_EQ(second, 1) << "once";
+    EXPECT_EQ(first, 1);
+    EXPECT_FALSE(next.IsActive());
+}
+
 TEST_F(TweenRunnerTest, UpdateFromInsideAnUpdateIsRefused) {
     LogCapture log;
     runner.DelayedCall(0.1f, [&] { runner.Update(5.0f, 5.0f); });

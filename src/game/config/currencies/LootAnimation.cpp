@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/behaviour/Blackboard.h"
 #include "engine/camera/Camera.h"
+#include "engine/di/Injectors.h"
 #include "engine/kernel/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Random.h"
@@ -654,6 +655,8 @@ void LootAnimation::SetLayer(std::string_view layerName) {
 
 void LootAnimation::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<LootAnimation>("LootAnimation").Field("view", &LootAnimation::view);
+    // Items made at run time get their services through the factory's inject step.
+    engine::Injectors::Shared().Register<LootAnimation>();
 }
 
 } // namespace game

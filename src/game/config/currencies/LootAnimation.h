@@ -83,6 +83,12 @@ public:
                    IBattleController *battleController);
     // A fresh fly-complete stream; earlier subscribers hear nothing of later flights.
     virtual void Init() {
+        // A stream nobody watches is kept: a new one for every pool take would allocate.
+        if (_onFlyCompleteOwner && !_onFlyCompleteOwner->IsCompleted() && !_onFlyCompleteOwner->HasObservers()) {
+            _onFlyComplete = _onFlyCompleteOwner.get();
+            _isReleased = false;
+            return;
+        }
         ReleaseFlyCompleteStream();
         _onFlyCompleteOwner = std::make_unique<engine::Subject<LootAnimation *>>();
         _onFlyComplete = _onFlyCompleteOwner.get();

@@ -35,7 +35,21 @@ const std::string &CurrencyOf(const LootAnimation &item) {
     return amount != nullptr && amount->Currency() != nullptr ? amount->Currency()->Id() : kNone;
 }
 
+// A pooled item comes back with the amount it last showed: one of the same
+// currency that nothing else holds is reused instead of made again.
+CurrencyAmountPtr PileAmountFor(const LootAnimation &item, const CurrencyData &currency) {
+    const CurrencyAmountPtr &held = item.GetCurrencyAmount();
+    if (held == nullptr || held.use_count() != 1 || held->Currency() != &currency)
+        return std::make_shared<CurrencyAmount>(&currency, 1);
+    held->SetAmount(1);
+    return held;
+}
+
+// The model's animator the item keeps; a search of the children (which
+// allocates) only for an item whose model root has none.
 engine::Animator *AnimatorOf(LootAnimation &item) {
+    if (engine::Animator *model = item.Animator())
+        return model;
     return item.GameObject().GetComponentInChildren<engine::Animator>(true);
 }
 
@@ -143,7 +157,7 @@ void TradeTentAddedReactiveSystem::SpawnLootAnimation(StockFormation &pile, Stoc
     LootAnimation *item = currency != nullptr ? _poolController.SpawnLootAnimation(*currency) : nullptr;
     if (item == nullptr)
         return;
-    item->SetCurrencyAmount(std::make_shared<CurrencyAmount>(currency, 1));
+    item->SetCurrencyAmount(PileAmountFor(*item, *currency));
     pile.SetPositionInStock(*item, slot);
     if (engine::Transform *anchor = slot.Indicator.Get())
         item->GetTransform().SetPosition(anchor->Position());
@@ -202,15 +216,16 @@ void TradeTentAddedReactiveSystem::ShowLootReleaseAnimation(LootAnimation &item)
     }
     animator->SetEnabled(true);
     animator->SetTrigger(kTriggerHide);
+    // Two words of capture stay in the callback's own storage; the animator is found again at the end.
     engine::ObjectRef<LootAnimation> itemRef(item);
-    engine::ObjectRef<engine::Animator> animatorRef(animator);
-    item.TweenHide = AfterArrive(item, *animator, [this, itemRef, animatorRef] {
-        if (animatorRef)
-            animatorRef->SetEnabled(false);
-        if (LootAnimation *alive = itemRef.Get()) {
-            alive->TweenHide = {};
-            _poolController.ReleaseLootAnimation(*alive);
-        }
+    item.TweenHide = AfterArrive(item, *animator, [this, itemRef] {
+        LootAnimation *alive = itemRef.Get();
+        if (alive == nullptr)
+            return;
+        if (engine::Animator *ended = AnimatorOf(*alive))
+            ended->SetEnabled(false);
+        alive->TweenHide = {};
+        _poolController.ReleaseLootAnimation(*alive);
     });
 }
 

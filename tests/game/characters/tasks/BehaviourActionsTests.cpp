@@ -255,6 +255,26 @@ TEST_F(BehaviourActions, SetDestinationPointFailsOffTheMesh) {
     EXPECT_EQ(point.Begin(), Status::Failure);
 }
 
+TEST_F(BehaviourActions, ResetNavmeshPathStopsAPlannedWalkWhereTheAgentStands) {
+    game::CharacterView &unit = UnitAt("Unit", glm::vec3(-3.0f, 0.0f, 0.0f));
+    engine::NavAgent &agent = *unit.Agent();
+    const engine::Transform &body = agent.GameObject().GetTransform();
+    TaskHost idle = Host("ResetNavmeshPath", unit);
+    EXPECT_EQ(idle.Begin(), Status::Success);
+    EXPECT_FALSE(agent.HasPath()) << "an agent without a path is given none";
+
+    ASSERT_TRUE(PathTo(agent, glm::vec3(3.0f, 0.0f, 3.0f))) << "the crowd plans the walk";
+    ASSERT_GT(agent.RemainingDistance(), 5.0f);
+    TaskHost reset = Host("ResetNavmeshPath", unit);
+    EXPECT_EQ(reset.Begin(), Status::Success);
+    const glm::vec3 stoppedAt = body.Position();
+    EXPECT_LT(glm::distance(agent.Destination(), stoppedAt), 0.01f) << "the destination is where it stands";
+    for (int i = 0; i < 8; ++i)
+        nav->Update(kFrame);
+    EXPECT_LT(glm::distance(body.Position(), stoppedAt), 0.2f) << "a second of crowd updates walks it nowhere";
+    EXPECT_LT(agent.RemainingDistance(), 0.2f);
+}
+
 TEST_F(BehaviourActions, JoystickWalksAtFullSpeedAndStaysOnTheMesh) {
     UnitOptions leaderOptions;
     leaderOptions.isLeader = true;

@@ -91,4 +91,12 @@ game::StockZone &BehaviourTaskFixture::Pile(glm::vec3 position) {
     return object.AddComponent<game::StockZone>();
 }
 
+bool BehaviourTaskFixture::PathTo(engine::NavAgent &agent, glm::vec3 destination) {
+    if (!agent.SetDestination(destination))
+        return false;
+    for (int i = 0; i < 4 && agent.PathPending(); ++i)
+        nav->Update(kFrame);
+    return agent.HasPath();
+}
+
 } // namespace task_test

@@ -92,6 +92,8 @@ protected:
     TestResource &Resource(glm::vec3 position, float health);
     game::OcBuildingTarget &Building(glm::vec3 position, float attackOffset);
     game::StockZone &Pile(glm::vec3 position);
+    // Asks the agent for a path to `destination` and lets the crowd plan it; true once it holds one.
+    bool PathTo(engine::NavAgent &agent, glm::vec3 destination);
 
     TestCharacters units;
 };
