@@ -372,7 +372,7 @@ void BattleController::BattleComplete() {
 }
 
 void BattleController::OnLevelComplete() {
-    LevelTimerReset();
+    _levelTween.Kill();
     const int32_t levelNum = _sceneController.CurrentLevelIndexForAnalytics();
     Send("level_complete", {{"level_num", levelNum}, {"time_spent", _accumulatedLevelTimeSeconds}});
     if (!_sceneController.IsTravelLevel())
