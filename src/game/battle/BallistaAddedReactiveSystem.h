@@ -1,6 +1,7 @@
 #pragma once
 // Placeholder: the reactive system of ballista zones. Its owner replaces it.
 
+#include "game/battle/IBallistaAddedReactiveSystem.h"
 #include "game/core/scenes/ISetLoadedData.h"
 
 #include "engine/ecs/Systems.h"
@@ -11,7 +12,9 @@ namespace game {
 
 struct GameDataVo;
 
-class BallistaAddedReactiveSystem final : public engine::IReactiveSystem, public ISetLoadedData {
+class BallistaAddedReactiveSystem final : public engine::IReactiveSystem,
+                                          public IBallistaAddedReactiveSystem,
+                                          public ISetLoadedData {
 public:
     void Activate() override {}
     void Deactivate() override {}

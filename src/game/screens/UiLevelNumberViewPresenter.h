@@ -6,6 +6,11 @@
 
 namespace game {
 
-class UiLevelNumberViewPresenter final : public UiPresenter<UiLevelNumberView> {};
+class UiLevelNumberViewPresenter final : public UiPresenter<UiLevelNumberView> {
+public:
+    // The defeat countdown in the caption, from `seconds` down.
+    void ShowDefeatTimer(float) {}
+    void HideDefeatTimer() {}
+};
 
 } // namespace game

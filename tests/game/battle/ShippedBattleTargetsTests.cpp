@@ -119,13 +119,14 @@ TEST_F(ShippedIsland, TheLinkedPairFallsOnceRaisesTheShrineAndGivesItsStars) {
                                                 "in process Enemy_Barricade", "destroy complete"));
     EXPECT_FALSE(shrine->IsLocked());
     EXPECT_EQ(shrine->Level(), 1);
-    // Start health: barricade 40, camp 60, tower 80 and the enemies; the pair is 100 of it.
+    // Start health: barricade 40, camp 60, tower 80, the guards' barracks 80 and the enemies; the pair is 100
+    // of it.
     float enemies = 0.0f;
     for (const auto &enemy : island->Resolve<game::ICharactersController>().Enemies())
         if (enemy.Get() != nullptr)
             enemies += enemy.Get()->MaxHealth();
-    EXPECT_NEAR(progress.GetCurrentProgress(), 100.0f * 100.0f / (180.0f + enemies), 1e-3f);
-    const float percent = 100.0f * 100.0f / (180.0f + enemies);
+    EXPECT_NEAR(progress.GetCurrentProgress(), 100.0f * 100.0f / (260.0f + enemies), 1e-3f);
+    const float percent = 100.0f * 100.0f / (260.0f + enemies);
     EXPECT_EQ(progress.GetCurrentStarsCount(), percent >= 50.0f ? 2 : percent >= 25.0f ? 1 : 0);
     RunFrames(30);
     ExpectNoError();

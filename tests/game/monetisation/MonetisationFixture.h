@@ -11,7 +11,7 @@
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/IConfigResources.h"
 #include "game/core/level/ITimerMainLevelController.h"
-#include "game/core/providers/IBuildingsProvider.h"
+#include "game/core/providers/NullBuildingsProvider.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/SavedRecords.h"
 #include "game/core/scenes/IGameDataController.h"
@@ -328,50 +328,14 @@ public:
     void Open() override { ++opens; }
 };
 
-class FakeBuildings final : public game::IBuildingsProvider {
+class FakeBuildings final : public game::NullBuildingsProvider {
 public:
     std::map<std::string, game::BuildingView *> views;
 
-    const EntityList &GetAllBuildings() override { return empty; }
-    game::BuildingView *GetTownHall() override { return nullptr; }
-    game::BuildingView *GetCastleExpandMain() override { return nullptr; }
-    game::GameEntity *GetTownHallEntity() override { return nullptr; }
-    game::GameEntity *GetMarketEntity() override { return nullptr; }
-    game::GameEntity *GetCharacterUpgradeEntity() override { return nullptr; }
-    game::GameEntity *GetUnitUpgradeEntity() override { return nullptr; }
-    game::GameEntity *GetCharacterLevelEntity() override { return nullptr; }
-    const EntityList &GetBuildTriggerEntities() override { return empty; }
-    const EntityList &GetProductionsCharacter() override { return empty; }
-    const EntityList &GetProductionsAdvanceCharacter() override { return empty; }
-    const EntityList &GetProductionResourcesBot() override { return empty; }
-    const EntityList &GetProductionTradeBot() override { return empty; }
-    const EntityList &GetProductionSellerBot() override { return empty; }
-    const EntityList &GetProductionTransporterBot() override { return empty; }
-    const EntityList &GetProduceZones() override { return empty; }
-    const EntityList &GetAttackBuildings() override { return empty; }
-    const EntityList &GetBallista() override { return empty; }
-    const EntityList &GetOpenIslands() override { return empty; }
-    game::OcOpenIsland *GetActiveOpenIsland() override { return nullptr; }
-    const EntityList &GetCastles() override { return empty; }
-    game::BuildingView *GetBuildingViewByGuid(std::string_view) override { return nullptr; }
     game::BuildingView *GetBuildingViewById(std::string_view id) override {
         auto found = views.find(std::string(id));
         return found != views.end() ? found->second : nullptr;
     }
-    game::GameEntity *GetBuildingEntityByPrefabName(std::string_view) override { return nullptr; }
-    game::GameEntity *GetBuildingEntityByBuildingDataId(std::string_view) override { return nullptr; }
-    const EntityList &GetSquadRepairBuildings() override { return empty; }
-    const EntityList &GetUpgradeByCastleLevelUp() override { return empty; }
-    const EntityList &GetUnlockByCastleLevelUp() override { return empty; }
-    const EntityList &GeTradeTents() override { return empty; }
-    const EntityList &GetCollectionZones() override { return empty; }
-    game::OcTradeTent *GetMinOrderTradeTent(TradeTentList) override { return nullptr; }
-    game::OcTradeTent *GetTradeTentWithoutSeller(TradeTentList, game::CharacterFormation *&) override {
-        return nullptr;
-    }
-
-private:
-    EntityList empty;
 };
 
 // The two tables the services read, served to the settings hub.

@@ -51,6 +51,7 @@
 #include "game/screens/IUiBarracksUpgradeViewPresenter.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
+#include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
 #include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
@@ -299,7 +300,8 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, IGameDataController>();
-    BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, ISetLoadedData>(scope);
+    BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBallistaAddedReactiveSystem,
+               ISetLoadedData>(scope);
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     scope.Bind<CollectionZoneAddedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>()
@@ -429,8 +431,13 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
     scope.Bind<BattleController>()
         .As<IBattleController>()
         .AsSelf()
-        .WithDeps<SignalBus, ISceneController, ITargetCameraController, ICharactersController, Optional<IInputProvider>,
-                  Optional<UiLoadingView>, Optional<UiLoadingClouds>>();
+        .WithDeps<SignalBus, ISceneController, IGameDataController, GameConfig, ITargetCameraController,
+                  ICharactersController, IBuildingsProvider, IBuildingsController,
+                  IProductionAdvanceCharacterExecuteSystem, IProgressBattleController, IBallistaAddedReactiveSystem,
+                  IMissionsController, IApplicationState, IPlayerService, IBootstrap, engine::Time, Scheduler,
+                  engine::TweenRunner, Optional<IInputProvider>, Optional<UiLoadingView>, Optional<UiLoadingClouds>,
+                  Optional<UiLevelNumberViewPresenter>, Optional<IUiCharactersIndicatorViewPresenter>>()
+        .WithArgs(&engine::TweenRunner::Main());
     scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
     scope.Bind<UpgradeSequenceController>()
         .As<IUpgradeSequenceController, ISetLoadedData>()

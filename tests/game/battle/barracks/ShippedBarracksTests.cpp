@@ -6,6 +6,7 @@
 
 #include "game/buildings/ShippedLevelFixture.h"
 
+#include "game/battle/IBattleController.h"
 #include "game/battle/barracks/IProductionAdvanceCharacterExecuteSystem.h"
 #include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/BuildingView.h"
@@ -46,6 +47,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_NE(registry.PlayerMain(), nullptr) << "the level starts within a minute";
+        // A lead-in: the camera introduction ends before the level is prepared.
+        auto &battle = scope->Resolve<game::IBattleController>();
+        EXPECT_TRUE(RunUntil([&] { return battle.IsLevelPrepareComplete(); }, 600)) << "the level never got ready";
         RunFrames(2);
         return scope;
     }

@@ -4,7 +4,7 @@
 
 #include "game/buildings/zones/SpecialZonesFixture.h"
 
-#include "game/buildings/IBuildingsController.h"
+#include "game/buildings/NullBuildingsController.h"
 #include "game/buildings/components/OcCastleExpandMain.h"
 #include "game/buildings/components/OcTownHall.h"
 #include "game/buildings/upgrades/BuildingArrowNavigationController.h"
@@ -25,33 +25,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Buildings final : public game::IBuildingsController {
+class Buildings final : public game::NullBuildingsController {
 public:
     engine::Subject<game::BuildingView *> unlocked;
     engine::Subject<game::BuildingView *> built;
 
-    int32_t LeftEnemyBuildings() const override { return 0; }
-    engine::Observable<game::BuildingView *> OnBuildingActivate() const override { return _none.AsObservable(); }
     engine::Observable<game::BuildingView *> OnBuildingUnlock() const override { return unlocked.AsObservable(); }
     engine::Observable<game::BuildingView *> OnBuildingBuild() const override { return built.AsObservable(); }
-    engine::Observable<game::BuildingView *> OnBuildingBuildPrepare() const override { return _none.AsObservable(); }
-    void BuildAllBuildings() override {}
-    game::BuildingView *GetBuildingById(std::string_view) override { return nullptr; }
-    void DestroyAllEnemyBuildings() override {}
-    void DestroyBuildingFromSave(game::GameEntity &) override {}
-    void RestoreState(game::GameEntity &, const game::BuildingVo &) override {}
-    bool BlockUnlockBuilding() const override { return false; }
-    void SetBlockUnlockBuilding(bool) override {}
-    std::vector<game::BuildingView *> &GetBlockedUnlockBuilding() override { return _blocked; }
-    void UnlockBlockedBuildings() override {}
-    void PrepareBuildings(const std::vector<game::BuildingView *> &) override {}
-    void RestoreBuildingProgressData(game::GameEntity &) override {}
-    game::BuildingView *GetBuildingByBuildingDataId(std::string_view) override { return nullptr; }
-    void CheckUnlockBuildings() override {}
-
-private:
-    engine::Subject<game::BuildingView *> _none;
-    std::vector<game::BuildingView *> _blocked;
 };
 
 class LevelUps final : public game::IUpgradeTriggerZoneInitializeSystem {

@@ -100,7 +100,11 @@ public:
 class FakeBattle final : public game::IBattleController {
 public:
     bool won = false;
+    bool IsLevelPrepareComplete() const override { return true; }
+    bool IsBattleComplete() const override { return won; }
+    engine::Observable<engine::Unit> OnTravelLose() const override { return {}; }
     bool IsBattleWinInTravel() const override { return won; }
+    void SaveCompleteLevelStarsCount() override {}
 };
 
 // The effects camera maps a screen point (x, y) to the world point (x, y, 100).

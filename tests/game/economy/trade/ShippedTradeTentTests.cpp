@@ -4,6 +4,7 @@
 
 #include "game/buildings/ShippedLevelFixture.h"
 
+#include "game/battle/IBattleController.h"
 #include "game/battle/formations/StockFormation.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/zones/TriggerZone.h"
@@ -42,6 +43,9 @@ TEST_F(ShippedLevel, TheLeadersStopInTheBuiltTentsCollectZoneFillsItAndThePilesG
     }));
     auto &characters = *scope->TryResolve<game::ICharactersController>();
     ASSERT_TRUE(RunUntil([&] { return characters.PlayerMain() != nullptr; }, 4000)) << "the level never started";
+    // A lead-in: the camera introduction ends before the level is prepared.
+    auto &battle = *scope->TryResolve<game::IBattleController>();
+    ASSERT_TRUE(RunUntil([&] { return battle.IsLevelPrepareComplete(); }, 600)) << "the level never got ready";
     RunFrames(60);
     auto &buildings = *scope->TryResolve<game::IBuildingsProvider>();
     auto &currencies = *scope->TryResolve<game::ICurrencyController>();
