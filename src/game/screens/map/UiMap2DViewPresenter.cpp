@@ -205,16 +205,16 @@ void UiMap2DViewPresenter::BuildRow(const MapScheme &row, int start) {
         _poolController.GetOrCreateByNameFromArray(row.Connector, TransformOf(background->rootConnector),
                                                    templates.connectors, view.defaultConnector);
     }
-    int registered = 0;
+    // A castle's number is its anchor's place in the map, so a castle left
+    // out leaves its number free instead of shifting the later castles off
+    // their level indices.
     for (size_t slot = 0; slot < background->uiMapCastleView.size(); ++slot) {
         engine::SceneObject *anchor = background->uiMapCastleView[slot].Get();
         if (anchor == nullptr)
             continue;
-        const int number = start + registered;
-        if (UiMapCastleView *castle = BuildCastle(row, *anchor, static_cast<int>(slot), number)) {
+        const int number = start + static_cast<int>(slot);
+        if (UiMapCastleView *castle = BuildCastle(row, *anchor, static_cast<int>(slot), number))
             _castles[number] = engine::ObjectRef<UiMapCastleView>(*castle);
-            ++registered;
-        }
     }
 }
 
