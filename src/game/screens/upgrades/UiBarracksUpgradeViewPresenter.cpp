@@ -3,6 +3,7 @@
 #include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcBuildingCharacterLevel.h"
 #include "game/buildings/components/OcProductionAdvancedCharacter.h"
 #include "game/buildings/upgrades/ProductionAdvanceCharacterData.h"
 #include "game/characters/CharacterData.h"
@@ -212,10 +213,9 @@ void UiBarracksUpgradeViewPresenter::ShowCondition(GameEntity &entity) {
     if (condition == nullptr)
         return;
     BuildingView *building = _buildingsProvider.GetBuildingViewById(required->BuildingId());
-    GameEntity *buildingEntity = building != nullptr ? building->Entity() : nullptr;
     const std::string level = std::to_string(required->Level);
     std::string text;
-    if (buildingEntity != nullptr && buildingEntity->hasBuildingCharacterLevel()) {
+    if (building != nullptr && building->GetComponent<OcBuildingCharacterLevel>() != nullptr) {
         text = _localization->Get("general_need", {}) + " " + _localization->Get("general_level", {});
         Switch(condition->rootIconLevelStar, true);
         WriteText(condition->textLevelNumber, level);
