@@ -31,9 +31,11 @@
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/behaviour/GraphOwner.h"
 #include "engine/di/Injectors.h"
 #include "engine/di/Scope.h"
 #include "engine/kernel/Log.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -76,6 +78,15 @@ void WritePrice(UiCurrencyView *view, const CurrencyAmount &first) {
         icon->sprite = first.Currency()->Icon();
     if (engine::Text *amount = view->textAmount.Get())
         amount->SetText(ExtensionsUi::FormatNumber(first.Amount()));
+}
+
+// The preview squad only stands and animates: off the navigation mesh and
+// out of its behaviour graph, so it neither walks nor looks for enemies.
+void MakeStill(engine::SceneObject &soldier) {
+    for (engine::NavAgent *agent : soldier.GetComponentsInChildren<engine::NavAgent>(true))
+        agent->SetEnabled(false);
+    for (engine::GraphOwner *graph : soldier.GetComponentsInChildren<engine::GraphOwner>(true))
+        graph->SetEnabled(false);
 }
 
 void SetLayerOfActive(engine::SceneObject &object, int layer) {
@@ -292,6 +303,7 @@ void UiBarracksUpgradeViewPresenter::BuildSquadPreview(GameEntity &entity) {
         return;
     }
     _prototypeSquadFormation = engine::ObjectRef<PrototypeSquadFormation>(*prototype);
+    MakeStill(prototype->GameObject());
     const int layer = engine::Layers::NameToLayer(kCharacterRenderLayer);
     for (const CharactersTargets &slot : prototype->CharactersIndicators()) {
         engine::Transform *place = slot.Transform.Get();
@@ -299,6 +311,7 @@ void UiBarracksUpgradeViewPresenter::BuildSquadPreview(GameEntity &entity) {
         if (soldier == nullptr || place == nullptr)
             continue;
         soldier->GetTransform().SetPosition(place->Position());
+        MakeStill(*soldier);
         auto *character = soldier->GetComponent<CharacterView>();
         if (character != nullptr && engine::Injectors::Shared().Inject<engine::Component>(_container, *character) !=
                                         engine::InjectResult::Injected)
