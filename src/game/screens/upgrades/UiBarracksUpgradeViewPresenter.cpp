@@ -161,6 +161,7 @@ void UiBarracksUpgradeViewPresenter::Open(GameEntity &entity, bool hasUpgradeBef
         return;
     view->GameObject().GetTransform().SetAsLastSibling();
     _showAfterUpgradeActions.Kill();
+    _powerCount.Kill(); // a count still running would write over the new power
     if (UiHelper *stats = view->statsUiHelper.Get())
         stats->Deactivate();
 

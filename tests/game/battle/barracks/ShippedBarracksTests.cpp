@@ -29,26 +29,9 @@ namespace {
 
 class ShippedBarracks : public ShippedLevel {
 protected:
-    engine::Scope *BootLevel() {
-        LoadGame();
-        engine::Scope *scope = nullptr;
-        EXPECT_TRUE(RunUntil(
-            [&] { return (scope = LevelScopeWith<game::IProductionAdvanceCharacterExecuteSystem>()) != nullptr; }));
-        if (scope == nullptr)
-            return nullptr;
-        // The barracks make soldiers once the level has started and is prepared, in the frame
-        // that creates the leader.
-        auto &registry = scope->Resolve<game::ICharactersController>();
-        // The mesh bakes on a worker thread: wait on the wall clock, not a frame count.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (registry.PlayerMain() == nullptr && std::chrono::steady_clock::now() < deadline) {
-            kernel.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_NE(registry.PlayerMain(), nullptr) << "the level starts within a minute";
-        RunFrames(2);
-        return scope;
-    }
+    // The barracks make soldiers once the level has started and is prepared,
+    // in the frame that creates the leader.
+    engine::Scope *BootLevel() { return StartLevelWith<game::IProductionAdvanceCharacterExecuteSystem>(); }
     game::BuildingView &View(const std::string &name) {
         engine::SceneObject *object = services.scenes->ActiveScene()->Find(name);
         EXPECT_NE(object, nullptr) << name;

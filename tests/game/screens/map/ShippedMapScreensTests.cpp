@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 namespace shipped_test {
@@ -39,22 +40,7 @@ namespace {
 class ShippedMapScreens : public ShippedLevel {
 protected:
     // The level scope once the leader stands; the mesh bakes on a worker thread.
-    engine::Scope *BootLevel() {
-        LoadGame();
-        engine::Scope *scope = nullptr;
-        EXPECT_TRUE(RunUntil([&] { return (scope = LevelScopeWith<game::UiMap2DViewPresenter>()) != nullptr; }));
-        if (scope == nullptr)
-            return nullptr;
-        auto &registry = scope->Resolve<game::ICharactersController>();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (registry.PlayerMain() == nullptr && std::chrono::steady_clock::now() < deadline) {
-            kernel.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_NE(registry.PlayerMain(), nullptr) << "the level starts within a minute";
-        RunFrames(2);
-        return scope;
-    }
+    engine::Scope *BootLevel() { return StartLevelWith<game::UiMap2DViewPresenter>(); }
     game::BuildingView &View(const std::string &name) {
         engine::SceneObject *object = services.scenes->ActiveScene()->Find(name);
         EXPECT_NE(object, nullptr) << name;
@@ -126,6 +112,21 @@ TEST_F(ShippedMapScreens, TheMapTheBarracksPanelAndTheAttackRunOnTheShippedLevel
     const std::string shownPower = barracksPanel->View()->textSquadPower->GetText();
     EXPECT_EQ(shownPower, std::to_string(static_cast<int>(std::trunc(power))));
 
+    // A paid upgrade: the panel stays, the new squad's power counts up over the delay.
+    barracksPanel->ButtonUpgrade();
+    RunFrames(2);
+    ASSERT_EQ(keep.Level(), 2);
+    EXPECT_TRUE(barracksPanel->View()->IsShow());
+    const float upgradedPower = barracksPanel->SquadPower();
+    const float delay = barracksPanel->View()->delayShowAfterUpgradeActions;
+    RunFrames(static_cast<int>(delay * 60.0f / 2.0f));
+    const int midway = std::stoi(barracksPanel->View()->textSquadPower->GetText());
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, static_cast<int>(upgradedPower)) << "the power counts up";
+    RunFrames(static_cast<int>(delay * 60.0f));
+    EXPECT_EQ(barracksPanel->View()->textSquadPower->GetText(), std::to_string(static_cast<int>(upgradedPower)));
+    const game::ProductionAdvanceCharacterData &upgradedRow = barracks->ProductionAdvanceCharacterDataRows()[1];
+
     // The attack: the built barracks sends its seated soldiers.
     panel->Open();
     RunFrames(5);
@@ -133,8 +134,8 @@ TEST_F(ShippedMapScreens, TheMapTheBarracksPanelAndTheAttackRunOnTheShippedLevel
     const auto &army = *scope->Resolve<game::IGameDataLoadController>().CurrentGameData().GameDataVo->ArmyTransfer;
     ASSERT_EQ(army.size(), 1u) << "only the built advanced barracks sends soldiers";
     EXPECT_EQ(army.front()->BuildingId, keep.BuildingData()->Id());
-    EXPECT_EQ(static_cast<int>(army.front()->Characters->size()), row.MaxUnits);
-    EXPECT_EQ(army.front()->SquadIndex, 0);
+    EXPECT_EQ(static_cast<int>(army.front()->Characters->size()), upgradedRow.MaxUnits);
+    EXPECT_EQ(army.front()->SquadIndex, 1) << "the second level's formation";
     ExpectNoError();
 }
 

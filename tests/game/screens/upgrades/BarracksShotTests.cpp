@@ -45,22 +45,7 @@ protected:
             GTEST_SKIP() << "no offscreen window: " << error;
         ShippedLevel::SetUp();
     }
-    engine::Scope *BootLevel() {
-        LoadGame();
-        engine::Scope *scope = nullptr;
-        EXPECT_TRUE(
-            RunUntil([&] { return (scope = LevelScopeWith<game::UiBarracksUpgradeViewPresenter>()) != nullptr; }));
-        if (scope == nullptr)
-            return nullptr;
-        auto &registry = scope->Resolve<game::ICharactersController>();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (registry.PlayerMain() == nullptr && std::chrono::steady_clock::now() < deadline) {
-            kernel.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        RunFrames(2);
-        return scope;
-    }
+    engine::Scope *BootLevel() { return StartLevelWith<game::UiBarracksUpgradeViewPresenter>(); }
 };
 
 TEST_F(BarracksShot, TheLevelThreeSquadStarsAndPowerOnThePanel) {
