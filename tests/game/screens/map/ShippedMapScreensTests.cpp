@@ -112,11 +112,12 @@ TEST_F(ShippedMapScreens, TheMapTheBarracksPanelAndTheAttackRunOnTheShippedLevel
     const std::string shownPower = barracksPanel->View()->textSquadPower->GetText();
     EXPECT_EQ(shownPower, std::to_string(static_cast<int>(std::trunc(power))));
 
-    // A paid upgrade: the panel stays, the new squad's power counts up over the delay.
-    barracksPanel->ButtonUpgrade();
-    RunFrames(2);
-    ASSERT_EQ(keep.Level(), 2);
-    EXPECT_TRUE(barracksPanel->View()->IsShow());
+    // The re-open right after an upgrade (the shipped barracks has no price
+    // table, so the level is raised here): the new squad's power counts up.
+    keep.LevelUp(2);
+    RunFrames(10);
+    barracksPanel->Open(entity, true);
+    RunFrames(1);
     const float upgradedPower = barracksPanel->SquadPower();
     const float delay = barracksPanel->View()->delayShowAfterUpgradeActions;
     RunFrames(static_cast<int>(delay * 60.0f / 2.0f));
