@@ -123,6 +123,7 @@
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/WindowsController.h"
 
+#include "engine/camera/CameraTypes.h"
 #include "engine/ecs/Matcher.h"
 #include "engine/tween/TweenRunner.h"
 
@@ -271,8 +272,10 @@ TEST_F(LevelScopeTest, LevelRegistersEveryTableInOrder) {
 TEST_F(LevelScopeTest, ShippedServicesSceneBuildsTheFullScopeWithoutErrors) {
     RegisterSceneTypes(types);
     LootAnimation::RegisterType(types);
-    // The screens' templates are made of the kit's parts (smart buttons, helpers).
+    // The screens' templates are made of the kit's parts (smart buttons, helpers)
+    // and the barracks panel holds its squad preview's camera.
     RegisterScreensCommonTypes(types);
+    engine::RegisterCameraTypes(types);
     engine::LogCapture log;
     // An empty level: what its own inventory lacks is no concern here.
     scenes.SetActiveScene(scenes.CreateScene("game_level"));
