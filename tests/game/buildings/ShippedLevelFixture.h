@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/ProjectContext.h"
 
+#include "game/characters/registry/ICharactersController.h"
 #include "game/core/composition/VexoltApp.h"
 #include "game/core/services/INetworkReachability.h"
 
@@ -32,11 +33,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace shipped_test {
@@ -130,6 +133,24 @@ protected:
                 return scope;
         }
         return nullptr;
+    }
+    // Loads the game and waits for the level scope that resolves T and for
+    // its leader; the mesh bakes on a worker thread, so on the wall clock.
+    template <class T> engine::Scope *StartLevelWith() {
+        LoadGame();
+        engine::Scope *scope = nullptr;
+        EXPECT_TRUE(RunUntil([&] { return (scope = LevelScopeWith<T>()) != nullptr; }));
+        if (scope == nullptr)
+            return nullptr;
+        auto &registry = scope->Resolve<game::ICharactersController>();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (registry.PlayerMain() == nullptr && std::chrono::steady_clock::now() < deadline) {
+            kernel.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_NE(registry.PlayerMain(), nullptr) << "the level starts within a minute";
+        RunFrames(2);
+        return scope;
     }
     void RunFrames(int count) {
         for (int frame = 0; frame < count; ++frame)

@@ -7,18 +7,21 @@
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
+#include "game/core/level/PoolController.h"
+#include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
+#include "game/core/providers/IUpgradeProvider.h"
+#include "game/core/scenes/IGameDataLoadController.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
 #include "game/core/services/IGameSettingsProvider.h"
 #include "game/core/services/INetworkReachability.h"
 #include "game/core/services/ISoundController.h"
+#include "game/monetisation/IAdController.h"
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
 #include "game/screens/UiBallistaViewPresenter.h"
 #include "game/screens/UiBannerDebugPresenter.h"
-#include "game/screens/UiBarracksUpgradeViewPresenter.h"
-#include "game/screens/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
@@ -27,7 +30,6 @@
 #include "game/screens/UiDebugConsoleViewPresenter.h"
 #include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
-#include "game/screens/UiMap2DViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
@@ -37,6 +39,8 @@
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
+#include "game/screens/map/UiBattleActivateMapViewPresenter.h"
+#include "game/screens/map/UiMap2DViewPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/offers/UiSchemeMainTop.h"
@@ -44,6 +48,7 @@
 #include "game/screens/offers/UiShopViewPresenter.h"
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
+#include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
 #include "game/ui_framework/IModalWindowController.h"
@@ -53,7 +58,9 @@
 #include "engine/input/IHaptics.h"
 #include "engine/kernel/Log.h"
 #include "engine/kernel/Scheduler.h"
+#include "engine/prefs/IPreferences.h"
 #include "engine/scene/ObjectRef.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TypeRegistry.h"
@@ -200,8 +207,11 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();
     BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
         scope, uiButtonsUpgradeView, canvas);
-    BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
-        scope, uiBarracksUpgradeView, canvas);
+    if (auto barracks =
+            BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
+                scope, uiBarracksUpgradeView, canvas))
+        barracks->WithDeps<engine::Scope, GameConfig, ICurrencyController, IUpgradeProvider, PoolController,
+                           IAdController, IBuildingsProvider, engine::IPreferences>();
     if (auto settings = BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas))
         settings->WithDeps<GameConfig, IGameSettingsProvider, ISoundController, engine::Optional<engine::IAudioService>,
                            engine::Optional<engine::IHaptics>>();
@@ -209,8 +219,13 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     BindPair<UiChestReward, UiChestRewardPresenter>(scope, uiChestReward, canvas);
     BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas);
     BindPair<UiLevelNumberView, UiLevelNumberViewPresenter>(scope, uiLevelNumberView, canvas);
-    BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter, IUiBattleActivateMapViewPresenter>(
-        scope, uiBattleActivateMapView, canvas);
+    if (auto map =
+            BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter, IUiBattleActivateMapViewPresenter>(
+                scope, uiBattleActivateMapView, canvas))
+        map->WithDeps<IGameDataLoadController, IBuildingsProvider, UiMap2DViewPresenter,
+                      engine::Optional<IUiCharactersIndicatorViewPresenter>, ICameraProvider, ISceneController,
+                      engine::Optional<IInputProvider>, GameConfig, ICurrencyController,
+                      engine::Optional<IUiPlayerResourcesViewPresenter>>();
     BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas);
     BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
     BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
@@ -224,7 +239,8 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         shop->WithDeps<GameConfig, ICurrencyController, IPurchaseController, IModalWindowController,
                        IIapNoAdsController, engine::Scheduler, INetworkReachability,
                        engine::Optional<UiPurchasedNoAdsViewPresenter>>();
-    BindPair<UiMap2DView, UiMap2DViewPresenter>(scope, uiMap2DView, canvas);
+    if (auto map2d = BindPair<UiMap2DView, UiMap2DViewPresenter>(scope, uiMap2DView, canvas))
+        map2d->WithDeps<GameConfig, PoolController, IGameDataLoadController, ISceneController, engine::Resources>();
 }
 
 void GameUiInstaller::BindViewsFx(engine::Scope &scope, engine::Canvas &canvas) {

@@ -18,8 +18,6 @@
 #include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiBallistaView.h"
 #include "game/screens/UiBannerDebug.h"
-#include "game/screens/UiBarracksUpgradeView.h"
-#include "game/screens/UiBattleActivateMapView.h"
 #include "game/screens/UiBattleActivateView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
@@ -28,15 +26,16 @@
 #include "game/screens/UiDebugConsoleView.h"
 #include "game/screens/UiLevelNumberView.h"
 #include "game/screens/UiLevelUpView.h"
-#include "game/screens/UiMap2DView.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/UiTownHallUpgradeView.h"
 #include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/UiVictoryView.h"
 #include "game/screens/hud/HudTypes.h"
+#include "game/screens/map/MapTypes.h"
 #include "game/screens/offers/OffersTypes.h"
 #include "game/screens/settings/SettingsTypes.h"
+#include "game/screens/upgrades/UpgradesTypes.h"
 
 #include "engine/di/SceneContext.h"
 #include "engine/scene/TypeRegistry.h"
@@ -55,6 +54,8 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     RegisterHudViewTypes(registry);
     RegisterSettingsViewTypes(registry);
     RegisterOffersViewTypes(registry);
+    RegisterMapViewTypes(registry);
+    RegisterUpgradesViewTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
@@ -68,16 +69,13 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     registry.Type<UiBallistaLevelView>("UiBallistaLevelView").Base<UiView>();
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
-    registry.Type<UiBarracksUpgradeView>("UiBarracksUpgradeView").Base<UiView>();
     registry.Type<UiBallistaView>("UiBallistaView").Base<UiView>();
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
     registry.Type<UiVictoryView>("UiVictoryView").Base<UiView>();
     registry.Type<UiLevelNumberView>("UiLevelNumberView").Base<UiView>();
-    registry.Type<UiBattleActivateMapView>("UiBattleActivateMapView").Base<UiView>();
     registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
     registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
     registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
-    registry.Type<UiMap2DView>("UiMap2DView").Base<UiView>();
     registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
     registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();
     registry.Type<UiBannerDebug>("UiBannerDebug").Base<UiView>();

@@ -570,6 +570,60 @@ SpriteImage TicketPack() {
     return c.Finish();
 }
 
+// ---- islands map and barracks panel ----
+
+SpriteImage Sword() {
+    // A white blade pointing up to the right, tinted by nothing: it sits on coloured buttons.
+    Canvas c("Sword", 128, 128);
+    const Shape blade = Polygon({{100, 18}, {110, 28}, {52, 86}, {42, 76}});
+    const Shape guard = Capsule({30, 70}, {58, 98}, 7);
+    const Shape grip = Capsule({40, 88}, {24, 104}, 6);
+    const Shape pommel = Circle({20, 108}, 8);
+    const Shape sword = Union(Union(blade, guard), Union(grip, pommel));
+    c.Fill(Grow(sword, 4), kInk);
+    c.Fill(sword, kWhite);
+    c.Fill(Polygon({{100, 18}, {110, 28}, {76, 62}, {72, 58}}), Grey(0.82f));
+    return c.Finish();
+}
+
+SpriteImage Skull() {
+    Canvas c("Skull", 128, 128);
+    const Shape head = Union(Circle({64, 56}, 38), RoundBox({64, 88}, {22, 18}, 8));
+    const Shape eyes = Union(Circle({48, 58}, 11), Circle({80, 58}, 11));
+    const Shape nose = Polygon({{64, 70}, {70, 82}, {58, 82}});
+    const Shape teeth = Union(RoundBox({56, 104}, {2, 6}, 1), RoundBox({72, 104}, {2, 6}, 1));
+    c.Fill(Grow(head, 4), kInk);
+    c.Fill(Subtract(Subtract(Subtract(head, eyes), nose), teeth), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Plinth() {
+    // A round stone stand seen from a little above: a lit top over a darker rim.
+    Canvas c("Plinth", 256, 128);
+    const Shape rim = RoundBox({128, 78}, {112, 26}, 24);
+    c.Fill(Grow(rim, 3), kInk);
+    c.Fill(rim, Grey(0.55f));
+    const Shape top = [](Vec p) {
+        const Vec d{(p.x - 128.0f) / 112.0f, (p.y - 56.0f) / 30.0f};
+        return (Length(d) - 1.0f) * 30.0f;
+    };
+    c.Fill(top, Grey(0.86f));
+    c.Fill(Grow(top, -10), Grey(0.95f));
+    return c.Finish();
+}
+
+SpriteImage Island() {
+    // A sand beach round a green hill, for a castle's ground on the map.
+    Canvas c("Island", 256, 192);
+    const Shape sand = Union(Union(Circle({128, 104}, 78), Circle({70, 116}, 48)), Circle({188, 112}, 50));
+    c.Fill(Grow(sand, 6), Paint{1.0f, 1.0f, 1.0f, 0.55f});
+    c.Fill(sand, Paint{0.95f, 0.85f, 0.6f, 1.0f});
+    const Shape grass = Union(Union(Circle({128, 96}, 62), Circle({82, 106}, 34)), Circle({176, 104}, 36));
+    c.Fill(grass, Paint{0.42f, 0.73f, 0.29f, 1.0f});
+    c.Fill(Grow(grass, -14), Paint{0.5f, 0.8f, 0.35f, 1.0f});
+    return c.Finish();
+}
+
 void AppendChunk(std::string &png, size_t at, const std::string &type, const std::string &data) {
     const std::string body = type + data;
     uint32_t crc = 0xffffffffu;
@@ -634,6 +688,10 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(Note());
     all.push_back(Vibration());
     all.push_back(Globe());
+    all.push_back(Sword());
+    all.push_back(Skull());
+    all.push_back(Plinth());
+    all.push_back(Island());
     return all;
 }
 

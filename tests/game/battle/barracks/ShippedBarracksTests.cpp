@@ -30,24 +30,13 @@ namespace {
 
 class ShippedBarracks : public ShippedLevel {
 protected:
+    // The barracks make soldiers once the level has started and is prepared,
+    // in the frame that creates the leader; the camera introduction ends
+    // before the level is prepared.
     engine::Scope *BootLevel() {
-        LoadGame();
-        engine::Scope *scope = nullptr;
-        EXPECT_TRUE(RunUntil(
-            [&] { return (scope = LevelScopeWith<game::IProductionAdvanceCharacterExecuteSystem>()) != nullptr; }));
+        engine::Scope *scope = StartLevelWith<game::IProductionAdvanceCharacterExecuteSystem>();
         if (scope == nullptr)
             return nullptr;
-        // The barracks make soldiers once the level has started and is prepared, in the frame
-        // that creates the leader.
-        auto &registry = scope->Resolve<game::ICharactersController>();
-        // The mesh bakes on a worker thread: wait on the wall clock, not a frame count.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (registry.PlayerMain() == nullptr && std::chrono::steady_clock::now() < deadline) {
-            kernel.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_NE(registry.PlayerMain(), nullptr) << "the level starts within a minute";
-        // A lead-in: the camera introduction ends before the level is prepared.
         auto &battle = scope->Resolve<game::IBattleController>();
         EXPECT_TRUE(RunUntil([&] { return battle.IsLevelPrepareComplete(); }, 600)) << "the level never got ready";
         RunFrames(2);

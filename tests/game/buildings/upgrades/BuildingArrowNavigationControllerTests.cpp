@@ -69,6 +69,7 @@ public:
     engine::Subject<game::UiPresenter<> *> hidden;
     engine::Observable<game::UiPresenter<> *> OnShow() const override { return shown.AsObservable(); }
     engine::Observable<game::UiPresenter<> *> OnHide() const override { return hidden.AsObservable(); }
+    void ShowMapExpandBorder(int, bool, std::function<void()>) override {}
 };
 
 class Tutorial final : public game::TutorialSceneController {

@@ -92,8 +92,6 @@
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/UiBallistaViewPresenter.h"
 #include "game/screens/UiBannerDebugPresenter.h"
-#include "game/screens/UiBarracksUpgradeViewPresenter.h"
-#include "game/screens/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
@@ -102,7 +100,6 @@
 #include "game/screens/UiDebugConsoleViewPresenter.h"
 #include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
-#include "game/screens/UiMap2DViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
@@ -113,6 +110,8 @@
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
+#include "game/screens/map/UiBattleActivateMapViewPresenter.h"
+#include "game/screens/map/UiMap2DViewPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/offers/UiSchemeMainTop.h"
@@ -120,9 +119,11 @@
 #include "game/screens/offers/UiShopViewPresenter.h"
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
+#include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/WindowsController.h"
 
+#include "engine/camera/CameraTypes.h"
 #include "engine/ecs/Matcher.h"
 #include "engine/tween/TweenRunner.h"
 
@@ -271,8 +272,10 @@ TEST_F(LevelScopeTest, LevelRegistersEveryTableInOrder) {
 TEST_F(LevelScopeTest, ShippedServicesSceneBuildsTheFullScopeWithoutErrors) {
     RegisterSceneTypes(types);
     LootAnimation::RegisterType(types);
-    // The screens' templates are made of the kit's parts (smart buttons, helpers).
+    // The screens' templates are made of the kit's parts (smart buttons, helpers)
+    // and the barracks panel holds its squad preview's camera.
     RegisterScreensCommonTypes(types);
+    engine::RegisterCameraTypes(types);
     engine::LogCapture log;
     // An empty level: what its own inventory lacks is no concern here.
     scenes.SetActiveScene(scenes.CreateScene("game_level"));

@@ -242,6 +242,7 @@ public:
     int currentLevelIndex = 0;
     std::vector<std::string> sceneOrder;
     std::vector<std::string> loads;
+    std::vector<int> travelLevels; // the level index of every travel load
     bool isFirstGameInit = false;
 
     bool IsApplyRemoteData() const override { return false; }
@@ -250,7 +251,10 @@ public:
     void SetIsFirstGameInit(bool value) override { isFirstGameInit = value; }
     int LastLevelIndex() const override { return 0; }
     void Restart() override { loads.push_back("game_level"); }
-    void LoadTravelLevel(int) override { loads.push_back("travel"); }
+    void LoadTravelLevel(int level) override {
+        loads.push_back("travel");
+        travelLevels.push_back(level);
+    }
     int CurrentLevelIndex() const override { return currentLevelIndex; }
     int CurrentLevelIndexForAnalytics() const override { return currentLevelIndex + 1; }
     std::string GetLastLevelName() const override { return {}; }

@@ -7,13 +7,12 @@
 #include "game/buildings/ShippedLevelFixture.h"
 
 #include "game/monetisation/PurchaseController.h"
-#include "game/screens/UiBarracksUpgradeViewPresenter.h"
-#include "game/screens/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
+#include "game/screens/map/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/offers/UiSchemeBallistaFancySkipped.h"
@@ -22,6 +21,7 @@
 #include "game/screens/offers/UiShopViewPresenter.h"
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
+#include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
