@@ -4,6 +4,7 @@
 
 #include "game/buildings/zones/SpecialZonesFixture.h"
 
+#include "game/buildings/BuildingsServiceDouble.h"
 #include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/OcCastleExpandMain.h"
 #include "game/buildings/components/OcTownHall.h"
@@ -13,9 +14,9 @@
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/guidance/ITargetIndicatorsController.h"
-#include "game/guidance/TargetIndicatorUnlockView.h"
 #include "game/guidance/TutorialSceneController.h"
+#include "game/guidance/missions/ITargetIndicatorsController.h"
+#include "game/guidance/missions/TargetIndicatorUnlockView.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/ui_framework/UiPresenter.h"
 
@@ -25,34 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Buildings final : public game::IBuildingsController {
-public:
-    engine::Subject<game::BuildingView *> unlocked;
-    engine::Subject<game::BuildingView *> built;
-
-    int32_t LeftEnemyBuildings() const override { return 0; }
-    engine::Observable<game::BuildingView *> OnBuildingActivate() const override { return _none.AsObservable(); }
-    engine::Observable<game::BuildingView *> OnBuildingUnlock() const override { return unlocked.AsObservable(); }
-    engine::Observable<game::BuildingView *> OnBuildingBuild() const override { return built.AsObservable(); }
-    engine::Observable<game::BuildingView *> OnBuildingBuildPrepare() const override { return _none.AsObservable(); }
-    void BuildAllBuildings() override {}
-    game::BuildingView *GetBuildingById(std::string_view) override { return nullptr; }
-    void DestroyAllEnemyBuildings() override {}
-    void DestroyBuildingFromSave(game::GameEntity &) override {}
-    void RestoreState(game::GameEntity &, const game::BuildingVo &) override {}
-    bool BlockUnlockBuilding() const override { return false; }
-    void SetBlockUnlockBuilding(bool) override {}
-    std::vector<game::BuildingView *> &GetBlockedUnlockBuilding() override { return _blocked; }
-    void UnlockBlockedBuildings() override {}
-    void PrepareBuildings(const std::vector<game::BuildingView *> &) override {}
-    void RestoreBuildingProgressData(game::GameEntity &) override {}
-    game::BuildingView *GetBuildingByBuildingDataId(std::string_view) override { return nullptr; }
-    void CheckUnlockBuildings() override {}
-
-private:
-    engine::Subject<game::BuildingView *> _none;
-    std::vector<game::BuildingView *> _blocked;
-};
+using Buildings = buildings_test::BuildingsServiceDouble;
 
 class LevelUps final : public game::IUpgradeTriggerZoneInitializeSystem {
 public:
@@ -76,6 +50,11 @@ public:
         marker.journal = &_journal;
         _journal.push_back("marker at " + target.GameObject().Name());
         return &marker;
+    }
+
+    game::TargetIndicatorView *CreateIndicator(engine::Transform &) override { return nullptr; }
+    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
+        return nullptr;
     }
 
 private:
