@@ -91,7 +91,9 @@ Image *ScreenEdgeIndicatorRenderer::MakeArrow(const ScreenEdgeIndicator &indicat
     image.sprite = indicator.arrowSprite;
     image.color = indicator.color;
     image.raycastTarget = false;
-    object.SetActive(false);
+    // Shown and hidden through the image alone: toggling the object would
+    // walk its components with a fresh list every time.
+    image.SetEnabled(false);
     return &image;
 }
 
@@ -122,7 +124,7 @@ void ScreenEdgeIndicatorRenderer::UpdateIndicators() {
         if (entry.indicator.Get() != nullptr)
             return false;
         if (Image *arrow = entry.arrow.Get())
-            arrow->GameObject().SetActive(false);
+            arrow->SetEnabled(false);
         return true;
     });
     _entries.erase(gone, _entries.end());
@@ -132,8 +134,8 @@ void ScreenEdgeIndicatorRenderer::UpdateIndicators() {
         if (camera == nullptr || arrow == nullptr || !indicator.IsShown() ||
             !indicator.GameObject().ActiveInHierarchy() || !indicator.Enabled()) {
             indicator.SetArrow(false, indicator.ArrowPosition(), indicator.ArrowAngle());
-            if (arrow != nullptr && arrow->GameObject().ActiveSelf())
-                arrow->GameObject().SetActive(false);
+            if (arrow != nullptr)
+                arrow->SetEnabled(false);
             continue;
         }
         Place(indicator, *arrow, *camera, screen);
@@ -147,8 +149,7 @@ void ScreenEdgeIndicatorRenderer::Place(ScreenEdgeIndicator &indicator, Image &a
     const bool onScreen = inFront && point.x >= 0.0f && point.x <= screen.x && point.y >= 0.0f && point.y <= screen.y;
     if (onScreen) {
         indicator.SetArrow(false, glm::vec2(point), indicator.ArrowAngle());
-        if (arrow.GameObject().ActiveSelf())
-            arrow.GameObject().SetActive(false);
+        arrow.SetEnabled(false);
         return;
     }
     const glm::vec2 centre = screen * 0.5f;
@@ -165,8 +166,7 @@ void ScreenEdgeIndicatorRenderer::Place(ScreenEdgeIndicator &indicator, Image &a
     const float angle = std::atan2(direction.y, direction.x) * kDegrees;
     indicator.SetArrow(true, position, angle);
 
-    if (!arrow.GameObject().ActiveSelf())
-        arrow.GameObject().SetActive(true);
+    arrow.SetEnabled(true);
     arrow.sprite = indicator.arrowSprite;
     arrow.color = indicator.color;
     const Canvas *canvas = GetComponentInParent<Canvas>();

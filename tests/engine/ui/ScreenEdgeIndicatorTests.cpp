@@ -56,7 +56,7 @@ protected:
         return indicator;
     }
 
-    // The arrow object the renderer made for the one indicator it holds.
+    // The arrow the renderer made for the one indicator it holds; it is drawn while enabled.
     Image *Arrow() const {
         for (Image *image : renderer->GameObject().GetComponentsInChildren<Image>(true))
             return image;
@@ -72,7 +72,7 @@ TEST_P(ScreenEdgeIndicatorTest, PlacesTheArrowOnlyWhileTheGoalIsOffScreen) {
     ASSERT_EQ(indicator.IsArrowVisible(), edge.arrowVisible);
     Image *arrow = Arrow();
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(arrow->GameObject().ActiveSelf(), edge.arrowVisible);
+    EXPECT_EQ(arrow->Enabled(), edge.arrowVisible);
     if (!edge.arrowVisible)
         return;
     EXPECT_NEAR(indicator.ArrowPosition().x, edge.position.x, 0.5f);
@@ -104,12 +104,12 @@ TEST_F(ScreenEdgeIndicatorTest, AHiddenIndicatorShowsNoArrowUntilShownAgain) {
     indicator.Show(false);
     renderer->UpdateIndicators();
     EXPECT_FALSE(indicator.IsArrowVisible());
-    EXPECT_FALSE(Arrow()->GameObject().ActiveSelf());
+    EXPECT_FALSE(Arrow()->Enabled());
 
     indicator.Show(true);
     renderer->UpdateIndicators();
     EXPECT_TRUE(indicator.IsArrowVisible());
-    EXPECT_TRUE(Arrow()->GameObject().ActiveSelf());
+    EXPECT_TRUE(Arrow()->Enabled());
 }
 
 TEST_F(ScreenEdgeIndicatorTest, FollowsTheGoalFrameByFrame) {
@@ -128,12 +128,12 @@ TEST_F(ScreenEdgeIndicatorTest, BindingTwiceKeepsOneArrowAndADestroyedIndicatorD
     EXPECT_EQ(renderer->Count(), 1u);
     EXPECT_EQ(indicator.Renderers().size(), 1u);
     renderer->UpdateIndicators();
-    ASSERT_TRUE(Arrow()->GameObject().ActiveSelf());
+    ASSERT_TRUE(Arrow()->Enabled());
 
     scenes->DestroyImmediate(indicator.GameObject());
     renderer->UpdateIndicators();
     EXPECT_EQ(renderer->Count(), 0u);
-    EXPECT_FALSE(Arrow()->GameObject().ActiveSelf());
+    EXPECT_FALSE(Arrow()->Enabled());
 }
 
 TEST_F(ScreenEdgeIndicatorTest, SetCameraReachesEveryRendererOfTheIndicator) {

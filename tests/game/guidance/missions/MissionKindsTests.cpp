@@ -4,6 +4,8 @@
 #include "MissionsFixture.h"
 
 #include "game/buildings/upgrades/UpgradeBuildingData.h"
+#include "game/config/tables/BuildingsTableData.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/guidance/missions/MissionBuildBuildingX.h"
@@ -58,9 +60,22 @@ protected:
     game::Mission &Begin(const game::MissionData &row, const std::string &caption = "{0}") {
         return Start(Make(row.MissionType), row, caption);
     }
+    // A mill at level 1 with upgrade steps from 1 and 2, priced in wood.
+    game::BuildingView &UpgradableMill() {
+        resources.currencies.push_back(const_cast<game::CurrencyData *>(currencies.GetCurrencyDataById("Wood")));
+        std::map<int32_t, game::UpgradeBuildingJson> steps;
+        steps[1].UpgradePrices = {currencies.Amount("Wood", 5)};
+        steps[2].UpgradePrices = {currencies.Amount("Wood", 9)};
+        upgrades.SetResourceLevels(steps, config);
+        game::BuildingView &mill = Building("Mill", 1, Zone::Upgrade);
+        mill.upgradeData = &upgrades;
+        return mill;
+    }
     void Spent(const std::string &id, int32_t units) { currencies.spendStream.OnNext(currencies.Amount(id, units)); }
     void Added(const std::string &id, int32_t units) { currencies.addStream.OnNext(currencies.Amount(id, units)); }
     void Stacked(const std::string &id, int32_t units) { registryDouble.stacked.OnNext(currencies.Amount(id, units)); }
+
+    game::UpgradeBuildingData upgrades;
 };
 
 // --- Validation ---
@@ -310,15 +325,8 @@ TEST_F(MissionKindsTest, UpgradeOfABuildingAtItsLastLevelCompletesAtOnce) {
 }
 
 TEST_F(MissionKindsTest, UpgradeCountsItsBuildingsLevelsUpToTheTarget) {
-    resources.currencies.push_back(const_cast<game::CurrencyData *>(currencies.GetCurrencyDataById("Wood")));
-    game::UpgradeBuildingData upgrades;
-    std::map<int32_t, game::UpgradeBuildingJson> steps;
-    steps[1].UpgradePrices = {currencies.Amount("Wood", 5)};
-    steps[2].UpgradePrices = {currencies.Amount("Wood", 9)};
-    upgrades.SetResourceLevels(steps, config);
-    game::BuildingView &mill = Building("Mill", 1, Zone::Upgrade);
+    game::BuildingView &mill = UpgradableMill();
     game::BuildingView &farm = Building("Farm", 1, Zone::Upgrade);
-    mill.upgradeData = &upgrades;
     game::Mission &mission = Begin(Row(1, "UpgradeBuilding_X_ToLevel_Y", "Mill", "3"));
     EXPECT_THAT(Take(), IsEmpty());
     EXPECT_THAT(LiveMarkers(), ElementsAre("common under Mill upgrade"));
@@ -333,6 +341,30 @@ TEST_F(MissionKindsTest, UpgradeCountsItsBuildingsLevelsUpToTheTarget) {
     mill.level = 3;
     bus.Fire(game::SignalBuildingUpgrade{&mill});
     EXPECT_THAT(Take(), ElementsAre("progress 2/3", "complete"));
+}
+
+TEST_F(MissionKindsTest, UpgradeProgressShowsTheTablesDisplayLevels) {
+    game::BuildingsTableData table;
+    game::BuildingScheme first;
+    first.BuildingID = "Mill";
+    first.BuildLV = 1;
+    first.OverrideDisplayName = "mill_caption_1";
+    first.OverrideDisplayLv = 10;
+    game::BuildingScheme third = first;
+    third.BuildLV = 3;
+    third.OverrideDisplayName = "mill_caption_3";
+    third.OverrideDisplayLv = 12;
+    game::BuildingScheme levelOnly = first;
+    levelOnly.BuildLV = 2;
+    levelOnly.OverrideDisplayName.clear(); // a level without a caption overrides nothing
+    table.BuildingTable = {first, levelOnly, third};
+    resources.assets[game::GameConfig::PathBuildingsData] = &table;
+    game::BuildingView &mill = UpgradableMill();
+    game::Mission &mission = Begin(Row(1, "UpgradeBuilding_X_ToLevel_Y", "Mill", "3"));
+    EXPECT_EQ(mission.GetProgressText(), "10/12");
+    mill.level = 2;
+    bus.Fire(game::SignalBuildingUpgrade{&mill});
+    EXPECT_THAT(Take(), ElementsAre("progress 2/12"));
 }
 
 // --- WinBattle_X_Times ---
