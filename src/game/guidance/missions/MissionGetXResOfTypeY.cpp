@@ -52,8 +52,8 @@ void MissionGetXResOfTypeY::PointMarker() {
     if (marker == nullptr) {
         CreateIndicator(nearest->GetTransform());
     } else if (nearest != _lastNearestMiningResource.Get()) {
+        // Moved as made: under the resource with the template's own offset above it.
         marker->GetTransform().SetParent(&nearest->GetTransform(), false);
-        marker->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     }
     _lastNearestMiningResource = nearest;
 }

@@ -286,6 +286,10 @@ TEST_F(MissionKindsTest, ResourceMarkerFollowsTheNearestCollectable) {
     leaderObject->GetTransform().SetPosition({-18.0f, 0.0f, 0.0f});
     Added("Wood", 1);
     EXPECT_THAT(LiveMarkers(), ElementsAre("common under Wood at -20"));
+    // Moved as it was made: the template's offset above the resource.
+    const glm::vec3 moved = scenes->FindObjectOfType<game::TargetIndicatorBase>()->GetTransform().Position();
+    EXPECT_NEAR(moved.x, -20.0f, 1e-4f);
+    EXPECT_NEAR(moved.y, 2.0f, 1e-4f);
 
     near.GameObject().SetActive(true);
     leaderObject->GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
