@@ -29,7 +29,7 @@
 #include "game/economy/bots/BotTypes.h"
 #include "game/economy/production/ProductionTypes.h"
 #include "game/economy/trade/OcTradeTent.h"
-#include "game/guidance/IndicatorRenderer.h"
+#include "game/guidance/missions/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
 #include "game/screens/common/UiCanvasViews.h"
 #include "game/screens/common/UiWorldCanvasViews.h"

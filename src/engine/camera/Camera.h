@@ -73,7 +73,7 @@ public:
     // Conversions.
     glm::vec3 WorldToViewportPoint(const glm::vec3 &world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3 &viewport) const;
-    glm::vec3 WorldToScreenPoint(const glm::vec3 &world) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3 &world) const override;
     glm::vec3 ScreenToWorldPoint(const glm::vec3 &screen) const;
     glm::vec3 ScreenToViewportPoint(const glm::vec3 &screen) const;
     glm::vec3 ViewportToScreenPoint(const glm::vec3 &viewport) const;

@@ -1,5 +1,6 @@
 #pragma once
-// What the UI needs of a camera to send pointers into world-space canvases.
+// What the UI needs of a camera: pointers into world-space canvases and
+// world points projected onto the screen.
 // Cameras live in a module built on top of the UI, so they implement this
 // and the UI finds them among the scene's components.
 
@@ -23,6 +24,9 @@ public:
     virtual std::optional<PointerRay> PointerRayThrough(glm::vec2 screen) const = 0;
     // The camera world-space canvases without their own camera use.
     virtual bool IsMainCamera() const = 0;
+    // A world point in screen pixels (origin bottom-left); z is the distance
+    // in front of the camera, negative behind it.
+    virtual glm::vec3 WorldToScreenPoint(const glm::vec3 &world) const = 0;
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScreenEdgeIndicator.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -48,6 +49,8 @@ void RegisterUiTypes(TypeRegistry &registry) {
     GridLayout::RegisterFields(registry);
     SafeArea::RegisterFields(registry);
     Joystick::RegisterFields(registry);
+    ScreenEdgeIndicator::RegisterFields(registry);
+    ScreenEdgeIndicatorRenderer::RegisterFields(registry);
     registry.Type<PointerTrigger>("PointerTrigger");
 }
 

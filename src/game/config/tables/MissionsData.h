@@ -24,6 +24,11 @@ struct MissionData {
     std::string ArrowType; // a MissionArrowType name
     bool AutoCollectReward = false;
 
+    // "Number: 3, MissionType: GetLevel_X, ParamX: 5, ParamY: , ParamZ: ".
+    std::string ToString() const;
+    // "3_GetLevel_X_5__", the analytics "mission_type".
+    std::string GetAnalyticsParams() const;
+
     static const quorvel::FieldTable<MissionData> &Fields();
 };
 
@@ -40,7 +45,11 @@ public:
     // Stored with the asset; it has no JSON text of its own.
     std::vector<MissionTypeInfo> MissionTypeInfos;
 
+    // Writes the rows to the JSON text of the table after an import.
+    void ExportToJson();
+
     std::vector<const quorvel::RowListField *> RowLists() const override;
+    void ImportDataComplete() override { ExportToJson(); }
 };
 
 } // namespace game

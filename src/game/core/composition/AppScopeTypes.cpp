@@ -7,6 +7,7 @@
 #include "game/core/composition/ProjectContextInstaller.h"
 #include "game/core/composition/ProjectModalUiInstaller.h"
 #include "game/core/composition/UIDevelopSceneInstaller.h"
+#include "game/core/services/Bob.h"
 #include "game/core/services/MusicTrackData.h"
 #include "game/core/services/Rotate.h"
 #include "game/core/services/SoundFxData.h"
@@ -30,6 +31,7 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     CharacterData::RegisterType(registry); // after the sounds and the stat sequences its fields name
     RegisterWeaponTypes(registry);
     MusicTrackData::RegisterType(registry);
+    Bob::RegisterType(registry);
     Rotate::RegisterType(registry);
     UiNotificationOk::RegisterType(registry);
     UiIdleMotion::RegisterType(registry); // before the loading views, whose art moves

@@ -4,9 +4,9 @@
 #include "game/battle/formations/PrototypeSquadFormation.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/core/composition/SceneScopeKind.h"
-#include "game/guidance/TargetCameraView.h"
-#include "game/guidance/TargetIndicatorUnlockView.h"
-#include "game/guidance/TargetIndicatorView.h"
+#include "game/guidance/missions/TargetCameraView.h"
+#include "game/guidance/missions/TargetIndicatorUnlockView.h"
+#include "game/guidance/missions/TargetIndicatorView.h"
 
 #include "engine/di/Injectors.h"
 #include "engine/di/TemplateFactory.h"

@@ -88,18 +88,18 @@
 #include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
 #include "game/economy/production/ProductionCurrencyExecuteSystem.h"
 #include "game/economy/trade/TradeTentAddedReactiveSystem.h"
-#include "game/guidance/IndicatorRenderer.h"
-#include "game/guidance/MissionBuildBuildingX.h"
-#include "game/guidance/MissionGetLevelX.h"
-#include "game/guidance/MissionGetXResOfTypeY.h"
-#include "game/guidance/MissionGetXResOfTypeYFromZ.h"
-#include "game/guidance/MissionSpendXResOfTypeYInZ.h"
-#include "game/guidance/MissionUpgradeBuildingXToLevelY.h"
-#include "game/guidance/MissionWinBattleXTimes.h"
 #include "game/guidance/MissionsController.h"
-#include "game/guidance/TargetCameraFactory.h"
-#include "game/guidance/TargetCameraView.h"
-#include "game/guidance/TargetIndicatorsController.h"
+#include "game/guidance/missions/IndicatorRenderer.h"
+#include "game/guidance/missions/MissionBuildBuildingX.h"
+#include "game/guidance/missions/MissionGetLevelX.h"
+#include "game/guidance/missions/MissionGetXResOfTypeY.h"
+#include "game/guidance/missions/MissionGetXResOfTypeYFromZ.h"
+#include "game/guidance/missions/MissionSpendXResOfTypeYInZ.h"
+#include "game/guidance/missions/MissionUpgradeBuildingXToLevelY.h"
+#include "game/guidance/missions/MissionWinBattleXTimes.h"
+#include "game/guidance/missions/TargetCameraFactory.h"
+#include "game/guidance/missions/TargetCameraView.h"
+#include "game/guidance/missions/TargetIndicatorsController.h"
 #include "game/monetisation/IapNoAdsController.h"
 #include "game/monetisation/PurchaseController.h"
 #include "game/monetisation/PurchaseHelper.h"
@@ -438,7 +438,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
                   engine::TweenRunner, Optional<IInputProvider>, Optional<UiLoadingView>, Optional<UiLoadingClouds>,
                   Optional<UiLevelNumberViewPresenter>, Optional<IUiCharactersIndicatorViewPresenter>>()
         .WithArgs(&engine::TweenRunner::Main());
-    scope.Bind<TargetIndicatorsController>().As<ITargetIndicatorsController>().AsSelf();
+    scope.Bind<TargetIndicatorsController>()
+        .As<ITargetIndicatorsController>()
+        .AsSelf()
+        .WithDeps<Optional<TargetIndicatorView::Factory>, Optional<TargetIndicatorUnlockView::Factory>,
+                  Optional<IndicatorRenderer>>();
     scope.Bind<UpgradeSequenceController>()
         .As<IUpgradeSequenceController, ISetLoadedData>()
         .AsSelf()
@@ -536,13 +540,30 @@ void GameSceneInstallers::BindSignals(Scope &scope) {
 }
 
 void GameSceneInstallers::BindMissions(Scope &scope) {
-    scope.Bind<MissionBuildBuildingX>().Transient();
-    scope.Bind<MissionGetXResOfTypeY>().Transient();
-    scope.Bind<MissionGetXResOfTypeYFromZ>().Transient();
-    scope.Bind<MissionSpendXResOfTypeYInZ>().Transient();
-    scope.Bind<MissionUpgradeBuildingXToLevelY>().Transient();
-    scope.Bind<MissionGetLevelX>().Transient();
-    scope.Bind<MissionWinBattleXTimes>().Transient();
+    // Each kind's own services first, then the base's: markers, camera, currencies, the scene.
+    using Markers = ITargetIndicatorsController;
+    using Camera = ICameraHighlightController;
+    using Scenes = Optional<engine::SceneManager>;
+    scope.Bind<MissionBuildBuildingX>()
+        .Transient()
+        .WithDeps<IBuildingsController, Markers, Camera, ICurrencyController, Scenes>();
+    scope.Bind<MissionGetXResOfTypeY>()
+        .Transient()
+        .WithDeps<SignalBus, ICurrencyController, ICharactersController, ICollectedResourceController,
+                  IGameDataController, Markers, Camera, Scenes>();
+    scope.Bind<MissionGetXResOfTypeYFromZ>()
+        .Transient()
+        .WithDeps<ICurrencyController, IBuildingsProvider, Markers, Camera, Scenes>();
+    scope.Bind<MissionSpendXResOfTypeYInZ>()
+        .Transient()
+        .WithDeps<ICurrencyController, IBuildingsController, Markers, Camera, Scenes>();
+    scope.Bind<MissionUpgradeBuildingXToLevelY>()
+        .Transient()
+        .WithDeps<SignalBus, GameConfig, BuildingsController, Markers, Camera, ICurrencyController, Scenes>();
+    scope.Bind<MissionGetLevelX>().Transient().WithDeps<IPlayerService, Markers, Camera, ICurrencyController, Scenes>();
+    scope.Bind<MissionWinBattleXTimes>()
+        .Transient()
+        .WithDeps<IGameDataController, Markers, Camera, ICurrencyController, Scenes>();
 }
 
 void GameSceneInstallers::BindModels(Scope &) {}

@@ -10,10 +10,10 @@
 #include "game/economy/bots/BotTypes.h"
 #include "game/economy/production/ProductionTypes.h"
 #include "game/economy/trade/OcTradeTent.h"
-#include "game/guidance/IndicatorRenderer.h"
-#include "game/guidance/TargetCameraView.h"
-#include "game/guidance/TargetIndicatorUnlockView.h"
-#include "game/guidance/TargetIndicatorView.h"
+#include "game/guidance/missions/IndicatorRenderer.h"
+#include "game/guidance/missions/TargetCameraView.h"
+#include "game/guidance/missions/TargetIndicatorUnlockView.h"
+#include "game/guidance/missions/TargetIndicatorView.h"
 #include "game/screens/FrameRateMonitor.h"
 #include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiBallistaView.h"
@@ -59,7 +59,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
-    registry.Type<IndicatorRenderer>("IndicatorRenderer");
+    registry.Type<IndicatorRenderer>("IndicatorRenderer").Base<engine::ScreenEdgeIndicatorRenderer>();
     RegisterFormationTypes(registry);
     OcTradeTent::RegisterType(registry);
     registry.Type<FrameRateMonitor>("FrameRateMonitor");

@@ -3,8 +3,8 @@
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/scenes/SceneLoadedDto.h"
-#include "game/guidance/ITargetCameraFactory.h"
-#include "game/guidance/TargetCameraView.h"
+#include "game/guidance/missions/ITargetCameraFactory.h"
+#include "game/guidance/missions/TargetCameraView.h"
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/kernel/Log.h"

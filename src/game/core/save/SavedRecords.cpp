@@ -46,6 +46,15 @@ std::string UpgradeSequenceDto::ToString() const {
 MissionProgressDto::MissionProgressDto(SavedText missionType, float progress)
     : MissionType(std::move(missionType)), Progress(progress) {}
 
+std::string MissionProgressDto::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}", "MissionType", MissionType.value_or(""), "Progress", Progress);
+}
+
+std::string MissionAnalyticsDto::ToString() const {
+    return Log::Format("{0}: {1}, {2}: {3}, {4}: {5}, {6}: {7}", "MissionDataNumber", MissionDataNumber, "DeathCount",
+                       DeathCount, "HeroDeathCount", HeroDeathCount, "CastleCount", CastleCount);
+}
+
 MissionAnalyticsDto::MissionAnalyticsDto(int32_t missionDataNumber)
     : MissionDataNumber(missionDataNumber), BuildingsBuilds(NewList<std::string>()),
       BuildingsUpgrade(NewList<std::string>()) {}

@@ -82,6 +82,9 @@ struct UpgradeSequenceDto {
 struct MissionProgressDto {
     MissionProgressDto(SavedText missionType, float progress);
 
+    // "MissionType: GetLevel_X, Progress: 0.5".
+    std::string ToString() const;
+
     SavedText MissionType;
     float Progress = 0.0f;
 };
@@ -89,6 +92,9 @@ struct MissionProgressDto {
 // Analytics counters of the running mission.
 struct MissionAnalyticsDto {
     explicit MissionAnalyticsDto(int32_t missionDataNumber);
+
+    // The four counters; the lists are not printed.
+    std::string ToString() const;
 
     int32_t MissionDataNumber = 0;
     int32_t DeathCount = 0;

@@ -285,6 +285,15 @@ SpriteImage Check() {
     return c.Finish();
 }
 
+// The screen-edge arrow of a target marker, pointing right; templates tint it.
+SpriteImage EdgeArrow() {
+    Canvas c("EdgeArrow", 96, 96);
+    const Shape arrow = Polygon({{14, 34}, {46, 34}, {46, 14}, {84, 48}, {46, 82}, {46, 62}, {14, 62}});
+    c.Fill(Grow(arrow, 4), Grey(0.25f, 0.8f));
+    c.Fill(arrow, kWhite);
+    return c.Finish();
+}
+
 SpriteImage Plus() {
     Canvas c("Plus", 96, 96);
     c.Fill(Union(Capsule({48, 20}, {48, 76}, 11), Capsule({20, 48}, {76, 48}, 11)), kWhite);
@@ -692,6 +701,7 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(Skull());
     all.push_back(Plinth());
     all.push_back(Island());
+    all.push_back(EdgeArrow());
     return all;
 }
 

@@ -4,7 +4,8 @@
 
 #include "game/buildings/zones/SpecialZonesFixture.h"
 
-#include "game/buildings/NullBuildingsController.h"
+#include "game/buildings/BuildingsServiceDouble.h"
+#include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/OcCastleExpandMain.h"
 #include "game/buildings/components/OcTownHall.h"
 #include "game/buildings/upgrades/BuildingArrowNavigationController.h"
@@ -13,9 +14,9 @@
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/guidance/ITargetIndicatorsController.h"
-#include "game/guidance/TargetIndicatorUnlockView.h"
 #include "game/guidance/TutorialSceneController.h"
+#include "game/guidance/missions/ITargetIndicatorsController.h"
+#include "game/guidance/missions/TargetIndicatorUnlockView.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/ui_framework/UiPresenter.h"
 
@@ -25,14 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Buildings final : public game::NullBuildingsController {
-public:
-    engine::Subject<game::BuildingView *> unlocked;
-    engine::Subject<game::BuildingView *> built;
-
-    engine::Observable<game::BuildingView *> OnBuildingUnlock() const override { return unlocked.AsObservable(); }
-    engine::Observable<game::BuildingView *> OnBuildingBuild() const override { return built.AsObservable(); }
-};
+using Buildings = buildings_test::BuildingsServiceDouble;
 
 class LevelUps final : public game::IUpgradeTriggerZoneInitializeSystem {
 public:
@@ -56,6 +50,11 @@ public:
         marker.journal = &_journal;
         _journal.push_back("marker at " + target.GameObject().Name());
         return &marker;
+    }
+
+    game::TargetIndicatorView *CreateIndicator(engine::Transform &) override { return nullptr; }
+    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
+        return nullptr;
     }
 
 private:

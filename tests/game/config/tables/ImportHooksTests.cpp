@@ -4,6 +4,7 @@
 #include "game/config/tables/ConfigExport.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/GameConfigHelper.h"
+#include "game/config/tables/MissionsData.h"
 #include "game/config/tables/Placeholders.h"
 
 #include "engine/kernel/Log.h"
@@ -85,6 +86,9 @@ TEST_F(ImportHooksTest, EachTableWritesItsTextAndLogsItsLine) {
     config.ConfigTableData = {{"respawnMainPlayerDelay", "3", "", "", "", ""}};
     game::AdConfig ads;
     ads.AdConfigTableData = {{"adEventDelayTime", "15"}, {"", "lost"}};
+    game::MissionsData missions;
+    missions.MissionsDatas.resize(1);
+    missions.MissionsDatas[0].MissionType = "GetLevel_X";
 
     const Case cases[] = {
         {"Keeps", [&] { keeps.ImportDataComplete(); }, "Json/KeepsData",
@@ -109,6 +113,8 @@ TEST_F(ImportHooksTest, EachTableWritesItsTextAndLogsItsLine) {
          "[GameConfig] Import GameConfig data complete, save to json", "respawnMainPlayerDelay"},
         {"Ads", [&] { ads.ImportDataComplete(); }, "Json/AdsData",
          "[AdConfig] Import AdConfig data complete, save to json", "adEventDelayTime"},
+        {"Missions", [&] { missions.ImportDataComplete(); }, "Json/MissionsData",
+         "[MissionsData] Import MissionData data complete, save to json", "GetLevel_X"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

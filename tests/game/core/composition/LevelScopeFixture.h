@@ -13,7 +13,7 @@
 #include "game/core/composition/GameUiInstaller.h"
 #include "game/core/composition/LevelScopeTypes.h"
 #include "game/core/scenes/GameSceneConfig.h"
-#include "game/guidance/IndicatorRenderer.h"
+#include "game/guidance/missions/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
 #include "game/screens/UiBallistaView.h"
 #include "game/screens/UiBannerDebug.h"

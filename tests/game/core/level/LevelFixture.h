@@ -22,8 +22,8 @@
 #include "game/core/services/IApplicationState.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/guidance/ITargetCameraFactory.h"
-#include "game/guidance/TargetCameraView.h"
+#include "game/guidance/missions/ITargetCameraFactory.h"
+#include "game/guidance/missions/TargetCameraView.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Hooks.h"

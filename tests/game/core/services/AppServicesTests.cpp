@@ -1,4 +1,5 @@
 #include "game/core/services/ApplicationState.h"
+#include "game/core/services/Bob.h"
 #include "game/core/services/GameSettingsProvider.h"
 #include "game/core/services/INetworkReachability.h"
 #include "game/core/services/RemoteConfigController.h"
@@ -225,20 +226,28 @@ TEST_F(RemoteConfigControllerTest, DisposeStopsTheWatchWhileWaiting) {
 
 // --- Rotate ---
 
-TEST(Rotate, TurnsAFullCircleIn18ScaledSecondsAndStopsAtTimeScaleZero) {
+// A scene whose components update on the kernel's 0.02 s frames.
+struct MotionScene {
     engine::Kernel kernel = MakeKernel();
     engine::MemoryContentFiles files;
     engine::TypeRegistry types;
-    engine::Resources resources(files, types);
-    engine::SceneManager scenes(resources);
-    scenes.CreateScene("test");
-    engine::SceneObject &object = scenes.CreateObject("spinner");
-    auto &rotate = object.AddComponent<game::Rotate>();
-    EXPECT_FLOAT_EQ(rotate.speed, 20.0f);
-    auto frame = [&] {
+    engine::Resources resources{files, types};
+    engine::SceneManager scenes{resources};
+
+    MotionScene() { scenes.CreateScene("test"); }
+    void Frame() {
         kernel.RunFrame();
         scenes.Update(kernel.GetTime().DeltaTime());
-    };
+    }
+};
+
+TEST(Rotate, TurnsAFullCircleIn18ScaledSecondsAndStopsAtTimeScaleZero) {
+    MotionScene scene;
+    engine::Kernel &kernel = scene.kernel;
+    engine::SceneObject &object = scene.scenes.CreateObject("spinner");
+    auto &rotate = object.AddComponent<game::Rotate>();
+    EXPECT_FLOAT_EQ(rotate.speed, 20.0f);
+    auto frame = [&] { scene.Frame(); };
     frame(); // the first frame only starts the component's clock
     const glm::quat start = object.GetTransform().LocalRotation();
     for (int i = 0; i < 225; ++i)
@@ -255,6 +264,31 @@ TEST(Rotate, TurnsAFullCircleIn18ScaledSecondsAndStopsAtTimeScaleZero) {
     for (int i = 0; i < 50; ++i)
         frame();
     EXPECT_EQ(object.GetTransform().LocalRotation(), held);
+}
+
+// --- Bob ---
+
+TEST(Bob, SwingsAboutItsRestPlaceAndComesBackEachPeriod) {
+    MotionScene scene;
+    engine::SceneObject &object = scene.scenes.CreateObject("marker");
+    object.GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
+    auto &bob = object.AddComponent<game::Bob>();
+    bob.height = 0.5f;
+    bob.period = 1.0f;
+    auto frame = [&] { scene.Frame(); };
+    float highest = -1e9f;
+    float lowest = 1e9f;
+    for (int i = 0; i < 50; ++i) { // one period of 0.02 s frames, the first starting it at its rest place
+        frame();
+        const glm::vec3 at = object.GetTransform().LocalPosition();
+        EXPECT_FLOAT_EQ(at.x, 1.0f);
+        EXPECT_FLOAT_EQ(at.z, 3.0f);
+        highest = std::max(highest, at.y);
+        lowest = std::min(lowest, at.y);
+    }
+    EXPECT_NEAR(highest, 2.5f, 1e-3f);
+    EXPECT_NEAR(lowest, 1.5f, 1e-3f);
+    EXPECT_NEAR(object.GetTransform().LocalPosition().y, 2.0f, 1e-3f) << "a whole period brings it back";
 }
 
 } // namespace

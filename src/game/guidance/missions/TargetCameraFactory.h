@@ -1,16 +1,15 @@
 #pragma once
-// Placeholder: creates the camera target from its template. Its owner
-// replaces it; until then (temporary) it makes a copy of the level's
-// template, so the camera follows the leader.
+// Creates the object the level camera follows from its template.
 
-#include "game/guidance/ITargetCameraFactory.h"
-#include "game/guidance/TargetCameraView.h"
+#include "game/guidance/missions/ITargetCameraFactory.h"
+#include "game/guidance/missions/TargetCameraView.h"
 
 namespace game {
 
 class TargetCameraFactory final : public ITargetCameraFactory {
 public:
     explicit TargetCameraFactory(TargetCameraView::Factory *factory = nullptr) : _factory(factory) {}
+    // A new copy of the template; null without one.
     TargetCameraView *Create() override { return _factory != nullptr ? _factory->Create() : nullptr; }
 
 private:

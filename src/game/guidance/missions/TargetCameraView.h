@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder: the object the level camera looks at; no behaviour of its own.
+// The object the level camera looks at; no behaviour of its own.
 
 #include "engine/di/TemplateFactory.h"
 #include "engine/scene/Component.h"

@@ -1,12 +1,13 @@
 #pragma once
-// Placeholder: the tutorial-style screen-edge target marker, made from its template. Its owner replaces it.
+// The tutorial-style target marker, made from its template.
+
+#include "game/guidance/missions/TargetIndicatorBase.h"
 
 #include "engine/di/TemplateFactory.h"
-#include "engine/scene/Component.h"
 
 namespace game {
 
-class TargetIndicatorView : public engine::Component {
+class TargetIndicatorView : public TargetIndicatorBase {
 public:
     // A new copy of the configured template on every Create.
     using Factory = engine::TemplateFactory<TargetIndicatorView>;

@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder: makes the level's camera target from its template.
+// Makes the level's camera target from its template.
 
 namespace game {
 
