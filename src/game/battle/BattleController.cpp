@@ -28,7 +28,7 @@
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/guidance/IMissionsController.h"
-#include "game/guidance/Mission.h"
+#include "game/guidance/missions/Mission.h"
 #include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
@@ -112,14 +112,10 @@ std::string ToJsonText(const EventData &data) {
     return object.dump();
 }
 
-// The analytics text of a running mission.
+// The analytics text of a running mission: its row's.
 std::string AnalyticsParams(const Mission &mission) {
-    return mission.GetAnalyticsParams();
-}
-
-// The same text of a table row: number, type and the three parameters.
-std::string AnalyticsParams(const MissionData &row) {
-    return std::to_string(row.Number) + "_" + row.MissionType + "_" + row.ParamX + "_" + row.ParamY + "_" + row.ParamZ;
+    const MissionData *row = mission.MissionData();
+    return row != nullptr ? row->GetAnalyticsParams() : std::string();
 }
 
 } // namespace
@@ -463,7 +459,7 @@ void BattleController::SendFailEvents() {
         const MissionData *row = nullptr;
         if (table != nullptr && _missionsController.HasMissionData(table->MissionsDatas, data.MissionIndex, row) &&
             row != nullptr) {
-            Send("fail_advanced", {{"mission_type", AnalyticsParams(*row)},
+            Send("fail_advanced", {{"mission_type", row->GetAnalyticsParams()},
                                    {"mission_number", data.MissionIndex + 1},
                                    {"level_num", levelNum}});
         }

@@ -27,7 +27,6 @@
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/guidance/IMissionsController.h"
-#include "game/guidance/Mission.h"
 
 #include "engine/kernel/Scheduler.h"
 #include "engine/kernel/Time.h"
