@@ -395,8 +395,23 @@ void TweenRunner::RenderValue(detail::TweenState &state, int loop, float inLoop)
     if (!state.body) {
         return;
     }
+    const bool yoyo = state.loopType == LoopType::Yoyo;
+    // A frame can step over a pass's end; the body still sees every end it crossed, so a looped
+    // delayed call fires once per pass. A long stall replays only a few passes.
+    constexpr int kMaxReplayedPasses = 4;
+    if (state.lastLoop >= 0 && loop > state.lastLoop) {
+        const int first = std::max(state.lastLoop, loop - kMaxReplayedPasses);
+        for (int pass = first; pass < loop; ++pass) {
+            const bool reversed = yoyo && IsOddLoop(pass);
+            if (pass != state.lastLoop) {
+                state.body->Apply(state.easing.Evaluate(reversed ? 1.0f : 0.0f));
+            }
+            state.body->Apply(state.easing.Evaluate(reversed ? 0.0f : 1.0f));
+        }
+    }
+    state.lastLoop = loop;
     float raw = state.duration > 0.0f ? inLoop / state.duration : 1.0f;
-    if (state.loopType == LoopType::Yoyo && IsOddLoop(loop)) {
+    if (yoyo && IsOddLoop(loop)) {
         raw = 1.0f - raw;
     }
     state.body->Apply(state.easing.Evaluate(raw));

@@ -65,7 +65,7 @@ struct TweenState {
     bool finished = false;   // on-complete has run
     float elapsed = 0.0f;    // top level: time advanced so far, delay included
     float lastTime = -1.0f;  // nested: last time rendered, < 0 before the first
-    int lastLoop = -1;       // sequences: loop last rendered
+    int lastLoop = -1;       // loop last rendered
     float lastLocal = -1.0f; // sequences: local time last rendered
 
     // Duration of one pass through all loops, delay included; an endless

@@ -268,6 +268,24 @@ TEST_F(TweenRunnerTest, DelayedCallFiresOnceAfterItsDelay) {
     EXPECT_EQ(calls, 1);
 }
 
+// Frames rarely land on a pass's end: a looped call still fires once per pass it steps over.
+TEST_F(TweenRunnerTest, LoopedDelayedCallFiresOncePerPass) {
+    int twice = 0;
+    int endless = 0;
+    runner.DelayedCall(0.3f, [&] { ++twice; }).SetLoops(2);
+    Tween forever = runner.DelayedCall(0.3f, [&] { ++endless; });
+    forever.SetLoops(-1);
+    for (int frame = 0; frame < 10; ++frame) {
+        runner.Update(0.25f, 0.25f); // 2.5 s: eight passes of 0.3 s ended
+    }
+    EXPECT_EQ(twice, 2);
+    EXPECT_EQ(endless, 8);
+    // One long stall replays a few passes, not every one it spans.
+    runner.Update(30.0f, 30.0f);
+    EXPECT_GT(endless, 8);
+    EXPECT_LE(endless, 12);
+}
+
 TEST_F(TweenRunnerTest, PunchShakesAndEndsExactlyOnTheStart) {
     const glm::vec3 start(1.0f, 1.0f, 1.0f);
     glm::vec3 scale = start;
