@@ -91,6 +91,7 @@ void MissionsController::Initialize() {
 
 void MissionsController::Dispose() {
     _disposable.Dispose();
+    _missionDisposable.Dispose();
     CancelWaitBuildingHighlight();
     if (_currentMission != nullptr && !_currentMission->IsDispose())
         _currentMission->Dispose();
@@ -181,6 +182,7 @@ void MissionsController::TryStartNextMission() {
 
 void MissionsController::StartMission(const MissionData &missionData, bool isNewMission) {
     CancelWaitBuildingHighlight();
+    _missionDisposable.Clear();
     // A copy: the row reference may point into the list the mission outlives.
     const MissionData row = missionData;
     Mission *mission = CreateMission(row);
@@ -196,10 +198,11 @@ void MissionsController::StartMission(const MissionData &missionData, bool isNew
         if (data.MissionAnalyticsData == nullptr || data.MissionAnalyticsData->MissionDataNumber != row.Number)
             data.MissionAnalyticsData = std::make_shared<MissionAnalyticsDto>(row.Number);
     }
-    _disposable.Add(mission->OnCompleteWithError().Subscribe(
+    _missionDisposable.Add(mission->OnCompleteWithError().Subscribe(
         [this, mission](const std::string &error) { CompleteMissionWithError(mission, error); }));
-    _disposable.Add(mission->OnComplete().Subscribe([this](Mission *done) { CompleteMissionSuccess(done); }));
-    _disposable.Add(mission->OnUpdateProgress().Subscribe([this](Mission *updated) { UpdateProgress(updated); }));
+    _missionDisposable.Add(mission->OnComplete().Subscribe([this](Mission *done) { CompleteMissionSuccess(done); }));
+    _missionDisposable.Add(
+        mission->OnUpdateProgress().Subscribe([this](Mission *updated) { UpdateProgress(updated); }));
     mission->Initialize();
     // Ended inside Initialize: a failure has moved on already; a success is
     // running its done animation, so the panel must not show it again.

@@ -102,6 +102,8 @@ private:
     Mission *_currentMission = nullptr;
     std::vector<MissionData> _missionsData;
     engine::CompositeDisposable _disposable;
+    // The current mission's streams, released when the next one starts.
+    engine::CompositeDisposable _missionDisposable;
     engine::CallHandle _disposableBuildingsQueueCount;
 };
 
