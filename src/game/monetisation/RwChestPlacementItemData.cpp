@@ -5,6 +5,7 @@
 #include "game/config/currencies/ICurrencyController.h"
 
 #include "engine/di/Injectors.h"
+#include "engine/kernel/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
@@ -32,6 +33,20 @@ void RwChestPlacementItemData::Construct(ICurrencyController &currencyController
                                          ICharactersController &charactersController) {
     _currencyController = &currencyController;
     _charactersController = &charactersController;
+    BindReward();
+}
+
+// Content names the reward's currency by id; the level's currencies give it its definition.
+void RwChestPlacementItemData::BindReward() {
+    if (collectedCurrency == nullptr || collectedCurrency->IsValid() || collectedCurrency->Id().empty())
+        return;
+    const CurrencyData *currency = _currencyController->GetCurrencyDataById(collectedCurrency->Id());
+    if (currency == nullptr) {
+        engine::Log::ErrorF("RwChestPlacementItemData", "\"{0}\": no currency \"{1}\"", GameObject().Name(),
+                            collectedCurrency->Id());
+        return;
+    }
+    collectedCurrency = std::make_shared<CurrencyAmount>(currency, collectedCurrency->Amount());
 }
 
 glm::vec3 RwChestPlacementItemData::LootPosition() const {

@@ -37,6 +37,7 @@ public:
     glm::vec3 lootSpawnOffset{0.0f, 1.0f, 0.0f};
 
 private:
+    void BindReward();
     glm::vec3 LootPosition() const;
 
     ICurrencyController *_currencyController = nullptr;

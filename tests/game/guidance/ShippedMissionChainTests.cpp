@@ -36,22 +36,7 @@ namespace {
 
 class ShippedChain : public ShippedLevel {
 protected:
-    // The level scope once the level is prepared (the camera introduction over).
-    engine::Scope *StartLevel() {
-        LoadGame();
-        engine::Scope *level = nullptr;
-        RunUntil([&] {
-            level = LevelScopeWith<game::IMissionsController>();
-            return level != nullptr &&
-                   level->Resolve<game::IBuildingsController>().GetBuildingByBuildingDataId("Castle") != nullptr;
-        });
-        if (level != nullptr) {
-            auto &battle = level->Resolve<game::IBattleController>();
-            EXPECT_TRUE(RunUntil([&] { return battle.IsLevelPrepareComplete(); }, 600)) << "the level never got ready";
-        }
-        RunFrames(10);
-        return level;
-    }
+    engine::Scope *StartLevel() { return StartPreparedLevel<game::IMissionsController>(10); }
 
     // What a row may propose to the rewarded offer: the prices of the building
     // it builds or of every upgrade up to its level, or the currency it counts.
