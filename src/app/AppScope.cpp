@@ -14,6 +14,7 @@
 #include "game/core/scenes/SceneTypes.h"
 #include "game/core/services/INetworkReachability.h"
 #include "game/economy/bots/HarvesterTasks.h"
+#include "game/monetisation/RwChestPlacement.h"
 #include "game/screens/common/ScreensCommonTypes.h"
 #include "game/ui_framework/UiFrameworkTypes.h"
 
@@ -73,6 +74,7 @@ void CreateSceneRuntime(PlatformServices &services, const std::string &contentDi
     game::RegisterLevelScopeTypes(*services.types);
     game::RegisterSceneTypes(*services.types);
     game::InteractiveObject::RegisterType(*services.types);
+    game::RwChestPlacement::RegisterTypes(*services.types); // its chests are collectables
     game::LootData::RegisterTypes(*services.types);
     game::LootAnimation::RegisterType(*services.types);
     services.content = std::make_unique<engine::DirectoryContentFiles>(contentDir);

@@ -28,13 +28,28 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Replaces `from` by `to` in a file of the content copy; false when it is not there.
+bool ReplaceIn(const fs::path &file, const std::string &from, const std::string &to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+    return true;
+}
 
 class BehaviourRun : public shipped_test::ShippedLevel {
 protected:
@@ -48,6 +63,12 @@ protected:
                       fs::copy_options::overwrite_existing);
         fs::copy_file(levels / "island_arena.json", overlay / "scenes/island_1.json",
                       fs::copy_options::overwrite_existing);
+        // The small levels hold none of the chain's buildings: the chain stays off on them.
+        EXPECT_TRUE(ReplaceIn(overlay / "Game/ConfigsData/GameData.json", R"("missionsEnabled": true)",
+                              R"("missionsEnabled": false)"));
+        EXPECT_TRUE(ReplaceIn(overlay / "Json/GameData.json",
+                              "\"Key\": \"missionsEnabled\",\n        \"Value\": \"true\"",
+                              "\"Key\": \"missionsEnabled\",\n        \"Value\": \"false\""));
         contentDir = overlay.string();
     }
     void TearDown() override {

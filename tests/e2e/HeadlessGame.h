@@ -54,6 +54,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/signals/SignalBus.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiTypes.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/upgrades/UpgradeSequence.h"
@@ -135,7 +136,35 @@ public:
     glm::vec3 lootSpawnOffset{0.0f};
 };
 
+// The reward chest spots and their chests, the same way.
+struct StandInChestSpot final : engine::Component {
+    std::vector<engine::ObjectRef<engine::SceneObject>> chests;
+    engine::ObjectRef<engine::SceneObject> itemTemplate;
+    engine::ObjectRef<engine::SceneObject> requiredBuildingToActivate;
+    engine::ObjectRef<engine::SceneObject> activateTriggerZone;
+    std::vector<engine::ObjectRef<engine::SceneObject>> placementData;
+};
+struct StandInChest final : engine::Component {
+    game::CurrencyAmountPtr collectedCurrency;
+    bool dropOnTheGround = false;
+    int32_t maxInDrop = 5;
+    std::string caption;
+    const engine::Sprite *icon = nullptr;
+};
+
 inline void RegisterSceneContainerStandIns(engine::TypeRegistry &types) {
+    types.Type<StandInChestSpot>("RwChestPlacement")
+        .Field("chests", &StandInChestSpot::chests)
+        .Field("template", &StandInChestSpot::itemTemplate)
+        .Field("requiredBuildingToActivate", &StandInChestSpot::requiredBuildingToActivate)
+        .Field("activateTriggerZone", &StandInChestSpot::activateTriggerZone)
+        .Field("placementData", &StandInChestSpot::placementData);
+    types.Type<StandInChest>("RwChestPlacementItemData")
+        .Field("collectedCurrency", &StandInChest::collectedCurrency)
+        .Field("dropOnTheGround", &StandInChest::dropOnTheGround)
+        .Field("maxInDrop", &StandInChest::maxInDrop)
+        .Field("caption", &StandInChest::caption)
+        .Field("icon", &StandInChest::icon);
     types.Type<StandInCollectable>("InteractiveObject")
         .Field("collectedCurrency", &StandInCollectable::collectedCurrency)
         .Field("health", &StandInCollectable::health)

@@ -8,6 +8,8 @@
 #include "app/GameApp.h"
 #include "app/ProjectContext.h"
 
+#include "game/battle/IBattleController.h"
+#include "game/buildings/IBuildingsController.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/core/composition/VexoltApp.h"
 #include "game/core/services/INetworkReachability.h"
@@ -151,6 +153,23 @@ protected:
         EXPECT_NE(registry.PlayerMain(), nullptr) << "the level starts within a minute";
         RunFrames(2);
         return scope;
+    }
+    // The level scope that resolves T once its buildings stand and the level
+    // is prepared (the camera introduction over), then `settleFrames` more.
+    template <class T> engine::Scope *StartPreparedLevel(int settleFrames) {
+        LoadGame();
+        engine::Scope *level = nullptr;
+        RunUntil([&] {
+            level = LevelScopeWith<T>();
+            return level != nullptr &&
+                   level->Resolve<game::IBuildingsController>().GetBuildingByBuildingDataId("Castle") != nullptr;
+        });
+        if (level != nullptr) {
+            auto &battle = level->Resolve<game::IBattleController>();
+            EXPECT_TRUE(RunUntil([&] { return battle.IsLevelPrepareComplete(); }, 600)) << "the level never got ready";
+        }
+        RunFrames(settleFrames);
+        return level;
     }
     void RunFrames(int count) {
         for (int frame = 0; frame < count; ++frame)

@@ -27,12 +27,25 @@ struct RwUiOfferScheme {
     std::string SRCaption;
     std::string SRMult;
 
+    // "Currency: Wood, Amount: 5, Caption: key, LevelNum: 2".
+    std::string ToString() const;
+
     static const quorvel::FieldTable<RwUiOfferScheme> &Fields();
 };
 
 class RwUiOfferData : public quorvel::DataContainerBase {
 public:
     std::vector<RwUiOfferScheme> RwUiOfferTableData;
+
+    int32_t DataItemsCount() const { return static_cast<int32_t>(RwUiOfferTableData.size()); }
+    // The row at min(index, count - 1), clamped at 0 too; null when empty.
+    const RwUiOfferScheme *GetDataByIndex(int32_t index) const;
+    // The first row of that level, else the last row; null when empty.
+    const RwUiOfferScheme *GetDataByLevel(int32_t level) const;
+    // The first row of exactly that smart-mode currency; else logged, null.
+    const RwUiOfferScheme *GetDataBySrCurrency(const std::string &currencyId) const;
+    // That row's base amount; else logged, 0.
+    float GetDefaultCurrencyAmountForSmartMode(const std::string &currencyId) const;
 
     std::vector<const quorvel::RowListField *> RowLists() const override;
     void ImportDataComplete() override;

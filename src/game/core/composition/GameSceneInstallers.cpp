@@ -52,6 +52,7 @@
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiLevelNumberViewPresenter.h"
+#include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
 #include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
@@ -375,7 +376,10 @@ void GameSceneInstallers::BindProviders(Scope &scope) {
     BindConfigured(scope, gameSceneConfig.Get(), "gameSceneConfig");
     scope.Bind<CameraProvider>().As<ICameraProvider>().AsSelf().WithDeps<engine::SceneManager>();
     scope.Bind<UpgradeProvider>().As<IUpgradeProvider>().AsSelf().WithDeps<IBuildingsProvider>();
-    scope.Bind<RwUiOfferProvider>().As<IRwUiOfferProvider>().AsSelf();
+    scope.Bind<RwUiOfferProvider>()
+        .As<IRwUiOfferProvider>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, IMissionsController, IPlayerService, IGameDataController>();
 }
 
 void GameSceneInstallers::BindFactory(Scope &scope) {
@@ -506,7 +510,11 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .WithDeps<SignalBus, GameConfig, IBuildingsController, ISceneController,
                   Optional<IUiBattleActivateMapViewPresenter>, IBuildingsProvider, ITargetIndicatorsController,
                   IUpgradeTriggerZoneInitializeSystem, Optional<engine::SceneManager>>();
-    scope.Bind<MissionsController>().As<IMissionsController>().AsSelf();
+    scope.Bind<MissionsController>()
+        .As<IMissionsController>()
+        .AsSelf()
+        .WithDeps<SignalBus, Scope, GameConfig, ISceneController, IGameDataController, ICurrencyController,
+                  Optional<UiMissionsViewPresenter>, ICameraHighlightController, ILocalizationProvider, Scheduler>();
     scope.Bind<PurchaseController>()
         .As<IPurchaseController, IStorePurchaseListener>()
         .AsSelf()

@@ -633,6 +633,65 @@ SpriteImage Island() {
     return c.Finish();
 }
 
+// ---- offer, chest and mission icons ----
+
+SpriteImage Renamed(SpriteImage image, const char *name) {
+    image.name = name;
+    return image;
+}
+
+SpriteImage Chest(const char *name, Paint band) {
+    // A wooden chest, its lid a little open, banded in the colour of what it holds.
+    Canvas c(name, 128, 128);
+    const Paint wood{0.62f, 0.38f, 0.2f, 1.0f};
+    const Shape body = RoundBox({64, 82}, {46, 28}, 6);
+    const Shape lid = RoundBox({64, 42}, {46, 16}, 10);
+    c.Fill(Grow(Union(body, lid), 4), kInk);
+    c.Fill(body, wood);
+    c.Fill(lid, Shade(wood, 1.15f));
+    c.Fill(RoundBox({64, 58}, {46, 4}, 2), Shade(wood, 0.7f));
+    c.Fill(Union(RoundBox({36, 66}, {6, 44}, 2), RoundBox({92, 66}, {6, 44}, 2)), band);
+    c.Fill(RoundBox({64, 70}, {9, 11}, 3), band);
+    c.Fill(Circle({64, 72}, 3), kInk);
+    return c.Finish();
+}
+
+std::vector<SpriteImage> OfferChestMissionIcons() {
+    const Paint gold = Rgb(palette::StarGold);
+    std::vector<SpriteImage> all;
+    all.push_back(Renamed(Coin(), "offer_gold"));
+    all.push_back(Renamed(Wood(), "offer_wood"));
+    all.push_back(Renamed(Stone(), "offer_stone"));
+    all.push_back(Renamed(Meat(), "offer_meat"));
+    all.push_back(Renamed(Ticket("offer_ticket", 128, 128), "offer_ticket"));
+    all.push_back(Chest("chest_wood", Paint{0.93f, 0.74f, 0.48f, 1.0f}));
+    all.push_back(Chest("chest_stone", Paint{0.72f, 0.75f, 0.79f, 1.0f}));
+    all.push_back(Chest("chest_gold", gold));
+    const Paint green{0.36f, 0.68f, 0.3f, 1.0f};
+    all.push_back(Badge("mission_build", green, [](Canvas &c) {
+        c.Fill(Polygon({{64, 28}, {96, 56}, {32, 56}}), kWhite);
+        c.Fill(RoundBox({64, 74}, {24, 18}, 2), kWhite);
+    }));
+    all.push_back(Badge("mission_collect", Paint{0.55f, 0.33f, 0.17f, 1.0f}, [](Canvas &c) {
+        c.Fill(Capsule({40, 76}, {88, 52}, 14), kWhite);
+    }));
+    all.push_back(Badge("mission_upgrade", Rgb(palette::HeaderBlue), [](Canvas &c) {
+        c.Fill(Polygon({{64, 26}, {94, 60}, {34, 60}}), kWhite);
+        c.Fill(RoundBox({64, 76}, {12, 18}, 2), kWhite);
+    }));
+    all.push_back(Badge("mission_battle", Paint{0.8f, 0.27f, 0.24f, 1.0f}, [](Canvas &c) {
+        c.Fill(Union(Capsule({38, 34}, {90, 86}, 6), Capsule({90, 34}, {38, 86}, 6)), kWhite);
+    }));
+    all.push_back(Badge("mission_spend", gold, [](Canvas &c) {
+        c.Fill(Ring({64, 54}, 20, 5), kWhite);
+        c.Fill(Polygon({{48, 82}, {80, 82}, {64, 100}}), kWhite);
+    }));
+    all.push_back(Badge("mission_level", Paint{0.62f, 0.3f, 0.78f, 1.0f}, [](Canvas &c) {
+        c.Fill(Grow(Polygon(StarPoints({64, 62}, 30, 13, 5)), 2), kWhite);
+    }));
+    return all;
+}
+
 void AppendChunk(std::string &png, size_t at, const std::string &type, const std::string &data) {
     const std::string body = type + data;
     uint32_t crc = 0xffffffffu;
@@ -708,6 +767,8 @@ std::vector<SpriteImage> DrawAll() {
 std::vector<SpriteImage> DrawIcons() {
     std::vector<SpriteImage> all;
     all.push_back(TicketPack());
+    for (SpriteImage &icon : OfferChestMissionIcons())
+        all.push_back(std::move(icon));
     return all;
 }
 

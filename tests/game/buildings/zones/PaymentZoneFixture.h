@@ -7,6 +7,7 @@
 // the texts. Signals go into one journal in the order they fire.
 
 #include "../../config/currencies/LootFixture.h"
+#include "../../ui_framework/LanguageTexts.h"
 #include "../components/BuildingViewFixture.h"
 
 #include "game/battle/MapGuid.h"
@@ -99,30 +100,7 @@ private:
     std::string _name;
 };
 
-// Texts are their keys in the current language, so a test sees the key and
-// the language a sign was written in.
-class LanguageTexts final : public game::ILocalizationProvider {
-public:
-    std::string language = "en";
-
-    engine::Observable<std::string> OnChangeLanguage() const override { return _changed.AsObservable(); }
-    std::string Get(const std::string &key, const std::vector<std::string> &) override { return language + ":" + key; }
-    bool HasKey(const std::string &) override { return true; }
-    std::string GetCurrentLanguage() override { return language; }
-    std::vector<std::string> GetAvailableLanguages() override { return {"en", "ja"}; }
-    void ChangeLanguage(const std::string &value) override {
-        language = value;
-        _changed.OnNext(value);
-    }
-    std::string GetTime(int64_t) override { return {}; }
-    void ChangeLocalization() override {}
-    std::string GetTimeFormatFull() override { return {}; }
-    std::string GetTimeFormatHoursMinutes() override { return {}; }
-    std::string GetTimeFormatMinutesSeconds() override { return {}; }
-
-private:
-    engine::Subject<std::string> _changed;
-};
+using LanguageTexts = ui_test::LanguageTexts;
 
 class PaymentZoneFixture : public loot_test::LootFixture, public ::testing::Test {
 public:

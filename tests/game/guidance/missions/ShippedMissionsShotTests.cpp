@@ -36,22 +36,7 @@ using screens_test::ShotRgb;
 
 class ShippedMarkersShot : public ShippedLevel {
 protected:
-    engine::Scope *StartLevel() {
-        LoadGame();
-        engine::Scope *level = nullptr;
-        RunUntil([&] {
-            level = LevelScopeWith<game::ITargetIndicatorsController>();
-            return level != nullptr &&
-                   level->Resolve<game::IBuildingsController>().GetBuildingByBuildingDataId("Castle") != nullptr;
-        });
-        // The camera introduction moves the camera until the level is prepared.
-        if (level != nullptr) {
-            auto &battle = level->Resolve<game::IBattleController>();
-            EXPECT_TRUE(RunUntil([&] { return battle.IsLevelPrepareComplete(); }, 600)) << "the level never got ready";
-        }
-        RunFrames(30);
-        return level;
-    }
+    engine::Scope *StartLevel() { return StartPreparedLevel<game::ITargetIndicatorsController>(30); }
 };
 
 TEST_F(ShippedMarkersShot, ACommonMarkerAboveABuildingAndATutorialArrowAtTheEdgeTowardAGoalBehind) {
