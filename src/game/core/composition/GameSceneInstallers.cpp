@@ -2,13 +2,13 @@
 
 #include "game/battle/BallistaAddedReactiveSystem.h"
 #include "game/battle/BallistaExecuteSystem.h"
-#include "game/battle/BallistaService.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
 #include "game/battle/ProgressBattleController.h"
+#include "game/battle/ballista/BallistaService.h"
 #include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProductionAdvanceCharacterAddedReactiveSystem.h"
@@ -427,7 +427,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .As<IPlayerService, ISetLoadedData>()
         .AsSelf()
         .WithDeps<SignalBus, GameConfig, ICurrencyController, IPlayer>();
-    scope.Bind<BallistaService>().As<IBallistaService, ISetLoadedData>().AsSelf();
+    scope.Bind<BallistaService>()
+        .As<IBallistaService, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, ICurrencyController, IAdController>();
     scope.Bind<BattleController>()
         .As<IBattleController>()
         .AsSelf()
