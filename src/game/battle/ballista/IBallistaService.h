@@ -2,6 +2,8 @@
 // The player's ballista level, which follows from the ballista-experience
 // currency, and whether a ballista may be activated now.
 
+#include "game/config/currencies/OnXpUpdateData.h"
+
 #include "engine/reactive/Observable.h"
 
 #include <cstdint>
@@ -9,12 +11,6 @@
 namespace game {
 
 class GameEntity;
-
-// Experience inside the current level and what that level needs for the next.
-struct OnXpUpdateData {
-    int32_t DifferenceXp = 0;
-    int32_t NextLevelXpBound = 0;
-};
 
 class IBallistaService {
 public:
