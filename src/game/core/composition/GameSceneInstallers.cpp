@@ -1,13 +1,13 @@
 #include "game/core/composition/GameSceneInstallers.h"
 
 #include "game/battle/BallistaAddedReactiveSystem.h"
-#include "game/battle/BallistaExecuteSystem.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
 #include "game/battle/ProgressBattleController.h"
+#include "game/battle/ballista/BallistaExecuteSystem.h"
 #include "game/battle/ballista/BallistaService.h"
 #include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
@@ -336,7 +336,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, ICharactersController, engine::Time>();
-    BindSystem<BallistaExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<BallistaExecuteSystem>()
+        .As<ISystem, IExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IBallistaAddedReactiveSystem, ICameraProvider, ICurrencyController, IAdController>();
     scope.Bind<SquadRepairExecuteSystem>()
         .As<ISystem, IExecuteSystem, ICleanupSystem>()
         .AsSelf()

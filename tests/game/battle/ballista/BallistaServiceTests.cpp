@@ -1,5 +1,6 @@
 #include "game/battle/ballista/BallistaService.h"
 
+#include "game/battle/ballista/BallistaDoubles.h"
 #include "game/config/currencies/CurrencyFixture.h"
 
 #include "game/buildings/components/OcBallista.h"
@@ -22,26 +23,6 @@
 #include <vector>
 
 namespace {
-
-class FakeAds final : public game::IAdController {
-public:
-    bool canReward = false;
-    std::vector<std::string> asked;
-
-    engine::Observable<std::string> OnShowInterstitial() const override { return {}; }
-    engine::Observable<std::string> OnShowReward() const override { return {}; }
-    bool ShowInterstitial(const std::string &, std::function<void()>) override { return false; }
-    bool IsRewardedAvailable(const std::string &) const override { return canReward; }
-    void ShowRewarded(const std::string &, std::function<void(bool)>, bool) override {}
-    const game::AdConfig &AdConfig() const override { return _config; }
-    bool CanActivateReward(const std::string &place) const override {
-        const_cast<FakeAds *>(this)->asked.push_back(place);
-        return canReward;
-    }
-
-private:
-    game::AdConfig _config;
-};
 
 // The service over the real currency service; the journal holds the saves
 // (with the saved level), level-ups and experience updates in order.
@@ -97,7 +78,7 @@ public:
     }
 
     game::BallistaData table;
-    FakeAds ads;
+    ballista_test::FakeAds ads;
     std::unique_ptr<game::BallistaService> service;
 };
 

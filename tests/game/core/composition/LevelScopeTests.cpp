@@ -1,13 +1,13 @@
 #include "LevelScopeFixture.h"
 
 #include "game/battle/BallistaAddedReactiveSystem.h"
-#include "game/battle/BallistaExecuteSystem.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
 #include "game/battle/ProgressBattleController.h"
+#include "game/battle/ballista/BallistaExecuteSystem.h"
 #include "game/battle/ballista/BallistaService.h"
 #include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
@@ -407,7 +407,7 @@ TEST_F(LevelScopeTest, StartUpOrder) {
     const std::vector<std::string> expected =
         kCanvasUiPresenters + Names<WindowsController, UiFxViewPresenter, UiCharactersIndicatorViewPresenter>() +
         Names<UiSchemeMainTop, UiSchemeOfferNoAds, ProductionCharacterExecuteSystem,
-              ProductionAdvanceCharacterExecuteSystem, MainBootstrap, InputProvider>() +
+              ProductionAdvanceCharacterExecuteSystem, BallistaExecuteSystem, MainBootstrap, InputProvider>() +
         kServicesStarted + Names<DataLoadController>();
     EXPECT_EQ(Traced("Initialize"), expected);
 }

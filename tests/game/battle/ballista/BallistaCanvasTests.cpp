@@ -1,0 +1,232 @@
+#include "game/battle/ballista/BallistaCooldown.h"
+#include "game/battle/ballista/BallistaExecuteSystem.h"
+#include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
+
+#include "game/battle/ballista/BallistaDoubles.h"
+#include "game/config/currencies/RecordingCurrencyController.h"
+
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcBallista.h"
+#include "game/core/ecs/GameContext.h"
+#include "game/core/providers/ICameraProvider.h"
+
+#include "engine/files/MemoryContentFiles.h"
+#include "engine/reactive/Subject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kSecond = game::DateTime::kTicksPerSecond;
+
+struct CooldownRow {
+    const char *name;
+    bool neverUsed;
+    int64_t nowAfterUse; // ticks after the use
+    bool isFree;
+
+    friend void PrintTo(const CooldownRow &row, std::ostream *out) { *out << row.name; }
+};
+
+class BallistaCooldown : public ::testing::TestWithParam<CooldownRow> {};
+
+TEST_P(BallistaCooldown, IsOverOnlyStrictlyAfterTheUsePlusTheCooldown) {
+    const CooldownRow &row = GetParam();
+    game::OcBallista ballista;
+    ballista.CooldownSeconds = 60;
+    const game::DateTime used = game::DateTime::FromParts(2026, 3, 1, 12, 0, 0, game::DateTimeKind::Utc);
+    if (!row.neverUsed)
+        ballista.SetLastUsedTime(used);
+    const game::DateTime now(used.Ticks() + row.nowAfterUse, game::DateTimeKind::Utc);
+    int64_t left = 0;
+    EXPECT_EQ(game::IsBallistaOffCooldown(ballista, now, left), row.isFree);
+    if (!row.neverUsed) {
+        EXPECT_EQ(left, 60 * kSecond - row.nowAfterUse);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BallistaCooldown,
+                         ::testing::Values(CooldownRow{"NeverUsedIsFree", true, 0, true},
+                                           CooldownRow{"JustUsedCools", false, 0, false},
+                                           CooldownRow{"AtTheEndStillCools", false, 60 * kSecond, false},
+                                           CooldownRow{"OneTickLaterIsFree", false, 60 * kSecond + 1, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(BallistaCooldownText, WritesMinutesAndSecondsWithoutHours) {
+    struct Case {
+        int64_t ticks;
+        const char *text;
+    };
+    const Case cases[] = {{75 * kSecond, "01:15"},
+                          {3725 * kSecond, "02:05"},
+                          {0, "00:00"},
+                          {59 * kSecond + kSecond / 2, "00:59"},
+                          {-(75 * kSecond), "01:15"}};
+    std::string text = "something longer";
+    for (const Case &c : cases) {
+        game::FormatBallistaCooldown(c.ticks, text);
+        EXPECT_EQ(text, c.text) << c.ticks << " ticks";
+    }
+}
+
+class FakeBallistaSystem final : public game::IBallistaAddedReactiveSystem {
+public:
+    bool isFree = false;
+    int64_t left = 75 * kSecond;
+    int shows = 0;
+    engine::Subject<engine::Unit> attackStart;
+    engine::Subject<engine::Unit> attackComplete;
+
+    bool IsInAttackProcess() const override { return false; }
+    engine::Observable<engine::Unit> OnAttackStart() const override { return attackStart.AsObservable(); }
+    engine::Observable<game::GameEntity *> OnBallistaActivateOnMap() const override { return {}; }
+    engine::Observable<engine::Unit> OnAttackComplete() const override { return attackComplete.AsObservable(); }
+    bool CheckCooldown(game::GameEntity &, int64_t &leftTicks) const override {
+        leftTicks = left;
+        return isFree;
+    }
+    void ActivateAnyBallista() override {}
+    void CheckShowSendCustomCtr(game::GameEntity &) override { ++shows; }
+};
+
+class TicketCurrency final : public currency_test::RecordingCurrencyController {
+public:
+    bool hasTickets = false;
+    bool HasTickets() const override { return hasTickets; }
+};
+
+class NullCamera final : public game::ICameraProvider {
+public:
+    engine::Camera *MainCamera() const override { return nullptr; }
+    void SetMainCamera(engine::Camera *) override {}
+    glm::vec2 GetScreenPosition(const glm::vec3 &) const override { return {}; }
+    glm::vec3 GetWorldPosition(const glm::vec2 &) const override { return {}; }
+    glm::vec3 GetWorldPosition3dFxCamera(const glm::vec2 &) override { return {}; }
+};
+
+// One built ballista whose canvas starts as authored: the free part and
+// every icon on, the paid part off.
+class BallistaCanvasTest : public ::testing::Test {
+protected:
+    BallistaCanvasTest() {
+        engine::SceneObject &object = scenes.CreateObject("Ballista");
+        ballista = &object.AddComponent<game::OcBallista>();
+        building = &object.AddComponent<game::BuildingView>();
+        building->level = 1;
+        canvas = &scenes.CreateObject("Canvas").AddComponent<game::CanvasMachine>();
+        ballista->canvasInfo = canvas;
+        game::UiCanvasMachineView &view = canvas->View;
+        view.freeRoot = &Part("freeRoot");
+        view.rewardedRoot = &Part("rewardedRoot");
+        view.rootIconCurrencyVideo = &Part("video");
+        view.rootIconCurrencyTicket = &Part("ticket");
+        view.rootLoaderAd = &Part("loader");
+        view.textCooldown = &Part("cooldown").AddComponent<engine::Text>();
+        view.rewardedRoot->SetActive(false);
+        game::GameEntity *entity = context.CreateEntity();
+        entity->AddBuildingView(building);
+        entity->AddBallista(ballista);
+        system.Initialize();
+    }
+    ~BallistaCanvasTest() override { system.Dispose(); }
+
+    engine::SceneObject &Part(const std::string &name) {
+        engine::SceneObject &part = scenes.CreateObject(name);
+        part.GetTransform().SetParent(&canvas->GetTransform(), false);
+        return part;
+    }
+    // The parts switched on, in a fixed order.
+    std::vector<std::string> Shown() const {
+        const game::UiCanvasMachineView &view = canvas->View;
+        std::vector<std::string> on;
+        for (const engine::SceneObject *part :
+             {view.freeRoot.Get(), view.rewardedRoot.Get(), view.rootIconCurrencyVideo.Get(),
+              view.rootIconCurrencyTicket.Get(), view.rootLoaderAd.Get()}) {
+            if (part->ActiveSelf())
+                on.push_back(part->Name());
+        }
+        return on;
+    }
+
+    engine::TypeRegistry registry;
+    engine::MemoryContentFiles files;
+    engine::Resources resources{files, registry};
+    engine::SceneManager scenes{resources};
+    game::GameContext context;
+    FakeBallistaSystem ballistas;
+    TicketCurrency currency;
+    ballista_test::FakeAds ads;
+    NullCamera camera;
+    game::BallistaExecuteSystem system{context, ballistas, camera, currency, ads};
+    game::OcBallista *ballista = nullptr;
+    game::BuildingView *building = nullptr;
+    game::CanvasMachine *canvas = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(BallistaCanvasTest, CoolingShowsThePaidPartTheTimeAndTheAdIcons) {
+    ads.canReward = true;
+    system.Execute();
+    EXPECT_EQ(Shown(), (Names{"rewardedRoot", "video"}));
+    EXPECT_EQ(canvas->View.textCooldown->GetText(), "01:15");
+    ads.canReward = false;
+    system.Execute();
+    EXPECT_EQ(Shown(), (Names{"rewardedRoot", "loader"})) << "no ad: the loader instead of the video icon";
+}
+
+TEST_F(BallistaCanvasTest, TheCooldownEndingSwitchesBackToTheFreePart) {
+    ballistas.isFree = true;
+    system.Execute();
+    EXPECT_EQ(Shown(), (Names{"freeRoot", "loader"}));
+    EXPECT_EQ(ballistas.shows, 0);
+    ballistas.isFree = false;
+    system.Execute();
+    ballistas.isFree = true;
+    system.Execute();
+    EXPECT_EQ(Shown(), (Names{"freeRoot", "loader"}));
+}
+
+TEST_F(BallistaCanvasTest, ATicketShowsItsIconLeavesTheLoaderAndSendsNoShow) {
+    currency.hasTickets = true;
+    canvas->View.rootLoaderAd->SetActive(false);
+    system.Execute();
+    EXPECT_EQ(Shown(), (Names{"rewardedRoot", "ticket"}));
+    EXPECT_EQ(ballistas.shows, 0);
+    EXPECT_TRUE(ads.asked.empty()) << "with a ticket the ad is not asked";
+}
+
+TEST_F(BallistaCanvasTest, TheOfferIsShownOnceBetweenCompletedAttacks) {
+    for (int frame = 0; frame < 5; ++frame)
+        system.Execute();
+    EXPECT_EQ(ballistas.shows, 1);
+    ballistas.attackStart.OnNext({});
+    EXPECT_FALSE(canvas->GameObject().ActiveSelf()) << "the canvas hides while a salvo runs";
+    system.Execute();
+    EXPECT_EQ(ballistas.shows, 1);
+    ballistas.attackComplete.OnNext({});
+    EXPECT_TRUE(canvas->GameObject().ActiveSelf());
+    system.Execute();
+    system.Execute();
+    EXPECT_EQ(ballistas.shows, 2);
+}
+
+TEST_F(BallistaCanvasTest, AnUnbuiltBallistaLeavesItsCanvasAlone) {
+    building->level = 0;
+    canvas->View.textCooldown->SetText("keep");
+    system.Execute();
+    EXPECT_EQ(Shown(), (Names{"freeRoot", "video", "ticket", "loader"}));
+    EXPECT_EQ(canvas->View.textCooldown->GetText(), "keep");
+    EXPECT_EQ(ballistas.shows, 0);
+}
+
+} // namespace
