@@ -17,9 +17,17 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+
 namespace game {
 
 namespace {
+
+// Built once: the ad service takes the placement as a string every frame.
+const std::string &Placement() {
+    static const std::string placement = BallistaExecuteSystem::AdPlacement;
+    return placement;
+}
 
 void SetActiveIfChanged(engine::SceneObject *object, bool isOn) {
     if (object != nullptr && object->ActiveSelf() != isOn)
@@ -87,7 +95,7 @@ void BallistaExecuteSystem::UpdateCanvas(GameEntity &entity) {
         if (hasTickets) {
             SetActiveIfChanged(view.rootIconCurrencyVideo.Get(), false);
         } else {
-            const bool canReward = _adController.CanActivateReward(AdPlacement);
+            const bool canReward = _adController.CanActivateReward(Placement());
             SetActiveIfChanged(view.rootIconCurrencyVideo.Get(), canReward);
             SetActiveIfChanged(view.rootLoaderAd.Get(), !canReward);
         }

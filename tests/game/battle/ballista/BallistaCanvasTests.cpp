@@ -1,17 +1,13 @@
 #include "game/battle/ballista/BallistaCooldown.h"
 #include "game/battle/ballista/BallistaExecuteSystem.h"
-#include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
 
 #include "game/battle/ballista/BallistaDoubles.h"
-#include "game/config/currencies/RecordingCurrencyController.h"
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcBallista.h"
 #include "game/core/ecs/GameContext.h"
-#include "game/core/providers/ICameraProvider.h"
 
 #include "engine/files/MemoryContentFiles.h"
-#include "engine/reactive/Subject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -78,41 +74,6 @@ TEST(BallistaCooldownText, WritesMinutesAndSecondsWithoutHours) {
     }
 }
 
-class FakeBallistaSystem final : public game::IBallistaAddedReactiveSystem {
-public:
-    bool isFree = false;
-    int64_t left = 75 * kSecond;
-    int shows = 0;
-    engine::Subject<engine::Unit> attackStart;
-    engine::Subject<engine::Unit> attackComplete;
-
-    bool IsInAttackProcess() const override { return false; }
-    engine::Observable<engine::Unit> OnAttackStart() const override { return attackStart.AsObservable(); }
-    engine::Observable<game::GameEntity *> OnBallistaActivateOnMap() const override { return {}; }
-    engine::Observable<engine::Unit> OnAttackComplete() const override { return attackComplete.AsObservable(); }
-    bool CheckCooldown(game::GameEntity &, int64_t &leftTicks) const override {
-        leftTicks = left;
-        return isFree;
-    }
-    void ActivateAnyBallista() override {}
-    void CheckShowSendCustomCtr(game::GameEntity &) override { ++shows; }
-};
-
-class TicketCurrency final : public currency_test::RecordingCurrencyController {
-public:
-    bool hasTickets = false;
-    bool HasTickets() const override { return hasTickets; }
-};
-
-class NullCamera final : public game::ICameraProvider {
-public:
-    engine::Camera *MainCamera() const override { return nullptr; }
-    void SetMainCamera(engine::Camera *) override {}
-    glm::vec2 GetScreenPosition(const glm::vec3 &) const override { return {}; }
-    glm::vec3 GetWorldPosition(const glm::vec2 &) const override { return {}; }
-    glm::vec3 GetWorldPosition3dFxCamera(const glm::vec2 &) override { return {}; }
-};
-
 // One built ballista whose canvas starts as authored: the free part and
 // every icon on, the paid part off.
 class BallistaCanvasTest : public ::testing::Test {
@@ -162,10 +123,10 @@ protected:
     engine::Resources resources{files, registry};
     engine::SceneManager scenes{resources};
     game::GameContext context;
-    FakeBallistaSystem ballistas;
-    TicketCurrency currency;
+    ballista_test::FakeBallistaSystem ballistas;
+    ballista_test::TicketCurrency currency;
     ballista_test::FakeAds ads;
-    NullCamera camera;
+    ballista_test::NullCamera camera;
     game::BallistaExecuteSystem system{context, ballistas, camera, currency, ads};
     game::OcBallista *ballista = nullptr;
     game::BuildingView *building = nullptr;
