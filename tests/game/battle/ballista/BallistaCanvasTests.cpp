@@ -1,17 +1,9 @@
 #include "game/battle/ballista/BallistaCooldown.h"
-#include "game/battle/ballista/BallistaExecuteSystem.h"
 
-#include "game/battle/ballista/BallistaDoubles.h"
-
-#include "game/buildings/components/BuildingView.h"
+#include "game/battle/ballista/BallistaCanvasLevel.h"
 #include "game/buildings/components/OcBallista.h"
-#include "game/core/ecs/GameContext.h"
 
-#include "engine/files/MemoryContentFiles.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -74,37 +66,11 @@ TEST(BallistaCooldownText, WritesMinutesAndSecondsWithoutHours) {
     }
 }
 
-// One built ballista whose canvas starts as authored: the free part and
-// every icon on, the paid part off.
-class BallistaCanvasTest : public ::testing::Test {
+// One built ballista.
+class BallistaCanvasTest : public ::testing::Test, protected ballista_test::BallistaCanvasLevel {
 protected:
-    BallistaCanvasTest() {
-        engine::SceneObject &object = scenes.CreateObject("Ballista");
-        ballista = &object.AddComponent<game::OcBallista>();
-        building = &object.AddComponent<game::BuildingView>();
-        building->level = 1;
-        canvas = &scenes.CreateObject("Canvas").AddComponent<game::CanvasMachine>();
-        ballista->canvasInfo = canvas;
-        game::UiCanvasMachineView &view = canvas->View;
-        view.freeRoot = &Part("freeRoot");
-        view.rewardedRoot = &Part("rewardedRoot");
-        view.rootIconCurrencyVideo = &Part("video");
-        view.rootIconCurrencyTicket = &Part("ticket");
-        view.rootLoaderAd = &Part("loader");
-        view.textCooldown = &Part("cooldown").AddComponent<engine::Text>();
-        view.rewardedRoot->SetActive(false);
-        game::GameEntity *entity = context.CreateEntity();
-        entity->AddBuildingView(building);
-        entity->AddBallista(ballista);
-        system.Initialize();
-    }
-    ~BallistaCanvasTest() override { system.Dispose(); }
+    BallistaCanvasTest() : canvas(&AddBallista("Ballista")), building(buildings.back()) { system.Initialize(); }
 
-    engine::SceneObject &Part(const std::string &name) {
-        engine::SceneObject &part = scenes.CreateObject(name);
-        part.GetTransform().SetParent(&canvas->GetTransform(), false);
-        return part;
-    }
     // The parts switched on, in a fixed order.
     std::vector<std::string> Shown() const {
         const game::UiCanvasMachineView &view = canvas->View;
@@ -118,19 +84,8 @@ protected:
         return on;
     }
 
-    engine::TypeRegistry registry;
-    engine::MemoryContentFiles files;
-    engine::Resources resources{files, registry};
-    engine::SceneManager scenes{resources};
-    game::GameContext context;
-    ballista_test::FakeBallistaSystem ballistas;
-    ballista_test::TicketCurrency currency;
-    ballista_test::FakeAds ads;
-    ballista_test::NullCamera camera;
-    game::BallistaExecuteSystem system{context, ballistas, camera, currency, ads};
-    game::OcBallista *ballista = nullptr;
-    game::BuildingView *building = nullptr;
-    game::CanvasMachine *canvas = nullptr;
+    game::CanvasMachine *canvas;
+    game::BuildingView *building;
 };
 
 using Names = std::vector<std::string>;
