@@ -1,0 +1,130 @@
+// The shipped ballista under the program's own scopes: built on the main
+// level, it travels to the first island with its guid, shows the skin of the
+// saved ballista level there and fires a salvo whose marker stands inside
+// its aiming boxes; no error line on the way.
+
+#include "game/buildings/ShippedLevelFixture.h"
+
+#include "game/battle/IBattleController.h"
+#include "game/battle/ballista/BallistaAddedReactiveSystem.h"
+#include "game/battle/ballista/IBallistaService.h"
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/LevelView.h"
+#include "game/buildings/components/OcBallista.h"
+#include "game/config/currencies/CurrencyAmount.h"
+#include "game/config/currencies/ICurrencyController.h"
+#include "game/core/ecs/GameEntity.h"
+#include "game/core/providers/IBuildingsProvider.h"
+#include "game/core/scenes/ISceneController.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace shipped_test {
+namespace {
+
+nlohmann::json Scene(const std::string &name) {
+    std::ifstream file(std::string(CASTLE_CONTENT_DIR) + "/scenes/" + name + ".json");
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+// The guids of the scene's ballistas: objects made from the ballista template.
+std::vector<std::string> BallistaGuids(const nlohmann::json &scene) {
+    std::vector<std::string> guids;
+    for (const nlohmann::json &object : scene.value("objects", nlohmann::json::array())) {
+        if (object.value("template", "") != "Prefabs/Level/Ballista")
+            continue;
+        for (const nlohmann::json &component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "MapGuid")
+                guids.push_back(component["fields"].value("_guid", ""));
+    }
+    return guids;
+}
+
+TEST(ShippedBallistaScenes, EveryIslandCarriesTheMainLevelsBallistaGuid) {
+    const std::vector<std::string> main = BallistaGuids(Scene("game_level"));
+    ASSERT_EQ(main.size(), 1u) << "one ballista on the main level";
+    for (const char *island : {"island_1", "island_2", "island_3"})
+        EXPECT_EQ(BallistaGuids(Scene(island)), main) << island;
+}
+
+bool IsInside(const game::BallistaTargetBounds &box, const glm::vec3 &point) {
+    const glm::vec3 half = glm::abs(box.size) * 0.5f + glm::vec3(1e-3f);
+    return glm::all(glm::lessThanEqual(glm::abs(point - box.center), half));
+}
+
+class ShippedBallista : public ShippedLevel {
+protected:
+    engine::Scope *WaitForPrepared(const std::string &scene) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < deadline) {
+            kernel.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine::Scope *scope = LevelScopeWith<game::IBattleController>();
+            if (scope != nullptr && scope->Resolve<game::ISceneController>().GetLastLevelName() == scene &&
+                scope->Resolve<game::IBattleController>().IsLevelPrepareComplete())
+                return scope;
+        }
+        return nullptr;
+    }
+    static game::GameEntity *Ballista(engine::Scope &level) {
+        const auto &ballistas = level.Resolve<game::IBuildingsProvider>().GetBallista();
+        return ballistas.empty() ? nullptr : ballistas.front();
+    }
+};
+
+TEST_F(ShippedBallista, BuiltOnTheMainLevelItFiresOnTheFirstIsland) {
+    LoadGame();
+    engine::Scope *level = WaitForPrepared("game_level");
+    ASSERT_NE(level, nullptr) << "the main level never got ready";
+    game::GameEntity *mainBallista = Ballista(*level);
+    ASSERT_NE(mainBallista, nullptr) << "the main level has its ballista";
+    EXPECT_FALSE(mainBallista->ballista().Data->ActivateTriggerZone()->GameObject().ActiveSelf())
+        << "the main level's zone stays off";
+    // Built, and experience for ballista level 3.
+    mainBallista->buildingView().BuildingView->LevelUp(1);
+    auto &currency = level->Resolve<game::ICurrencyController>();
+    currency.SetCurrency(std::make_shared<game::CurrencyAmount>(currency.GetBallistaXpCurrencyData(), 75));
+    ASSERT_EQ(level->Resolve<game::IBallistaService>().BallistaLevel(), 3);
+    RunFrames(5);
+
+    level->Resolve<game::ISceneController>().LoadTravelLevel(0);
+    level = WaitForPrepared("island_1");
+    ASSERT_NE(level, nullptr) << "island_1 never got ready";
+    RunFrames(10);
+    game::GameEntity *ballista = Ballista(*level);
+    ASSERT_NE(ballista, nullptr);
+    game::BuildingView &building = *ballista->buildingView().BuildingView;
+    game::OcBallista &oc = *ballista->ballista().Data;
+    EXPECT_GE(building.Level(), 1) << "the island's copy is built, as on the main level";
+    game::LevelView &look = *building.LevelView();
+    EXPECT_EQ(look.Level(), look.GetLevelByNameView("BallistaLevel3")) << "the skin of ballista level 3";
+    EXPECT_TRUE(oc.ActivateTriggerZone()->GameObject().ActiveInHierarchy());
+
+    auto &system = level->Resolve<game::BallistaAddedReactiveSystem>();
+    system.ActivateAnyBallista();
+    RunFrames(10);
+    EXPECT_TRUE(system.IsInAttackProcess());
+    ASSERT_FALSE(oc.TargetBounds().empty());
+    const glm::vec3 marker = oc.TargetIndicator()->GetTransform().Position();
+    bool isInside = false;
+    for (const game::BallistaTargetBounds &box : oc.TargetBounds())
+        isInside = isInside || IsInside(box, marker);
+    EXPECT_TRUE(isInside) << "the marker stands inside the island's boxes";
+    EXPECT_FALSE(system.TrajectoryPoints().empty()) << "the arc is drawn";
+    ExpectNoError();
+}
+
+} // namespace
+} // namespace shipped_test
