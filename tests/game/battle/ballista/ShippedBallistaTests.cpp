@@ -34,29 +34,17 @@
 namespace shipped_test {
 namespace {
 
-nlohmann::json Scene(const std::string &name) {
-    std::ifstream file(std::string(CASTLE_CONTENT_DIR) + "/scenes/" + name + ".json");
-    return nlohmann::json::parse(file, nullptr, false);
-}
-
 // The guids of the scene's ballistas: objects made from the ballista template.
 std::vector<std::string> BallistaGuids(const nlohmann::json &scene) {
-    std::vector<std::string> guids;
-    for (const nlohmann::json &object : scene.value("objects", nlohmann::json::array())) {
-        if (object.value("template", "") != "Prefabs/Level/Ballista")
-            continue;
-        for (const nlohmann::json &component : object.value("components", nlohmann::json::array()))
-            if (component.value("type", "") == "MapGuid")
-                guids.push_back(component["fields"].value("_guid", ""));
-    }
-    return guids;
+    return GuidsOf(
+        scene, [](const nlohmann::json &object) { return object.value("template", "") == "Prefabs/Level/Ballista"; });
 }
 
 TEST(ShippedBallistaScenes, EveryIslandCarriesTheMainLevelsBallistaGuid) {
-    const std::vector<std::string> main = BallistaGuids(Scene("game_level"));
+    const std::vector<std::string> main = BallistaGuids(SceneJson("game_level"));
     ASSERT_EQ(main.size(), 1u) << "one ballista on the main level";
     for (const char *island : {"island_1", "island_2", "island_3"})
-        EXPECT_EQ(BallistaGuids(Scene(island)), main) << island;
+        EXPECT_EQ(BallistaGuids(SceneJson(island)), main) << island;
 }
 
 bool IsInside(const game::BallistaTargetBounds &box, const glm::vec3 &point) {
@@ -66,18 +54,6 @@ bool IsInside(const game::BallistaTargetBounds &box, const glm::vec3 &point) {
 
 class ShippedBallista : public ShippedLevel {
 protected:
-    engine::Scope *WaitForPrepared(const std::string &scene) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < deadline) {
-            kernel.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            engine::Scope *scope = LevelScopeWith<game::IBattleController>();
-            if (scope != nullptr && scope->Resolve<game::ISceneController>().GetLastLevelName() == scene &&
-                scope->Resolve<game::IBattleController>().IsLevelPrepareComplete())
-                return scope;
-        }
-        return nullptr;
-    }
     static game::GameEntity *Ballista(engine::Scope &level) {
         const auto &ballistas = level.Resolve<game::IBuildingsProvider>().GetBallista();
         return ballistas.empty() ? nullptr : ballistas.front();
