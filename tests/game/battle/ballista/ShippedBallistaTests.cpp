@@ -3,19 +3,14 @@
 // saved ballista level there and fires a salvo whose marker stands inside
 // its aiming boxes; no error line on the way.
 
-#include "game/buildings/ShippedLevelFixture.h"
+#include "game/battle/ballista/ShippedBallistaLevel.h"
 
-#include "game/battle/IBattleController.h"
 #include "game/battle/ballista/BallistaAddedReactiveSystem.h"
 #include "game/battle/ballista/IBallistaService.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
 #include "game/buildings/components/OcBallista.h"
-#include "game/config/currencies/CurrencyAmount.h"
-#include "game/config/currencies/ICurrencyController.h"
 #include "game/core/ecs/GameEntity.h"
-#include "game/core/providers/IBuildingsProvider.h"
-#include "game/core/scenes/ISceneController.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -24,11 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace shipped_test {
@@ -52,33 +43,15 @@ bool IsInside(const game::BallistaTargetBounds &box, const glm::vec3 &point) {
     return glm::all(glm::lessThanEqual(glm::abs(point - box.center), half));
 }
 
-class ShippedBallista : public ShippedLevel {
-protected:
-    static game::GameEntity *Ballista(engine::Scope &level) {
-        const auto &ballistas = level.Resolve<game::IBuildingsProvider>().GetBallista();
-        return ballistas.empty() ? nullptr : ballistas.front();
-    }
-};
+using ShippedBallista = ShippedBallistaLevel;
 
 TEST_F(ShippedBallista, BuiltOnTheMainLevelItFiresOnTheFirstIsland) {
-    LoadGame();
-    engine::Scope *level = WaitForPrepared("game_level");
-    ASSERT_NE(level, nullptr) << "the main level never got ready";
-    game::GameEntity *mainBallista = Ballista(*level);
-    ASSERT_NE(mainBallista, nullptr) << "the main level has its ballista";
-    EXPECT_FALSE(mainBallista->ballista().Data->ActivateTriggerZone()->GameObject().ActiveSelf())
-        << "the main level's zone stays off";
-    // Built, and experience for ballista level 3.
-    mainBallista->buildingView().BuildingView->LevelUp(1);
-    auto &currency = level->Resolve<game::ICurrencyController>();
-    currency.SetCurrency(std::make_shared<game::CurrencyAmount>(currency.GetBallistaXpCurrencyData(), 75));
-    ASSERT_EQ(level->Resolve<game::IBallistaService>().BallistaLevel(), 3);
-    RunFrames(5);
-
-    level->Resolve<game::ISceneController>().LoadTravelLevel(0);
-    level = WaitForPrepared("island_1");
-    ASSERT_NE(level, nullptr) << "island_1 never got ready";
-    RunFrames(10);
+    engine::Scope *main = StartMainLevelWithBallista();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(mainZoneWasOn) << "the main level's zone stays off";
+    ASSERT_EQ(main->Resolve<game::IBallistaService>().BallistaLevel(), 3);
+    engine::Scope *level = TravelToFirstIsland(*main);
+    ASSERT_NE(level, nullptr);
     game::GameEntity *ballista = Ballista(*level);
     ASSERT_NE(ballista, nullptr);
     game::BuildingView &building = *ballista->buildingView().BuildingView;
