@@ -14,12 +14,16 @@ class Animator;
 class SceneObject;
 class Slider;
 class Text;
+class TypeRegistry;
 } // namespace engine
 
 namespace game {
 
 class UiBallistaLevelView : public UiView {
 public:
+    // Needs UiView registered first.
+    static void RegisterType(engine::TypeRegistry &registry);
+
     engine::ObjectRef<engine::Animator> animator;
     engine::ObjectRef<engine::SceneObject> progressBarXpRoot;
     engine::ObjectRef<engine::SceneObject> progressBarXpNextLevelRoot;

@@ -37,12 +37,8 @@
 #include "game/screens/settings/SettingsTypes.h"
 #include "game/screens/upgrades/UpgradesTypes.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/di/SceneContext.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -71,21 +67,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
     registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
-    using L = UiBallistaLevelView;
-    registry.Type<L>("UiBallistaLevelView")
-        .Base<UiView>()
-        .Field("animator", &L::animator)
-        .Field("progressBarXpRoot", &L::progressBarXpRoot)
-        .Field("progressBarXpNextLevelRoot", &L::progressBarXpNextLevelRoot)
-        .Field("progressBarMaxLevel", &L::progressBarMaxLevel)
-        .Field("sliderXp", &L::sliderXp)
-        .Field("sliderAddXp", &L::sliderAddXp)
-        .Field("textProgressXp", &L::textProgressXp)
-        .Field("textLevelXp", &L::textLevelXp)
-        .Field("textNextLevelXp", &L::textNextLevelXp)
-        .Field("textMaxLevelXp", &L::textMaxLevelXp)
-        .Field("triggerHide", &L::triggerHide)
-        .Field("clipNameHide", &L::clipNameHide);
+    UiBallistaLevelView::RegisterType(registry);
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBallistaView>("UiBallistaView").Base<UiView>();
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
