@@ -31,6 +31,7 @@
 #include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/missions/IndicatorRenderer.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/common/UiCanvasViews.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
 #include "game/ui_framework/LocalizationItem.h"
@@ -194,7 +195,8 @@ public:
         engine::RegisterRenderTypes(types);
         engine::RegisterUiTypes(types);
         game::RegisterSceneTypes(types);
-        game::UiView::RegisterType(types); // the base of the zone canvases' views
+        game::UiView::RegisterType(types);              // the base of the zone canvases' views
+        game::UiBallistaLevelView::RegisterType(types); // the ballista's experience panel
         game::RegisterBuildingComponentTypes(types);
         game::RegisterWeaponTypes(types);             // the tool marks on trees and rocks
         game::UiCurrencyView::RegisterType(types);    // the zone canvases' counters

@@ -1,7 +1,7 @@
 #include "game/battle/BattleController.h"
 
-#include "game/battle/IBallistaAddedReactiveSystem.h"
 #include "game/battle/IProgressBattleController.h"
+#include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
 #include "game/battle/barracks/IProductionAdvanceCharacterExecuteSystem.h"
 #include "game/battle/formations/SquadFormationBase.h"
 #include "game/buildings/IBuildingsController.h"

@@ -6,8 +6,8 @@
 #include "../core/level/LevelFixture.h"
 
 #include "game/battle/BattleController.h"
-#include "game/battle/IBallistaAddedReactiveSystem.h"
 #include "game/battle/IProgressBattleController.h"
+#include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
 #include "game/battle/barracks/IProductionAdvanceCharacterExecuteSystem.h"
 #include "game/buildings/NullBuildingsController.h"
 #include "game/buildings/zones/NullInputProvider.h"
@@ -170,6 +170,11 @@ public:
 
     bool IsInAttackProcess() const override { return isAttacking; }
     engine::Observable<engine::Unit> OnAttackComplete() const override { return attackComplete.AsObservable(); }
+    engine::Observable<engine::Unit> OnAttackStart() const override { return {}; }
+    engine::Observable<game::GameEntity *> OnBallistaActivateOnMap() const override { return {}; }
+    bool CheckCooldown(game::GameEntity &, int64_t &) const override { return true; }
+    void ActivateAnyBallista() override {}
+    void CheckShowSendCustomCtr(game::GameEntity &) override {}
 };
 
 class FakeMissions final : public game::IMissionsController {

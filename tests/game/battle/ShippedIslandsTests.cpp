@@ -22,45 +22,17 @@ namespace {
 
 const std::vector<std::string> kIslands{"island_1", "island_2", "island_3"};
 
-nlohmann::json Scene(const std::string &name) {
-    std::ifstream file(std::string(CASTLE_CONTENT_DIR) + "/scenes/" + name + ".json");
-    return nlohmann::json::parse(file, nullptr, false);
-}
-
 // The guid of the scene's advanced barracks, the object of that component.
 std::vector<std::string> BarracksGuids(const nlohmann::json &scene) {
-    std::vector<std::string> guids;
-    for (const nlohmann::json &object : scene.value("objects", nlohmann::json::array())) {
-        bool isBarracks = false;
-        std::string guid;
-        for (const nlohmann::json &component : object.value("components", nlohmann::json::array())) {
-            const std::string type = component.value("type", "");
-            isBarracks = isBarracks || type == "OcProductionAdvancedCharacter";
-            if (type == "MapGuid")
-                guid = component["fields"].value("_guid", "");
-        }
-        if (isBarracks)
-            guids.push_back(guid);
-    }
-    return guids;
+    return GuidsOf(scene, [](const nlohmann::json &object) {
+        for (const nlohmann::json &component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "OcProductionAdvancedCharacter")
+                return true;
+        return false;
+    });
 }
 
-class ShippedIslands : public ShippedLevel {
-protected:
-    // The level scope of a loaded, prepared level with that scene name, or null after the deadline.
-    engine::Scope *WaitForPrepared(const std::string &scene) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < deadline) {
-            kernel.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            engine::Scope *scope = LevelScopeWith<game::IBattleController>();
-            if (scope != nullptr && scope->Resolve<game::ISceneController>().GetLastLevelName() == scene &&
-                scope->Resolve<game::IBattleController>().IsLevelPrepareComplete())
-                return scope;
-        }
-        return nullptr;
-    }
-};
+using ShippedIslands = ShippedLevel;
 
 TEST_F(ShippedIslands, EachIslandOfTheTableLoadsThroughTheLevelScopeAndGetsReady) {
     LoadGame();
@@ -79,11 +51,11 @@ TEST_F(ShippedIslands, EachIslandOfTheTableLoadsThroughTheLevelScopeAndGetsReady
 }
 
 TEST(ShippedIslandScenes, EachIslandCarriesTheMainLevelsAdvancedBarracks) {
-    const std::vector<std::string> main = BarracksGuids(Scene("game_level"));
+    const std::vector<std::string> main = BarracksGuids(SceneJson("game_level"));
     ASSERT_EQ(main.size(), 1u);
     ASSERT_FALSE(main[0].empty());
     for (const std::string &island : kIslands)
-        EXPECT_EQ(BarracksGuids(Scene(island)), main) << island;
+        EXPECT_EQ(BarracksGuids(SceneJson(island)), main) << island;
 }
 
 } // namespace

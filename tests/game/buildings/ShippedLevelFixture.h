@@ -12,6 +12,7 @@
 #include "game/buildings/IBuildingsController.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/core/composition/VexoltApp.h"
+#include "game/core/scenes/ISceneController.h"
 #include "game/core/services/INetworkReachability.h"
 
 #include "sdk/vexolt/Vexolt.h"
@@ -33,10 +34,13 @@
 #include "engine/tween/TweenRunner.h"
 #include "platform/DiskFileSystem.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -45,6 +49,28 @@
 #include <vector>
 
 namespace shipped_test {
+
+// A shipped scene file as JSON; discarded (null) when it does not parse.
+inline nlohmann::json SceneJson(const std::string &name) {
+    std::ifstream file(std::string(CASTLE_CONTENT_DIR) + "/scenes/" + name + ".json");
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+// The guid of each top-level object of the scene that `isWanted` picks, in file order.
+inline std::vector<std::string> GuidsOf(const nlohmann::json &scene,
+                                        const std::function<bool(const nlohmann::json &)> &isWanted) {
+    std::vector<std::string> guids;
+    for (const nlohmann::json &object : scene.value("objects", nlohmann::json::array())) {
+        if (!isWanted(object))
+            continue;
+        std::string guid;
+        for (const nlohmann::json &component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "MapGuid")
+                guid = component["fields"].value("_guid", "");
+        guids.push_back(guid);
+    }
+    return guids;
+}
 
 class NoNetwork final : public game::INetworkReachability {
 public:
@@ -174,6 +200,19 @@ protected:
     void RunFrames(int count) {
         for (int frame = 0; frame < count; ++frame)
             kernel.RunFrame();
+    }
+    // The level scope of a loaded, prepared level with that scene name, or null after the deadline.
+    engine::Scope *WaitForPrepared(const std::string &scene) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < deadline) {
+            kernel.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine::Scope *scope = LevelScopeWith<game::IBattleController>();
+            if (scope != nullptr && scope->Resolve<game::ISceneController>().GetLastLevelName() == scene &&
+                scope->Resolve<game::IBattleController>().IsLevelPrepareComplete())
+                return scope;
+        }
+        return nullptr;
     }
     void ExpectNoError() const {
         for (const engine::LogLine &line : log.Lines())

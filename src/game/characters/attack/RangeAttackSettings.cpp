@@ -14,6 +14,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/tween/KeyedCurveField.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,6 +28,7 @@ constexpr const char *kOwner = "RangeAttackSettings";
 } // namespace
 
 void RangeAttackSettings::RegisterType(engine::TypeRegistry &registry) {
+    engine::RegisterCurveKeyType(registry);
     registry.Type<RangeAttackSettings>("RangeAttackSettings")
         .Implements<IAttackSettings>()
         .Field("animationCurve", &RangeAttackSettings::animationCurve)

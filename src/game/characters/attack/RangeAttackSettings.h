@@ -25,7 +25,7 @@ namespace game {
 class BulletFly;
 class PoolController;
 
-class RangeAttackSettings final : public AttackSetting, public IAttackSettings {
+class RangeAttackSettings : public AttackSetting, public IAttackSettings {
 public:
     static constexpr float BulletDestroyDelay = 0.1f; // seconds from a hit to the bullet's removal
     static constexpr float VfxHitDestroyDelay = 3.0f; // lifetime of a hit effect, seconds

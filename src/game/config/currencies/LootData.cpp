@@ -1,6 +1,7 @@
 #include "game/config/currencies/LootData.h"
 
 #include "engine/tween/EaseTypes.h"
+#include "engine/tween/KeyedCurveField.h"
 
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Template.h"
@@ -9,31 +10,11 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
-
-// A keyed curve in content: its list of keys.
-template <> struct FieldCodec<KeyedCurve> {
-    static void Read(KeyedCurve &curve, const Json &json, FieldContext &context) {
-        std::vector<CurveKey> keys;
-        FieldCodec<std::vector<CurveKey>>::Read(keys, json, context);
-        curve = KeyedCurve(std::move(keys));
-    }
-    static void Copy(const KeyedCurve &from, KeyedCurve &to, CloneContext &) { to = from; }
-};
-
-} // namespace engine
-
 namespace game {
 
 void LootData::RegisterTypes(engine::TypeRegistry &registry) {
     engine::RegisterEaseType(registry);
-    if (registry.Find(typeid(engine::CurveKey)) == nullptr) {
-        registry.Type<engine::CurveKey>("CurveKey")
-            .Field("time", &engine::CurveKey::time)
-            .Field("value", &engine::CurveKey::value)
-            .Field("inTangent", &engine::CurveKey::inTangent)
-            .Field("outTangent", &engine::CurveKey::outTangent);
-    }
+    engine::RegisterCurveKeyType(registry);
     registry.Type<LootDropData>("LootDropData")
         .Field("maxLootCount", &LootDropData::maxLootCount)
         .Field("spawnDelayInSequence", &LootDropData::spawnDelayInSequence)

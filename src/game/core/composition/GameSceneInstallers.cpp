@@ -1,14 +1,14 @@
 #include "game/core/composition/GameSceneInstallers.h"
 
-#include "game/battle/BallistaAddedReactiveSystem.h"
-#include "game/battle/BallistaExecuteSystem.h"
-#include "game/battle/BallistaService.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
 #include "game/battle/ProgressBattleController.h"
+#include "game/battle/ballista/BallistaAddedReactiveSystem.h"
+#include "game/battle/ballista/BallistaExecuteSystem.h"
+#include "game/battle/ballista/BallistaService.h"
 #include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProductionAdvanceCharacterAddedReactiveSystem.h"
@@ -108,7 +108,9 @@
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/FrameRateMonitor.h"
+#include "game/screens/IUiBallistaViewPresenter.h"
 #include "game/screens/hud/IUiCharactersIndicatorViewPresenter.h"
+#include "game/screens/hud/IUiJoystickTutorialViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/offers/UiShopViewPresenter.h"
@@ -301,8 +303,16 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, IGameDataController>();
-    BindSystem<BallistaAddedReactiveSystem, IExecuteSystem, IReactiveSystem, IBallistaAddedReactiveSystem,
-               ISetLoadedData>(scope);
+    scope.Bind<BallistaAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IBallistaAddedReactiveSystem, ISetLoadedData>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, SignalBus, GameConfig, ITimeProvider, ICurrencyController, IInputProvider, IAdController,
+                  PoolController, IBuildingsProvider, Optional<IUiSettingsOpenViewPresenter>, ISceneController,
+                  Optional<IUiJoystickTutorialViewPresenter>, Optional<IUiBallistaViewPresenter>, ICharactersController,
+                  ITargetBuildingProvider, IBallistaService, ILocalizationProvider, engine::IPreferences,
+                  engine::Scheduler, engine::TweenRunner>()
+        .WithArgs(&engine::TweenRunner::Main());
     BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
     scope.Bind<CollectionZoneAddedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>()
@@ -337,7 +347,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, ICharactersController, engine::Time>();
-    BindSystem<BallistaExecuteSystem, IExecuteSystem>(scope);
+    scope.Bind<BallistaExecuteSystem>()
+        .As<ISystem, IExecuteSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IBallistaAddedReactiveSystem, ICameraProvider, ICurrencyController, IAdController>();
     scope.Bind<SquadRepairExecuteSystem>()
         .As<ISystem, IExecuteSystem, ICleanupSystem>()
         .AsSelf()
@@ -431,7 +445,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .As<IPlayerService, ISetLoadedData>()
         .AsSelf()
         .WithDeps<SignalBus, GameConfig, ICurrencyController, IPlayer>();
-    scope.Bind<BallistaService>().As<IBallistaService, ISetLoadedData>().AsSelf();
+    scope.Bind<BallistaService>()
+        .As<IBallistaService, ISetLoadedData>()
+        .AsSelf()
+        .WithDeps<SignalBus, GameConfig, ICurrencyController, IAdController>();
     scope.Bind<BattleController>()
         .As<IBattleController>()
         .AsSelf()

@@ -215,7 +215,7 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     if (auto settings = BindPair<UiSettingsView, UiSettingsViewPresenter>(scope, uiSettingsView, canvas))
         settings->WithDeps<GameConfig, IGameSettingsProvider, ISoundController, engine::Optional<engine::IAudioService>,
                            engine::Optional<engine::IHaptics>>();
-    BindPair<UiBallistaView, UiBallistaViewPresenter>(scope, uiBallistaView, canvas);
+    BindPair<UiBallistaView, UiBallistaViewPresenter, IUiBallistaViewPresenter>(scope, uiBallistaView, canvas);
     BindPair<UiChestReward, UiChestRewardPresenter, IUiChestRewardPresenter>(scope, uiChestReward, canvas);
     BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas);
     BindPair<UiLevelNumberView, UiLevelNumberViewPresenter>(scope, uiLevelNumberView, canvas);

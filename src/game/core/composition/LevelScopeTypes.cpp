@@ -67,7 +67,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
     registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
-    registry.Type<UiBallistaLevelView>("UiBallistaLevelView").Base<UiView>();
+    UiBallistaLevelView::RegisterType(registry);
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiBallistaView>("UiBallistaView").Base<UiView>();
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();

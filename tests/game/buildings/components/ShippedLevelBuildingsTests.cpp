@@ -7,7 +7,9 @@
 #include "game/battle/MapGuid.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
+#include "game/buildings/components/OcBallista.h"
 #include "game/config/tables/BuildingData.h"
+#include "game/config/tables/GameConfig.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/signals/LevelSignals.h"
 
@@ -32,12 +34,12 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 10 && std::all_of(buildings.begin(), buildings.end(),
+        return buildings.size() == 11 && std::all_of(buildings.begin(), buildings.end(),
                                                      [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 10u);
+    ASSERT_EQ(buildings.size(), 11u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -51,7 +53,11 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
         EXPECT_FALSE(building->Guid().empty());
         EXPECT_EQ(building->Guid(), mapGuid->Guid());
         ASSERT_NE(building->LevelView(), nullptr);
-        EXPECT_EQ(building->LevelView()->LevelsCount(), building->BuildingData()->MaxLevel() + 1)
+        // The ballista's look follows the ballista level, not its building level.
+        const int32_t looks = building->GetComponent<game::OcBallista>() != nullptr
+                                  ? appScope->Resolve<game::GameConfig>().BallistaMaxLevel()
+                                  : building->BuildingData()->MaxLevel();
+        EXPECT_EQ(building->LevelView()->LevelsCount(), looks + 1)
             << building->Name() << ": a site and a look per level";
     }
     EXPECT_EQ(byDefinition.count("Castle"), 1u);
@@ -63,6 +69,7 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     EXPECT_EQ(byDefinition.count("Barracks"), 1u);
     EXPECT_EQ(byDefinition.count("Camp"), 1u);
     EXPECT_EQ(byDefinition.count("Forge"), 1u);
+    EXPECT_EQ(byDefinition.count("Ballista"), 1u);
     ExpectNoError();
 }
 
@@ -101,7 +108,7 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 10u);
+    ASSERT_EQ(byDefinition.size(), 11u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
@@ -109,6 +116,7 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     EXPECT_TRUE(byDefinition["Quarry"]->IsLocked()) << "it needs the sawmill";
     EXPECT_TRUE(byDefinition["Farm"]->IsLocked()) << "it needs the castle at 2";
     EXPECT_TRUE(byDefinition["Market"]->IsLocked()) << "it needs the quarry";
+    EXPECT_TRUE(byDefinition["Ballista"]->IsLocked()) << "it needs the barracks";
     ExpectNoError();
     taps.Dispose();
 }

@@ -1,14 +1,14 @@
 #include "LevelScopeFixture.h"
 
-#include "game/battle/BallistaAddedReactiveSystem.h"
-#include "game/battle/BallistaExecuteSystem.h"
-#include "game/battle/BallistaService.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BuildTargetAddedReactiveSystem.h"
 #include "game/battle/BuildTargetRemovedReactiveSystem.h"
 #include "game/battle/BuildingAttackExecuteSystem.h"
 #include "game/battle/OpenIslandAddedReactiveSystem.h"
 #include "game/battle/ProgressBattleController.h"
+#include "game/battle/ballista/BallistaAddedReactiveSystem.h"
+#include "game/battle/ballista/BallistaExecuteSystem.h"
+#include "game/battle/ballista/BallistaService.h"
 #include "game/battle/barracks/ForgeZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProduceZoneAddedReactiveSystem.h"
 #include "game/battle/barracks/ProductionAdvanceCharacterAddedReactiveSystem.h"
@@ -406,8 +406,8 @@ TEST_F(LevelScopeTest, StartUpOrder) {
     ASSERT_NE(BuildLevel(), nullptr);
     const std::vector<std::string> expected =
         kCanvasUiPresenters + Names<WindowsController, UiFxViewPresenter, UiCharactersIndicatorViewPresenter>() +
-        Names<UiSchemeMainTop, UiSchemeOfferNoAds, ProductionCharacterExecuteSystem,
-              ProductionAdvanceCharacterExecuteSystem, MainBootstrap, InputProvider>() +
+        Names<UiSchemeMainTop, UiSchemeOfferNoAds, BallistaAddedReactiveSystem, ProductionCharacterExecuteSystem,
+              ProductionAdvanceCharacterExecuteSystem, BallistaExecuteSystem, MainBootstrap, InputProvider>() +
         kServicesStarted + Names<DataLoadController>();
     EXPECT_EQ(Traced("Initialize"), expected);
 }

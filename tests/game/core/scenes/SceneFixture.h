@@ -48,8 +48,8 @@ class IslandsResources final : public game::IConfigResources {
 public:
     IslandsResources() {
         // The definitions the shipped main level's buildings name.
-        for (const char *id :
-             {"Castle", "Sawmill", "Quarry", "Farm", "Market", "Workshop", "Barracks", "Camp", "Forge", "Keep"}) {
+        for (const char *id : {"Castle", "Sawmill", "Quarry", "Farm", "Market", "Workshop", "Barracks", "Camp", "Forge",
+                               "Keep", "Ballista"}) {
             auto building = std::make_unique<game::BuildingData>();
             building->SetIdentity(std::string("Game/Buildings/") + id, id);
             buildings.push_back(std::move(building));
