@@ -14,13 +14,18 @@
 #include <vector>
 
 namespace engine {
+class Scope;
 class Transform;
-}
+class TypeRegistry;
+} // namespace engine
 
 namespace game {
 
 struct CharacterStockData;
 class CharacterFormation;
+class IBuildingsProvider;
+class ICurrencyController;
+class ITradeTentAddedReactiveSystem;
 class OcCollectionZone;
 class OcProductionTraderBot;
 class OcResourceConverter;
@@ -89,25 +94,37 @@ protected:
     void Init() override;
 };
 
-// Placeholder: a market customer bot, with what the queue-slot search
-// uses: its tent, its queue and its slot. The trade owner fills it in.
+// A market customer bot: the building that spawned it, where it returns to,
+// the tents it may visit, its price multiplier, and the tent, queue and slot
+// it holds now. The queue-slot search and the customer tasks
+// (game/economy/trade/TraderTasks.h) read and write it.
 class CcTrader : public ObjectComponent {
 public:
-    OcTradeTent *TradeTent() const { return tradeTent.Get(); }
-    CharacterFormation *UsedCharacterFormation() const { return usedCharacterFormation; }
-    game::CharacterStockData *CharacterStockData() const { return _characterStockData; }
+    static void RegisterType(engine::TypeRegistry &registry);
+
+    void Construct(ICurrencyController *currencyController, ITradeTentAddedReactiveSystem *tradeTentAddedReactiveSystem,
+                   IBuildingsProvider *buildingsProvider);
+    void Inject(engine::Scope &container) override;
+
+    // Once, by the spawner, when the character exists.
+    virtual void SetData(OcProductionTraderBot *data, engine::Transform *spawnPoint,
+                         const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents);
+    virtual void SetPurchaseMult(float value) { _purchaseMult = value; }
+    // The least busy built tent with room in its shortest queue, and that
+    // queue; keeps the old choice's queue when no tent qualifies.
+    virtual void SetTradeTent();
     void SetCharacterStockData(game::CharacterStockData *slot) { _characterStockData = slot; }
-    // Chooses a tent again.
-    virtual void SetTradeTent() {}
-    // Placeholders until the customers are built: its home building, where it
-    // appeared and the tents it may visit; its price multiplier.
-    virtual void SetData(OcProductionTraderBot *source, engine::Transform *spawnPoint,
-                         const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents) {
-        (void)source;
-        (void)spawnPoint;
-        (void)tradeTents;
-    }
-    virtual void SetPurchaseMult(float value) { (void)value; }
+    void SetUsedCharacterFormation(CharacterFormation *formation) { usedCharacterFormation = formation; }
+
+    OcProductionTraderBot *Data() const;
+    game::CharacterStockData *CharacterStockData() const { return _characterStockData; }
+    OcTradeTent *TradeTent() const { return tradeTent.Get(); }
+    engine::Transform *SpawnPointTransform() const;
+    CharacterFormation *UsedCharacterFormation() const { return usedCharacterFormation; }
+    ICurrencyController *CurrencyController() const { return _currencyController; }
+    ITradeTentAddedReactiveSystem *TradeTentAddedReactiveSystem() const { return _tradeTentAddedReactiveSystem; }
+    float PurchaseMult() const { return _purchaseMult; }
+    const std::vector<engine::ObjectRef<OcTradeTent>> &AvailableTradeTents() const { return _availableTradeTents; }
 
     engine::ObjectRef<OcTradeTent> tradeTent;
     CharacterFormation *usedCharacterFormation = nullptr; // the queue at its tent
@@ -116,19 +133,46 @@ protected:
     void Init() override;
 
 private:
+    engine::ObjectRef<OcProductionTraderBot> _data;
     game::CharacterStockData *_characterStockData = nullptr; // its queue slot, when it holds one
+    engine::ObjectRef<engine::Transform> _spawnPointTransform;
+    ICurrencyController *_currencyController = nullptr;
+    ITradeTentAddedReactiveSystem *_tradeTentAddedReactiveSystem = nullptr;
+    IBuildingsProvider *_buildingsProvider = nullptr;
+    std::vector<engine::ObjectRef<OcTradeTent>> _availableTradeTents;
+    float _purchaseMult = 1.0f;
 };
 
-// Placeholder: a seller bot; the sellers' owner fills it in.
+// A seller bot: the tents it may serve and the tent and queue it claimed.
+// A claimed queue records its seller for good.
 class CcSeller : public ObjectComponent {
 public:
+    static void RegisterType(engine::TypeRegistry &registry);
+
+    void Construct(IBuildingsProvider *buildingsProvider);
+    void Inject(engine::Scope &container) override;
+
     virtual void SetAvailableTradeTents(const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents) {
-        (void)tradeTents;
+        _availableTradeTents = tradeTents;
     }
-    virtual void SetTradeTentWithoutSeller() {}
+    // Claims the first queue without a seller of the first built tent that
+    // has one; without one, nothing changes.
+    virtual void SetTradeTentWithoutSeller();
+
+    OcTradeTent *TradeTent() const { return tradeTent.Get(); }
+    CharacterFormation *GetCharacterFormation() const;
+    void SetTradeTent(OcTradeTent *tent) { tradeTent = tent; }
+    void SetCharacterFormation(CharacterFormation *formation);
+
+    engine::ObjectRef<OcTradeTent> tradeTent;
+    engine::ObjectRef<CharacterFormation> characterFormation;
 
 protected:
     void Init() override;
+
+private:
+    std::vector<engine::ObjectRef<OcTradeTent>> _availableTradeTents;
+    IBuildingsProvider *_buildingsProvider = nullptr;
 };
 
 // Placeholder: a transporter bot, which also records its world-space canvases.

@@ -31,6 +31,8 @@ void RegisterBotTypes(engine::TypeRegistry &registry) {
     OcSetBotDamageFromBuildingLevel::RegisterType(registry);
     OcSetBotPurchaseMultFromBuildingLevel::RegisterType(registry);
     CcResourceHarvest::RegisterType(registry);
+    CcSeller::RegisterType(registry);
+    CcTrader::RegisterType(registry);
 }
 
 } // namespace game

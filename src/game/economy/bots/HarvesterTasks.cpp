@@ -10,6 +10,7 @@
 #include "game/core/ecs/GameEntity.h"
 #include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/production/OcResourceConverter.h"
+#include "game/economy/trade/TraderTasks.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
 
 #include "engine/behaviour/TaskRegistry.h"
@@ -198,6 +199,7 @@ void RegisterBotTasks(engine::TaskRegistry &tasks) {
         .Param("SpeedRotate", &BotRotationToVariableTarget::SpeedRotate)
         .Param("BotVariableTarget", &BotRotationToVariableTarget::BotVariableTarget);
     tasks.Action<BotMoveToResource>("BotMoveToResource").Param("ResourceObject", &BotMoveToResource::ResourceObject);
+    RegisterTradeBotTasks(tasks);
     // Stack checks the graphs branch on: a false answer fails the call.
     tasks.Operation<CharacterView>("CanStack", [](CharacterView &view) { return view.CanStack(); });
     tasks.Operation<CharacterView>("IsEmptyStack", [](CharacterView &view) { return view.IsEmptyStack(); });
