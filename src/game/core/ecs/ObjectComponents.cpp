@@ -18,9 +18,4 @@ void InteractiveObjectExtendProcess::Init() {
     Entity()->AddInteractiveObjectExtendProcess(this);
 }
 
-void CcResourceTransporter::Init() {
-    Entity()->AddCharacterResourceTransporter(this);
-    Entity()->AddBotCanvasParent(uiViewCanvasParents);
-}
-
 } // namespace game

@@ -9,7 +9,10 @@
 
 #include "engine/scene/ObjectRef.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +26,19 @@ namespace game {
 
 struct CharacterStockData;
 class CharacterFormation;
+class CurrencyAmount;
+using CurrencyAmountPtr = std::shared_ptr<CurrencyAmount>;
 class IBuildingsProvider;
 class ICurrencyController;
+class ILocalizationSetter;
+class IProductionCurrencyAddedReactiveSystem;
 class ITradeTentAddedReactiveSystem;
 class OcCollectionZone;
 class OcProductionTraderBot;
 class OcResourceConverter;
 class UiInteractView;
+class UiStockErrorView;
+class UiStorageErrorView;
 class UiViewCanvasParent;
 
 // Components whose Init adds a record holding only the component itself:
@@ -175,21 +184,83 @@ private:
     IBuildingsProvider *_buildingsProvider = nullptr;
 };
 
-// Placeholder: a transporter bot, which also records its world-space canvases.
+// A transporter bot: the collection zones, tents and converters of its
+// building, the zone it fetches from and the tent or converter it delivers
+// to now, and its two world-space markers. Its tasks are in
+// game/economy/bots/TransporterTasks.h.
 class CcResourceTransporter : public ObjectComponent {
 public:
-    virtual void SetAvailableZones(const std::vector<engine::ObjectRef<OcCollectionZone>> &collectionZones,
-                                   const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents,
-                                   const std::vector<engine::ObjectRef<OcResourceConverter>> &resourceConverters) {
-        (void)collectionZones;
-        (void)tradeTents;
-        (void)resourceConverters;
-    }
+    using CollectionZones = std::vector<engine::ObjectRef<OcCollectionZone>>;
+    using TradeTents = std::vector<engine::ObjectRef<OcTradeTent>>;
+    using ResourceConverters = std::vector<engine::ObjectRef<OcResourceConverter>>;
 
-    std::vector<UiViewCanvasParent *> uiViewCanvasParents;
+    static void RegisterType(engine::TypeRegistry &registry);
+
+    void Construct(ITradeTentAddedReactiveSystem *tradeTentAddedReactiveSystem,
+                   IProductionCurrencyAddedReactiveSystem *productionCurrencyAddedReactiveSystem,
+                   ILocalizationSetter *localizationSetter);
+    void Inject(engine::Scope &container) override;
+
+    // Once, when the bot is delivered.
+    virtual void SetAvailableZones(const CollectionZones &collectionZones, const TradeTents &tradeTents,
+                                   const ResourceConverters &resourceConverters);
+
+    // --- Deliveries ---
+    void DropProcessInTradeTent(OcTradeTent &tent);
+    void DropProcessInResourceConverter(OcResourceConverter &converter);
+
+    // --- Lookups; the inputs list is one buffer, refilled by each call ---
+    bool HasSetResourcesConverter() const { return !_availableResourceConverter.empty(); }
+    const std::vector<CurrencyAmountPtr> &
+    GetCurrencyAmountsFromResourceConverters(const OcResourceConverter &converter);
+    bool HasCurrencyInActualCollectZone(const std::vector<CurrencyAmountPtr> &amounts,
+                                        const OcCollectionZone &zone) const;
+    bool HasCurrencyInResourcesConverter(const OcResourceConverter *converter);
+    bool HasCurrencyInResourcesConverter(const CurrencyAmount &amount, const OcResourceConverter &converter);
+
+    // --- Choices, from the bot's position ---
+    // The nearest zone whose stock holds an input of a built converter, with
+    // that converter (converters outer, zones inner on ties); none and none.
+    void SetActualCollectZoneAndActualResourceConverter(const glm::vec3 &position);
+    // The nearest built zone, stock not consulted.
+    void SetActualCollectZone(const glm::vec3 &position);
+    // The nearest built tent or the nearest converter wanting the zone's
+    // stock; a fair draw when both are there.
+    void SetActualDropZone(const glm::vec3 &position);
+    OcTradeTent *GetTradeTent(const glm::vec3 &position) const;
+    OcResourceConverter *GetProductionCurrency(const glm::vec3 &position);
+
+    // --- The nothing-to-fetch marker ---
+    void ShowUiError();
+    void HideUiError();
+
+    OcCollectionZone *ActualCollectZone() const;
+    OcTradeTent *ActualTradeTent() const;
+    OcResourceConverter *ActualResourceConverter() const;
+    void SetActualCollectZone(OcCollectionZone *zone);
+    void SetActualResourceConverter(OcResourceConverter *converter);
+    game::UiStockErrorView *UiStockErrorView() const;
+
+    engine::ObjectRef<game::UiStockErrorView> uiStockErrorView;
+    engine::ObjectRef<game::UiStorageErrorView> uiStorageErrorView;
+    std::vector<UiViewCanvasParent *> uiViewCanvasParents; // the prepared markers
 
 protected:
+    // Adds the record, prepares the markers, then adds the marker list.
     void Init() override;
+
+private:
+    CollectionZones _availableCollectionZones;
+    TradeTents _availableTradeTents;
+    ResourceConverters _availableResourceConverter;
+    bool _hasAvailableZones = false;
+    engine::ObjectRef<OcCollectionZone> _actualCollectZone;
+    engine::ObjectRef<OcTradeTent> _actualTradeTent;
+    engine::ObjectRef<OcResourceConverter> _actualResourceConverter;
+    ITradeTentAddedReactiveSystem *_tradeTentAddedReactiveSystem = nullptr;
+    IProductionCurrencyAddedReactiveSystem *_productionCurrencyAddedReactiveSystem = nullptr;
+    ILocalizationSetter *_localizationSetter = nullptr;
+    std::vector<CurrencyAmountPtr> _currencyAmountsFromResourcesConverter;
 };
 
 } // namespace game
