@@ -96,7 +96,11 @@ void BotTransporterCollect::OnUpdate(float) {
     }
     bot.HideUiError();
     const std::string guid = GuidOf(*zone);
-    auto done = [this] { EndAction(true); };
+    std::weak_ptr<bool> alive = _alive;
+    auto done = [this, alive] {
+        if (!alive.expired())
+            EndAction(true);
+    };
     // The pickup stores its flight as the zone's tween, which holds the next frames.
     if (OcResourceConverter *converter = bot.ActualResourceConverter(); bot.HasSetResourcesConverter() && converter)
         view->DropLootFromStockZone(guid, bot.GetCurrencyAmountsFromResourceConverters(*converter), *trigger, *stock,

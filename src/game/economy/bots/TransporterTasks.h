@@ -7,6 +7,7 @@
 #include "engine/behaviour/Param.h"
 #include "engine/behaviour/Task.h"
 
+#include <memory>
 #include <optional>
 
 namespace engine {
@@ -28,6 +29,10 @@ protected:
 class BotTransporterCollect final : public engine::ActionTaskOf<CcResourceTransporter> {
 protected:
     void OnUpdate(float dt) override;
+
+private:
+    // Expires with the task, so a late landing ends nothing.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 class BotTransporterMoveToDropZone final : public engine::ActionTaskOf<CcResourceTransporter> {
