@@ -26,6 +26,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -202,7 +203,13 @@ TEST_F(BehaviourRun, InTheArenaASoldierAndAnEnemyFightUntilOneFalls) {
     units.ActivateAllEnemies();
 
     ASSERT_TRUE(RunUntil([&] { return !deaths.empty(); }, 60 * 60)) << "they fight until one dies";
-    RunFrames(120);
+    // The reward's pieces are picked up again soon after they land: the most
+    // seen at once tells that they dropped.
+    size_t mostLoot = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        RunFrames(1);
+        mostLoot = std::max(mostLoot, services.scenes->FindObjectsOfType<game::LootAnimation>(true).size());
+    }
     ASSERT_EQ(deaths.size(), 1u);
     game::CharacterView *fallen = deaths.front().CharacterView;
     game::CharacterView *winner = fallen == enemy ? soldier : enemy;
@@ -210,8 +217,7 @@ TEST_F(BehaviourRun, InTheArenaASoldierAndAnEnemyFightUntilOneFalls) {
     EXPECT_FALSE(winner->IsDeath());
     EXPECT_LT(winner->Health.Value(), winner->MaxHealth()) << "the winner was hurt";
     if (fallen == enemy) {
-        EXPECT_GT(services.scenes->FindObjectsOfType<game::LootAnimation>(true).size(), lootBefore)
-            << "its reward drops";
+        EXPECT_GT(mostLoot, lootBefore) << "its reward drops";
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_TRUE(outcomes.front().IsWin);
     } else {

@@ -4,12 +4,17 @@
 
 #include "BattleFlowDoubles.h"
 
+#include "game/config/currencies/RecordingCurrencyController.h"
+
 #include "game/buildings/components/BuildingView.h"
+#include "game/buildings/upgrades/ICameraHighlightController.h"
 #include "game/characters/CharacterView.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/config/tables/ConfigScheme.h"
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/guidance/missions/ITargetIndicatorsController.h"
+#include "game/guidance/missions/Mission.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
 #include "sdk/vexolt/Vexolt.h"
@@ -471,9 +476,36 @@ std::shared_ptr<game::UpgradeSequenceDto> Upgrade(game::EUpgradeSequenceType typ
     return upgrade;
 }
 
+// A running mission needs markers, camera visits and currencies; the flow
+// reads only its row.
+class NoMarkers final : public game::ITargetIndicatorsController {
+public:
+    game::TargetIndicatorView *CreateIndicator(engine::Transform &) override { return nullptr; }
+    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
+    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
+        return nullptr;
+    }
+};
+
+class NoCameraVisits final : public game::ICameraHighlightController {
+public:
+    int32_t BuildingsQueueCount() const override { return 0; }
+    bool HasMoveProcess() const override { return false; }
+    void AddInQueue(game::BuildingView &, ArrivalAction, std::function<void()>) override {}
+    void MoveCameraToMainPlayer(std::function<void()>) override {}
+    engine::Tween MoveCameraToTarget(engine::Transform &, std::function<void()>) override { return {}; }
+    void SpawnVfxUpgradeAvailable(game::GameEntity &) override {}
+    void InputPlayerBlocked(bool) override {}
+};
+
 class MissionAnalytics : public BattleControllerTest {
 protected:
     MissionAnalytics() {
+        game::MissionData row;
+        row.Number = 5;
+        row.MissionType = "BuildBuilding_X";
+        row.ParamX = "Farm";
+        mission.SetMissionData(row);
         castle.SetIdentity("Game/Buildings/Castle", "Castle");
         barracks.SetIdentity("Game/Buildings/Barracks", "Barracks");
         config.SetAnalyticsBuildingsForLevelComplete({&castle, &barracks});
@@ -489,13 +521,17 @@ protected:
     game::BuildingData castle;
     game::BuildingData barracks;
     game::GameContext context;
-    game::Mission mission;
+    NoMarkers markers;
+    NoCameraVisits cameraVisits;
+    currency_test::RecordingCurrencyController currencies;
+    game::Mission mission{markers, cameraVisits, currencies, nullptr};
 };
 
 TEST_F(MissionAnalytics, TheMissionEventsCarryTheMissionNumberAndTheLevel) {
     Make();
     missions.change.OnNext(&mission);
-    EXPECT_EQ(Lines("event"), (Journal{"event mission_started mission_type=,mission_number=5,level_num=1"}));
+    EXPECT_EQ(Lines("event"),
+              (Journal{"event mission_started mission_type=5_BuildBuilding_X_Farm__,mission_number=5,level_num=1"}));
 }
 
 TEST_F(MissionAnalytics, TheCompletionParametersAreOneCompactObjectInTheirOrder) {
@@ -516,19 +552,24 @@ TEST_F(MissionAnalytics, TheCompletionParametersAreOneCompactObjectInTheirOrder)
     Make();
 
     missions.complete.OnNext(&mission);
-    EXPECT_EQ(Lines("event"),
-              (Journal{"event mission_Failed mission_type=,mission_number=5,level_num=1,mission_params="
-                       R"({"Castle":2,"player_attack_lvl":1,"player_health_lvl":0,"player_axepower_lvl":4,)"
-                       R"("general_lvl":6,"death_count":3,"hero_death_count":1,"castle_count":2,"castle_win":0,)"
-                       R"("buildings":["Castle","Farm"],"upgrades":[]})"}));
+    EXPECT_EQ(
+        Lines("event"),
+        (Journal{
+            "event mission_Failed mission_type=5_BuildBuilding_X_Farm__,mission_number=5,level_num=1,mission_params="
+            R"({"Castle":2,"player_attack_lvl":1,"player_health_lvl":0,"player_axepower_lvl":4,)"
+            R"("general_lvl":6,"death_count":3,"hero_death_count":1,"castle_count":2,"castle_win":0,)"
+            R"("buildings":["Castle","Farm"],"upgrades":[]})"}));
 }
 
 TEST_F(MissionAnalytics, WithoutTheRecordOrTheLeaderTheirKeysAreLeftOut) {
     player.player.SetLevel(2);
     Make();
     missions.complete.OnNext(&mission);
-    EXPECT_EQ(Lines("event"), (Journal{"event mission_Failed mission_type=,mission_number=5,level_num=1,mission_params="
-                                       R"({"Castle":2,"general_lvl":2})"}));
+    EXPECT_EQ(
+        Lines("event"),
+        (Journal{
+            "event mission_Failed mission_type=5_BuildBuilding_X_Farm__,mission_number=5,level_num=1,mission_params="
+            R"({"Castle":2,"general_lvl":2})"}));
     // Refilled, not added to, at the next completion.
     journal.clear();
     missions.complete.OnNext(&mission);

@@ -6,6 +6,7 @@
 #include "game/buildings/ShippedLevelFixture.h"
 #include "game/screens/support/ScreenShot.h"
 
+#include "game/battle/IBattleController.h"
 #include "game/buildings/IBuildingsController.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/MissionsData.h"
@@ -43,6 +44,11 @@ protected:
             return level != nullptr &&
                    level->Resolve<game::IBuildingsController>().GetBuildingByBuildingDataId("Castle") != nullptr;
         });
+        // The camera introduction moves the camera until the level is prepared.
+        if (level != nullptr) {
+            auto &battle = level->Resolve<game::IBattleController>();
+            EXPECT_TRUE(RunUntil([&] { return battle.IsLevelPrepareComplete(); }, 600)) << "the level never got ready";
+        }
         RunFrames(30);
         return level;
     }

@@ -1,5 +1,5 @@
 // The islands map as a player sees it: the shipped map table and islands,
-// opened at castle 2 with three stars saved for castle 0, rendered offscreen
+// opened at castle 1 with three stars saved for castle 0, rendered offscreen
 // into <build>/screens/map_islands.png, with probes on the stars, the
 // attack marker, the lock above and the attack button.
 
@@ -40,10 +40,9 @@ protected:
     }
 };
 
-TEST_F(MapShot, CastleTwoOfTheShippedMapWithStarsMarkerLockAndTheAttackButton) {
+TEST_F(MapShot, CastleOneOfTheShippedMapWithStarsMarkerLockAndTheAttackButton) {
     gameData->CompleteLevelStarsCount->Set(0, 3);
-    gameData->CompleteLevelStarsCount->Set(1, 2);
-    sceneController.currentLevelIndex = 2;
+    sceneController.currentLevelIndex = 1;
     StartPanel().Open();
     Seconds(1.0f);
     const ShotFrame frame = ScreenShot::Take("map_islands", *scenes, *events, *services.content);
@@ -56,17 +55,17 @@ TEST_F(MapShot, CastleTwoOfTheShippedMapWithStarsMarkerLockAndTheAttackButton) {
     const ShotRgb gold = ScreenShot::ColourAt(frame, RectOf(star), {0.5f, 0.45f});
     EXPECT_TRUE(ScreenShot::Near(gold, {255, 196, 46}, 60)) << "castle 0's star " << Describe(gold);
 
-    // The attack marker over castle 2 is red.
-    game::UiMapCastleView &current = CastleAt(2);
+    // The attack marker over castle 1 is red.
+    game::UiMapCastleView &current = CastleAt(1);
     ASSERT_TRUE(MarkerShown(current));
     engine::SceneObject &back = Child(current.uiMapAttackView->GameObject(), "Back");
     const ShotRgb red = ScreenShot::ColourAt(frame, RectOf(back), {0.5f, 0.15f});
     EXPECT_TRUE(red.r > 180 && red.g < 110 && red.b < 110) << "the attack marker " << Describe(red);
 
-    // The lock over castle 3 is grey.
-    engine::SceneObject &lock = Child(Visual(CastleAt(3)).rootLocked.Get()->GetTransform().GameObject(), "Lock");
+    // The lock over castle 2 is grey.
+    engine::SceneObject &lock = Child(Visual(CastleAt(2)).rootLocked.Get()->GetTransform().GameObject(), "Lock");
     const ShotRgb grey = ScreenShot::ColourAt(frame, RectOf(lock), {0.3f, 0.3f}); // the body, left of the keyhole
-    EXPECT_TRUE(ScreenShot::Near(grey, {164, 164, 164}, 40)) << "castle 3's lock " << Describe(grey);
+    EXPECT_TRUE(ScreenShot::Near(grey, {164, 164, 164}, 40)) << "castle 2's lock " << Describe(grey);
 
     // The attack button is green.
     const ShotRgb green = ScreenShot::ColourAt(
