@@ -19,6 +19,7 @@
 
 #include "engine/scene/Random.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -239,6 +240,64 @@ TEST_F(Transporter, WithoutConvertersTheFirstTentIsKeptAfterTheBotMoves) {
     again.Begin();
     again.Update(kFrame);
     EXPECT_EQ(bot->ActualTradeTent(), &near);
+}
+
+TEST_F(Transporter, SixFreePlacesAtAStockOfTenHoldingThreeInputsTakeThoseThreeNewestFirst) {
+    // Oldest first: wood at 1, 4 and 7 among gold.
+    game::OcCollectionZone &zone =
+        Zone({0.0f, 0.0f, 0.0f}, {gold, wood, gold, gold, wood, gold, gold, wood, gold, gold});
+    game::OcResourceConverter &mill = Converter({0.0f, 0.0f, 5.0f}, {wood});
+    character_test::TestCharacterView &view = Bot({&zone}, {}, {&mill});
+    Carry(view, *gold);
+    Carry(view, *gold);
+    bot->SetActualCollectZone(&zone);
+    bot->SetActualResourceConverter(&mill);
+    game::StockFormation &pile = *zone.StockZone()->stockFormation.Get();
+    const std::vector<game::LootAnimation *> newestWood = {pile.lootAnimations[7].Get(), pile.lootAnimations[4].Get(),
+                                                           pile.lootAnimations[1].Get()};
+    task_test::TaskHost collect = Host("BotTransporterCollect", view);
+
+    collect.Begin();
+    EXPECT_EQ(collect.Update(kFrame), engine::Status::Running);
+    ASSERT_EQ(currency.started.size(), 3u) << "only the converter's inputs, though six places are free";
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(currency.started[i].Get(), newestWood[i]) << "flight " << i;
+    EXPECT_EQ(pile.lootAnimations.size(), 7u);
+    EXPECT_EQ(collect.Update(kFrame), engine::Status::Running) << "waits for its own flight";
+    EXPECT_EQ(currency.sequences, 1);
+
+    currency.LandAll();
+    EXPECT_EQ(collect.Update(kFrame), engine::Status::Success);
+    EXPECT_EQ(view.Stack().size(), 5u);
+}
+
+TEST_F(Transporter, APickupWaitsWhileTheLeaderTakesThePileOrItIsEmpty) {
+    game::OcCollectionZone &zone = Zone({0.0f, 0.0f, 0.0f}, {wood, wood});
+    character_test::TestCharacterView &view = Bot({&zone}, {}, {});
+    bot->SetActualCollectZone(&zone);
+    game::TriggerZone &trigger = *zone.CollectTriggerZone();
+    trigger.DropInPlayerSequence = engine::TweenRunner::Main().NewSequence();
+    task_test::TaskHost collect = Host("BotTransporterCollect", view);
+
+    collect.Begin();
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(collect.Update(kFrame), engine::Status::Running);
+    EXPECT_EQ(currency.sequences, 0) << "the leader's run comes first";
+
+    // The leader took it all: an empty pile keeps the bot waiting too.
+    trigger.DropInPlayerSequence.reset();
+    game::StockFormation &pile = *zone.StockZone()->stockFormation.Get();
+    while (!pile.lootAnimations.empty()) {
+        game::LootAnimation &item = *pile.lootAnimations.back().Get();
+        pile.FreeItem(item);
+        pile.RemoveLootAnimation(item);
+    }
+    EXPECT_EQ(collect.Update(kFrame), engine::Status::Running);
+    EXPECT_EQ(currency.sequences, 0);
+
+    pile.Add(Item(*wood), *pile.GetFreeItem());
+    EXPECT_EQ(collect.Update(kFrame), engine::Status::Running);
+    EXPECT_EQ(currency.started.size(), 1u) << "stock that arrives is fetched";
 }
 
 TEST_F(Transporter, AStackWhoseFirstItemTheConverterRefusesIsDiscarded) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Random.h"
 #include "engine/ui/Image.h"
 
+#include <map>
 #include <set>
 
 namespace trade_test {
@@ -106,12 +107,16 @@ protected:
         game::RegisterTradeBotTasks(tasks);
     }
 
-    // A tent at `level` selling `column`, with a payment pile of `slots`
+    // A tent at `level` selling `column` (or `columns`), with a payment pile of `slots`
     // slots of which a level allows `room`.
     Tent &MarketTent(Column column, int32_t level = 1, int slots = 10, int32_t room = 10) {
+        return MarketTent(std::vector<Column>{std::move(column)}, level, slots, room);
+    }
+    Tent &MarketTent(const std::vector<Column> &columns, int32_t level, int slots = 10, int32_t room = 10) {
         for (int32_t l = 1; l <= 3; ++l)
-            Row("Market", l, {column});
-        Tent &t = MakeTent("Market", {0, 0, 0}, level);
+            Row("Market", l, columns);
+        // A display pile per sold currency.
+        Tent &t = MakeTent("Market", {0, 0, 0}, level, std::vector<int>(columns.size(), 10));
         engine::SceneObject &pileObject = Child(*t.site.object, "Payment pile");
         for (int i = 0; i < slots; ++i)
             Child(pileObject, "Slot " + std::to_string(i));
@@ -307,6 +312,42 @@ TEST_F(CustomerFixture, TheHeadOrdersOnlyAfterArrivingAndIsServedOnlyWhileSomeon
     Serve(2.0f);
     EXPECT_EQ(c.purchase->status, Status::Success);
     EXPECT_FALSE(marker.isOkRoot->ActiveSelf());
+}
+
+TEST_F(CustomerFixture, OrdersPickOnlyCurrenciesWithUnclaimedFillAndOthersClaimsCount) {
+    // Each currency's draw has one value; gold has no fill and is never a candidate.
+    Tent &t = MarketTent({{"Wood", 100, 2, 3}, {"Stone", 100, 3, 4}, {"Gold", 100, 1, 2, "Wood"}}, 2);
+    system->SetAccumulatedProgressAmount(*t.Entity(), SavedFills({{"Wood", 2}, {"Stone", 3}}));
+    std::map<std::string, int> firstOrders;
+    for (int round = 0; round < 20; ++round) {
+        Customer &first = CustomerAt(t, 0, 0);
+        Customer &second = CustomerAt(t, 0, 1);
+        Serves(t.sellerCounter, false);
+        Serve(kFrame);
+
+        const int32_t firstWood = Reserved(t, first, "Wood");
+        const bool firstTookWood = firstWood > 0;
+        ++firstOrders[firstTookWood ? "Wood" : "Stone"];
+        EXPECT_EQ(firstTookWood ? firstWood : Reserved(t, first, "Stone"), firstTookWood ? 2 : 3);
+        // The first claim leaves nothing of that currency: the second customer takes the other.
+        EXPECT_EQ(Reserved(t, second, firstTookWood ? "Wood" : "Stone"), -1);
+        EXPECT_EQ(Reserved(t, second, firstTookWood ? "Stone" : "Wood"), firstTookWood ? 3 : 2);
+        EXPECT_EQ(Reserved(t, first, "Gold"), -1);
+        EXPECT_EQ(Reserved(t, second, "Gold"), -1);
+
+        // Gone before the next round: their claims and places with them.
+        for (size_t queue = 0; queue < 2; ++queue) {
+            Customer &c = *customers[queue];
+            t.Counter("Wood")->Reserved.erase(c.trader);
+            t.Counter("Stone")->Reserved.erase(c.trader);
+            t.queues[queue]->FreeItem(*c.view);
+            c.purchase.reset();
+            scenes->DestroyImmediate(*c.object);
+        }
+        customers.clear();
+    }
+    EXPECT_GT(firstOrders["Wood"], 3) << "either currency is drawn first";
+    EXPECT_GT(firstOrders["Stone"], 3);
 }
 
 TEST_F(CustomerFixture, AnEmptyTentTakesTheFirstDrawShowsTheErrorAndWaitsForTheFill) {
