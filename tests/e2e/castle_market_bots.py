@@ -9,16 +9,14 @@ reads and writes the save and the PNG.
 usage: castle_market_bots.py CASTLE WORK_DIR
 """
 
-import base64
 import json
 import os
 import shutil
-import subprocess
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from castle_camera_visit import read_png  # noqa: E402
+from castle_harvesters import run, saved_level, write_profile  # noqa: E402
 
 MARKET_GUID = "5b8e2c71-9d34-4f0a-a6c2-3e7f1d9b4a58"  # Building_Market's MapGuid in scenes/game_level.json
 # The castle, sawmill, quarry and farm, the stall, the house, the depot and the carthouse.
@@ -31,34 +29,6 @@ COIN = (242, 194, 48)  # a gold piece's face
 # Boxes of a 720 x 1280 shot (left, top, right, bottom): the counter under the awning, the gold pile beside it.
 COUNTER_BOX = (150, 380, 300, 500)
 GOLD_PILE_BOX = (300, 505, 360, 550)
-
-
-def write_profile(data_dir):
-    buildings = {guid: {"Level": 1, "IsDestroy": False, "ShouldTransfer": False} for guid in BUILT}
-    record = {"Version": 4, "BuildingVo": buildings}
-    text = json.dumps({"LevelVo": record, "LevelMainVo": record}).encode("utf-8")
-    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
-    with open(os.path.join(data_dir, "gamedata"), "wb") as file:
-        file.write(base64.b64encode(packer.compress(text) + packer.flush()))
-
-
-def run(castle, data_dir, arguments, offscreen):
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
-    if offscreen:
-        env["SDL_VIDEODRIVER"] = "offscreen"
-    env.pop("DISPLAY", None)
-    done = subprocess.run([castle, "--data-dir", data_dir] + arguments, env=env, capture_output=True, text=True,
-                          timeout=600)
-    output = done.stdout + done.stderr
-    assert done.returncode == 0, f"castle exited {done.returncode}:\n{output}"
-    errors = [line for line in output.splitlines() if line.startswith(("E ", "C "))]
-    assert not errors, "error lines in the log:\n" + "\n".join(errors)
-
-
-def saved_level(data_dir):
-    with open(os.path.join(data_dir, "gamedata"), "rb") as file:
-        text = zlib.decompress(base64.b64decode(file.read(), validate=True), -15).decode("utf-8")
-    return json.loads(text)["LevelVo"]
 
 
 def pixels_like(rows, colour, box):
@@ -74,7 +44,7 @@ def main():
     os.makedirs(data_dir)
 
     # Two minutes of play without input: customers pay into the market's pile.
-    write_profile(data_dir)
+    write_profile(data_dir, BUILT)
     run(castle, data_dir, ["--headless", "--frames", "7200"], offscreen=False)
     level = saved_level(data_dir)
     pile = level["CollectionStockZone"].get(MARKET_GUID, [])
@@ -86,7 +56,7 @@ def main():
     # The leader steps towards the market; half a minute in, the frame shows it at work.
     shot_dir = os.path.join(work, "shot")
     os.makedirs(shot_dir)
-    write_profile(shot_dir)
+    write_profile(shot_dir, BUILT)
     script = os.path.join(work, "walk.json")
     with open(script, "w") as file:
         json.dump({"frames": [{"frame": 120, "joystick": [0.85, 0.5]}, {"frame": 260, "joystick": [0, 0]},
