@@ -11,23 +11,11 @@ namespace game {
 CASTLE_SIMPLE_OWNERS(CASTLE_DEFINE_OWNER)
 #undef CASTLE_DEFINE_OWNER
 
-void CcTrader::Init() {
-    Entity()->AddCharacterTrader(this);
-}
 void OcWeaponTarget::Init() {
     Entity()->AddWeaponTarget(this);
 }
 void InteractiveObjectExtendProcess::Init() {
     Entity()->AddInteractiveObjectExtendProcess(this);
-}
-
-void CcSeller::Init() {
-    Entity()->AddCharacterSeller(this);
-}
-
-void CcResourceTransporter::Init() {
-    Entity()->AddCharacterResourceTransporter(this);
-    Entity()->AddBotCanvasParent(uiViewCanvasParents);
 }
 
 } // namespace game

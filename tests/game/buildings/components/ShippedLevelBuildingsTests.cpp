@@ -34,12 +34,12 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 11 && std::all_of(buildings.begin(), buildings.end(),
+        return buildings.size() == 15 && std::all_of(buildings.begin(), buildings.end(),
                                                      [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 11u);
+    ASSERT_EQ(buildings.size(), 15u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -70,6 +70,11 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     EXPECT_EQ(byDefinition.count("Camp"), 1u);
     EXPECT_EQ(byDefinition.count("Forge"), 1u);
     EXPECT_EQ(byDefinition.count("Ballista"), 1u);
+    EXPECT_EQ(byDefinition.count("Market"), 1u);
+    EXPECT_EQ(byDefinition.count("House"), 1u);
+    EXPECT_EQ(byDefinition.count("Stall"), 1u);
+    EXPECT_EQ(byDefinition.count("Depot"), 1u);
+    EXPECT_EQ(byDefinition.count("Carthouse"), 1u);
     ExpectNoError();
 }
 
@@ -108,7 +113,7 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 11u);
+    ASSERT_EQ(byDefinition.size(), 15u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
@@ -117,6 +122,8 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     EXPECT_TRUE(byDefinition["Farm"]->IsLocked()) << "it needs the castle at 2";
     EXPECT_TRUE(byDefinition["Market"]->IsLocked()) << "it needs the quarry";
     EXPECT_TRUE(byDefinition["Ballista"]->IsLocked()) << "it needs the barracks";
+    for (const char *marketBuilding : {"House", "Stall", "Depot"})
+        EXPECT_TRUE(byDefinition[marketBuilding]->IsLocked()) << marketBuilding << " needs the market";
     ExpectNoError();
     taps.Dispose();
 }
