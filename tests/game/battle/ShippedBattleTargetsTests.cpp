@@ -164,6 +164,10 @@ TEST_F(ShippedIsland, TheFallenBarricadeLeavesItsRubbleOnScreen) {
         GTEST_SKIP() << "no offscreen window: " << error;
     engine::Scope *island = LoadIsland();
     ASSERT_NE(island, nullptr) << "island_1 did not start";
+    // The leader walked up past the battle start zone, where the camera frames the barricade.
+    game::CharacterView *leader = island->Resolve<game::ICharactersController>().PlayerMain();
+    ASSERT_NE(leader, nullptr);
+    leader->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -8.0f));
     RunFrames(120); // the camera's intro settles
     game::BuildingView *barricade = Building("Enemy_Barricade");
     ASSERT_NE(barricade, nullptr);
