@@ -140,9 +140,7 @@ protected:
     }
 };
 
-// Off until the released squads close with the enemy while the leader stays
-// back: so far they hold their ground and most battles stay undecided.
-TEST_P(IslandBalance, DISABLED_TheArmyOfTheRightLevelWinsAndTheOneBelowLoses) {
+TEST_P(IslandBalance, TheArmyOfTheRightLevelWinsAndTheOneBelowLoses) {
     const auto &[row, seed] = GetParam();
     EXPECT_EQ(Play(row, static_cast<uint64_t>(seed)), row.isWon ? Outcome::Won : Outcome::Lost);
 }

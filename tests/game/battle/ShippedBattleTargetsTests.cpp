@@ -4,6 +4,7 @@
 
 #include "game/buildings/ShippedLevelFixture.h"
 
+#include "game/battle/IBattleController.h"
 #include "game/battle/IProgressBattleController.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcBuildingTarget.h"
@@ -164,7 +165,14 @@ TEST_F(ShippedIsland, TheFallenBarricadeLeavesItsRubbleOnScreen) {
         GTEST_SKIP() << "no offscreen window: " << error;
     engine::Scope *island = LoadIsland();
     ASSERT_NE(island, nullptr) << "island_1 did not start";
-    RunFrames(120); // the camera's intro settles
+    // The leader walked up past the battle start zone, where the camera frames the barricade.
+    game::CharacterView *leader = island->Resolve<game::ICharactersController>().PlayerMain();
+    ASSERT_NE(leader, nullptr);
+    auto &battle = island->Resolve<game::IBattleController>();
+    for (int frame = 0; frame < 600 && !battle.IsLevelPrepareComplete(); ++frame)
+        RunFrames(1);
+    leader->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -8.0f));
+    RunFrames(120); // the camera follows
     game::BuildingView *barricade = Building("Enemy_Barricade");
     ASSERT_NE(barricade, nullptr);
     const glm::vec3 wall = barricade->GetTransform().Position() + glm::vec3(0.0f, 0.2f, 0.0f); // the rubble's centre

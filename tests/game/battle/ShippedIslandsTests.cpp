@@ -32,6 +32,17 @@ std::vector<std::string> BarracksGuids(const nlohmann::json &scene) {
     });
 }
 
+// Units standing anywhere under `object`, by path; tower guards fall with their tower by design.
+void UnitsUnder(const nlohmann::json &object, const std::string &path, std::vector<std::string> &found) {
+    for (const nlohmann::json &child : object.value("children", nlohmann::json::array())) {
+        const std::string at = path + "/" + child.value("name", "");
+        const std::string kind = child.value("template", "");
+        if (kind.rfind("Prefabs/Characters/", 0) == 0 && kind != "Prefabs/Characters/TowerGuard")
+            found.push_back(at);
+        UnitsUnder(child, at, found);
+    }
+}
+
 using ShippedIslands = ShippedLevel;
 
 TEST_F(ShippedIslands, EachIslandOfTheTableLoadsThroughTheLevelScopeAndGetsReady) {
@@ -56,6 +67,22 @@ TEST(ShippedIslandScenes, EachIslandCarriesTheMainLevelsAdvancedBarracks) {
     ASSERT_FALSE(main[0].empty());
     for (const std::string &island : kIslands)
         EXPECT_EQ(BarracksGuids(SceneJson(island)), main) << island;
+}
+
+// A unit under an enemy building would leave with the building's object
+// without dying, and the battle could never be won.
+TEST(ShippedIslandScenes, NoUnitStandsUnderAnEnemyBuildingThatCanFall) {
+    for (const std::string &island : kIslands) {
+        std::vector<std::string> units;
+        for (const nlohmann::json &object : SceneJson(island).value("objects", nlohmann::json::array())) {
+            for (const nlohmann::json &component : object.value("components", nlohmann::json::array())) {
+                if (component.value("type", "") == "OcBuildingTarget" &&
+                    !component.value("fields", nlohmann::json::object()).value("isNonDestructable", false))
+                    UnitsUnder(object, object.value("name", ""), units);
+            }
+        }
+        EXPECT_TRUE(units.empty()) << island << ": " << ::testing::PrintToString(units);
+    }
 }
 
 } // namespace

@@ -47,6 +47,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,7 @@ class TestCharacterView final : public game::CharacterView {
 public:
     Journal *journal = nullptr;
     int destinationsSent = 0;
+    std::optional<glm::vec3> lastDestination;
     bool runsAttackCycle = false;
     void AttackResource(game::CollectedResource &resource) override {
         if (runsAttackCycle)
@@ -229,7 +231,10 @@ protected:
             return CharacterView::BeginAttack(trigger);
         Note("attack " + trigger);
     }
-    void SendDestination(glm::vec3) override { ++destinationsSent; }
+    void SendDestination(glm::vec3 point) override {
+        ++destinationsSent;
+        lastDestination = point;
+    }
 
 private:
     void Note(const std::string &line) {

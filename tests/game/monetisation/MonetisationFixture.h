@@ -331,6 +331,9 @@ public:
 class FakeBuildings final : public game::NullBuildingsProvider {
 public:
     std::map<std::string, game::BuildingView *> views;
+    EntityList advancedBarracks;
+
+    const EntityList &GetProductionsAdvanceCharacter() override { return advancedBarracks; }
 
     game::BuildingView *GetBuildingViewById(std::string_view id) override {
         auto found = views.find(std::string(id));

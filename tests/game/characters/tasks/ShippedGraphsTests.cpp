@@ -173,6 +173,48 @@ TEST_F(ShippedGraphRuns, AnEnemyTooFarFromItsBaseWalksHome) {
     EXPECT_NEAR(destination.z, home.z, 0.05f);
 }
 
+TEST_F(ShippedGraphRuns, ASoldierInBattleWithNothingInReachWalksToItsSquadTarget) {
+    sceneController.isTravelLevel = true;
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    engine::SceneObject &slot = scenes->CreateObject("Slot");
+    slot.GetTransform().SetPosition(glm::vec3(4.0f, 0.0f, 2.0f));
+    soldier.Blackboard()->Set<engine::Transform *>("SquadTarget", &slot.GetTransform());
+    soldier.SetCanBattle(true);
+    StepSeconds(0.5);
+    ASSERT_TRUE(soldier.lastDestination.has_value()) << "the soldier stood still";
+    EXPECT_NEAR(soldier.lastDestination->x, 4.0f, 0.05f) << "the moving squad's slot leads it to the enemy";
+    EXPECT_NEAR(soldier.lastDestination->z, 2.0f, 0.05f);
+}
+
+// A strike goes to the building target first, so a building within the aggro
+// radius but out of reach would take the strikes meant for the enemy beside.
+TEST_F(ShippedGraphRuns, ASoldierAimsAtABuildingOnlyWithinItsReach) {
+    sceneController.isTravelLevel = true;
+    data.attackSpeed = 1.0f;
+    data.attackDistance = 2.0f;
+    data.battleAgroDistance = 9.0f;
+    character_test::TestCharacterView &soldier = Soldier("Soldier", glm::vec3(0.0f));
+    soldier.Blackboard()->Set<game::ICharactersController *>("CharactersController", &units);
+    UnitOptions enemyOptions;
+    enemyOptions.isEnemy = true;
+    character_test::TestCharacterView &enemy = UnitAt("Enemy", glm::vec3(1.5f, 0.0f, 0.0f), enemyOptions);
+    enemy.SetCanBeAttacked(true);
+    units.enemies.push_back(&enemy);
+    game::OcBuildingTarget &tower = Building(glm::vec3(0.0f, 0.0f, 6.0f), 0.0f);
+    units.nearestBuilding = &tower;
+    soldier.SetCanBeAttacked(true);
+    soldier.SetCanBattle(true);
+    journal.clear();
+    StepSeconds(2.5);
+    EXPECT_EQ(soldier.Blackboard()->Get<game::CharacterView *>("Target"), &enemy);
+    EXPECT_EQ(soldier.Blackboard()->Get<game::OcBuildingTarget *>("TargetBuilding"), nullptr);
+    EXPECT_GE(Count("attack attack"), 2) << "it strikes the enemy";
+
+    tower.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 1.8f));
+    StepSeconds(0.25);
+    EXPECT_EQ(soldier.Blackboard()->Get<game::OcBuildingTarget *>("TargetBuilding"), &tower) << "now in reach";
+}
+
 // The registry's KillAllEnemies hits each enemy for its whole health.
 TEST_F(ShippedGraphRuns, AHitOfTheWholeHealthKillsEveryEnemy) {
     sceneController.isTravelLevel = true;

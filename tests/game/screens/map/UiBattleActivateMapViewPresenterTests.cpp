@@ -4,7 +4,16 @@
 
 #include "game/screens/map/MapFixture.h"
 
+#include "game/battle/formations/SquadFormation.h"
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcProductionAdvancedCharacter.h"
+#include "game/buildings/upgrades/ProductionAdvanceCharacterData.h"
+#include "game/characters/CharacterData.h"
+#include "game/characters/CharacterView.h"
+#include "game/config/tables/BuildingData.h"
 #include "game/config/tables/RemoteGameConfigSource.h"
+#include "game/core/ecs/GameContext.h"
+#include "game/core/ecs/GameEntity.h"
 #include "game/core/save/SavedRecords.h"
 #include "game/screens/hud/UiPlayerResourcesView.h"
 
@@ -12,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +83,85 @@ TEST_F(MapPanel, TheAttackTurnsTheButtonsOffRequestsTheAdEmitsReplacesTheArmyAnd
     EXPECT_TRUE(gameData->ArmyTransfer->empty()) << "the list is replaced, not appended to";
     EXPECT_EQ(sceneController.travelLevels, (std::vector<int>{3}));
     EXPECT_EQ(saves, 0) << "the level change takes the record along";
+}
+
+// Advanced barracks made in code, as content makes them: one row and one slot
+// layout per building level, soldiers standing in the current row's slots.
+class MapPanelArmy : public MapPanel {
+protected:
+    struct Row {
+        int slots = 0;
+        std::vector<std::string> soldiers; // standing in the layout, in this order
+    };
+    // A barracks named `id` at `level`; `rows` are its levels' squads.
+    void Barracks(const std::string &id, int32_t level, const std::vector<Row> &rows) {
+        engine::SceneObject &object = scenes->CreateObject(id);
+        game::BuildingData &data = *buildingData.emplace_back(std::make_unique<game::BuildingData>());
+        data.SetIdentity("Game/Buildings/" + id, id);
+        auto &building = object.AddComponent<game::BuildingView>();
+        building.level = level;
+        building.buildingData = &data;
+        auto &barracks = object.AddComponent<game::OcProductionAdvancedCharacter>();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            engine::SceneObject &root = scenes->CreateObject(id + " layout " + std::to_string(r));
+            root.GetTransform().SetParent(&object.GetTransform(), false);
+            for (int i = 0; i < rows[r].slots; ++i)
+                scenes->CreateObject(id + " slot " + std::to_string(i))
+                    .GetTransform()
+                    .SetParent(&root.GetTransform(), false);
+            auto &layout = root.AddComponent<game::SquadFormation>();
+            layout.SetIndicatorsStartPosition();
+            for (const std::string &soldier : rows[r].soldiers)
+                layout.SetIndicator(Soldier(soldier));
+            game::ProductionAdvanceCharacterData row;
+            row.MaxUnits = rows[r].slots;
+            row.SquadFormation = &layout;
+            barracks.productionAdvanceCharacterData.push_back(row);
+        }
+        game::GameEntity *entity = context.CreateEntity();
+        entity->AddBuildingView(&building);
+        barracks.SetEntity(*entity);
+        buildings.advancedBarracks.push_back(entity);
+    }
+    game::CharacterView &Soldier(const std::string &id) {
+        auto found = definitions.find(id);
+        if (found == definitions.end()) {
+            auto definition = std::make_unique<game::CharacterData>();
+            definition->SetIdentity("Game/Characters/" + id, id);
+            definition->formationSortOrder = static_cast<int>(definitions.size()); // first made stands first
+            found = definitions.emplace(id, std::move(definition)).first;
+        }
+        auto &unit = scenes->CreateObject(id + " unit").AddComponent<game::CharacterView>();
+        unit.characterData = found->second.get();
+        return unit;
+    }
+    // "Building:SquadIndex:soldier,soldier" per record.
+    std::vector<std::string> Records() const {
+        std::vector<std::string> lines;
+        for (const auto &army : *gameData->ArmyTransfer) {
+            std::string line = army->BuildingId.value_or("-") + ":" + std::to_string(army->SquadIndex) + ":";
+            for (size_t i = 0; army->Characters != nullptr && i < army->Characters->size(); ++i)
+                line += (i > 0 ? "," : "") + (*army->Characters)[i];
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    game::GameContext context;
+    std::vector<std::unique_ptr<game::BuildingData>> buildingData;
+    std::map<std::string, std::unique_ptr<game::CharacterData>> definitions;
+};
+
+TEST_F(MapPanelArmy, TheAttackRecordsEachBuiltBarracksSquadWithoutEmptySlotsOrUnbuiltBarracks) {
+    Barracks("Keep", 2, {{2, {"Swordsman", "Swordsman"}}, {4, {"Archer", "Swordsman", "Archer"}}});
+    Barracks("Camp", 0, {{3, {"Swordsman", "Swordsman"}}});
+    Barracks("Tent", 1, {{3, {}}});
+    Barracks("Hall", 3, {{1, {}}, {1, {}}, {3, {"Knight"}}});
+    panel->Open();
+    panelView->buttonBattleActivateMap->Click();
+    EXPECT_EQ(Records(), (std::vector<std::string>{"Keep:1:Swordsman,Archer,Archer", "Tent:0:", "Hall:2:Knight"}))
+        << "the current level's squad in slot order; the unbuilt camp and the empty slots are left out";
+    EXPECT_EQ(sceneController.travelLevels, (std::vector<int>{3}));
 }
 
 TEST_F(MapPanel, AChosenCastleAttacksOnTheMainLevelAndDoesNothingOnATravelLevel) {
