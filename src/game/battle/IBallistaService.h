@@ -6,6 +6,9 @@ namespace game {
 class IBallistaService {
 public:
     virtual ~IBallistaService() = default;
+
+    // Back to level 0 and no experience.
+    virtual void Reset() {}
 };
 
 } // namespace game

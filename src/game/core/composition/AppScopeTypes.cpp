@@ -12,7 +12,6 @@
 #include "game/core/services/Rotate.h"
 #include "game/core/services/SoundFxData.h"
 #include "game/core/services/UiNotificationOk.h"
-#include "game/screens/UiDebugResourcesView.h"
 #include "game/screens/common/UiIdleMotion.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingFast.h"
@@ -38,7 +37,6 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     UiLoadingView::RegisterType(registry);
     UiLoadingClouds::RegisterType(registry);
     UiLoadingFast::RegisterType(registry);
-    UiDebugResourcesView::RegisterType(registry);
     sdk::VexoltUI::RegisterType(registry);
 }
 

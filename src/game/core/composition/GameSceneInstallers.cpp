@@ -106,7 +106,7 @@
 #include "game/monetisation/RwUiOfferProvider.h"
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
-#include "game/screens/FrameRateMonitor.h"
+#include "game/screens/console/FrameRateMonitor.h"
 #include "game/screens/hud/IUiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
