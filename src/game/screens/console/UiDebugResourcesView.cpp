@@ -146,7 +146,7 @@ void UiDebugResourcesView::Initialize() {
 
 void UiDebugResourcesView::UpdateCurrencySelect() {
     if (_lastSelectedCurrencyId.empty())
-        _lastSelectedCurrencyId = kDefaultCurrency;
+        _lastSelectedCurrencyId = DefaultCurrencyId();
     UiDebugItemCurrencyView *item = uiDebugItemCurrencyView.Get();
     if (item == nullptr)
         return;
@@ -156,6 +156,15 @@ void UiDebugResourcesView::UpdateCurrencySelect() {
         const CurrencyData *data = _currencyController->GetCurrencyDataById(_lastSelectedCurrencyId);
         icon->sprite = data != nullptr ? data->Icon() : nullptr;
     }
+}
+
+std::string UiDebugResourcesView::DefaultCurrencyId() const {
+    // Content without that currency would leave the tab acting on nothing.
+    const auto &balances = _currencyController->Currencies();
+    if (_currencyController->GetCurrencyDataById(kDefaultCurrency) != nullptr || !balances ||
+        balances->begin() == balances->end())
+        return kDefaultCurrency;
+    return balances->begin()->first;
 }
 
 void UiDebugResourcesView::UpdateCurrenciesList() {

@@ -97,6 +97,8 @@ private:
     bool GetAmountForCurrency(int32_t &amount) const;
     void AddById(const std::string &id, int32_t amount);
     void ShowList(bool isShown);
+    // "RegularCoins", or the first balance when the content has no such currency.
+    std::string DefaultCurrencyId() const;
 
     ICurrencyController *_currencyController = nullptr;
     ISceneController *_sceneController = nullptr;

@@ -76,7 +76,7 @@ public:
 
     game::UiDebugConsoleView *console = nullptr;
     screens_test::RecordingModal modal;
-    RecordingScenes sceneController;
+    RecordingScenes levels;
 };
 
 } // namespace console_test

@@ -53,7 +53,7 @@ protected:
         services.gameConfig->SetFirebasedb(base);
         saves = Panel<UiDebugSavesView>();
         ASSERT_NE(saves, nullptr);
-        saves->Construct(*services.gameConfig, modal, data, load, store, sceneController, *console, rest, preferences);
+        saves->Construct(*services.gameConfig, modal, data, load, store, levels, *console, rest, preferences);
         saves->Initialize();
         saves->Show(true);
     }
@@ -267,12 +267,12 @@ TEST_F(UiDebugSavesViewTest, AGoodLoadReplacesTheRunningSaveAndLoadsTheMainLevel
     console->Show(true);
 
     Items()[0]->buttonSelect.Get()->Click();
-    ASSERT_TRUE(FramesUntil([&] { return sceneController.gameLevelLoads > 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return levels.gameLevelLoads > 0; }));
 
     ASSERT_EQ(load.cloudSaves.size(), 1u);
     EXPECT_EQ(load.cloudSaves[0]->LastLevelIndex, 5);
     EXPECT_EQ(load.cloudSaves[0]->MissionIndex, 7);
-    EXPECT_EQ(sceneController.gameLevelLoads, 1);
+    EXPECT_EQ(levels.gameLevelLoads, 1);
     EXPECT_FALSE(console->IsShow());
     EXPECT_TRUE(files.Files().empty()) << "the next save request of the loaded game writes it";
     ASSERT_EQ(Requests().size(), 2u);
@@ -312,7 +312,7 @@ TEST_P(UiDebugSavesBadLoad, LoadsNothingAndLogsWhy) {
     FramesFor(std::chrono::milliseconds(50));
 
     EXPECT_TRUE(load.cloudSaves.empty());
-    EXPECT_EQ(sceneController.gameLevelLoads, 0);
+    EXPECT_EQ(levels.gameLevelLoads, 0);
     EXPECT_TRUE(log.Contains(c.error)) << c.error;
     EXPECT_FALSE(Items()[0]->buttonSelect.Get()->interactable);
 }
