@@ -159,12 +159,17 @@ void UiDebugResourcesView::UpdateCurrencySelect() {
 }
 
 std::string UiDebugResourcesView::DefaultCurrencyId() const {
-    // Content without that currency would leave the tab acting on nothing.
+    // Content without that currency would leave the tab acting on nothing:
+    // then the first ordinary currency of the balances.
     const auto &balances = _currencyController->Currencies();
-    if (_currencyController->GetCurrencyDataById(kDefaultCurrency) != nullptr || !balances ||
-        balances->begin() == balances->end())
+    if (_currencyController->GetCurrencyDataById(kDefaultCurrency) != nullptr || !balances)
         return kDefaultCurrency;
-    return balances->begin()->first;
+    for (const auto &balance : *balances) {
+        const CurrencyData *currency = _currencyController->GetCurrencyDataById(balance.first);
+        if (currency != nullptr && !currency->HasXp() && !currency->IsTicket())
+            return balance.first;
+    }
+    return kDefaultCurrency;
 }
 
 void UiDebugResourcesView::UpdateCurrenciesList() {

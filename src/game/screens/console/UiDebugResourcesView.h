@@ -97,7 +97,7 @@ private:
     bool GetAmountForCurrency(int32_t &amount) const;
     void AddById(const std::string &id, int32_t amount);
     void ShowList(bool isShown);
-    // "RegularCoins", or the first balance when the content has no such currency.
+    // "RegularCoins", or the first ordinary currency when the content has no such one.
     std::string DefaultCurrencyId() const;
 
     ICurrencyController *_currencyController = nullptr;

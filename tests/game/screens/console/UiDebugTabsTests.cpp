@@ -184,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ResourcesCheats, testing::Values(false, true),
 
 TEST_F(ConsoleTabsTest, TheCurrencyListSelectsWhatTheAmountShows) {
     StartResources();
+    // The shipped content has no "RegularCoins": the tab starts on an ordinary currency.
+    const game::CurrencyData *first = balances.GetCurrencyDataById(resources->LastSelectedCurrencyId());
+    ASSERT_NE(first, nullptr) << resources->LastSelectedCurrencyId();
+    EXPECT_FALSE(first->HasXp() || first->IsTicket()) << resources->LastSelectedCurrencyId();
     balances.Set("Wood", 12);
     Currency().buttonCurrency.Get()->Click();
     auto *list = Currency().collectionDebugCurrencyItem.Get();
