@@ -151,7 +151,7 @@ inline void RegisterSceneContainerStandIns(engine::TypeRegistry &types) {
         .Field("indicatorRenderer", &StandInGameSceneInstallers::indicatorRenderer)
         .Field("frameRateMonitor", &StandInGameSceneInstallers::frameRateMonitor);
     types.Type<game::IndicatorRenderer>("IndicatorRenderer");
-    types.Type<game::FrameRateMonitor>("FrameRateMonitor");
+    game::FrameRateMonitor::RegisterType(types);
 }
 
 class HeadlessGame {

@@ -16,6 +16,7 @@
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingFast.h"
 #include "game/screens/common/UiLoadingView.h"
+#include "game/screens/console/UiDebugResourcesView.h"
 
 #include "sdk/vexolt/VexoltUI.h"
 
@@ -37,6 +38,7 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     UiLoadingView::RegisterType(registry);
     UiLoadingClouds::RegisterType(registry);
     UiLoadingFast::RegisterType(registry);
+    UiDebugResourcesView::RegisterType(registry); // the UI development scene shows it
     sdk::VexoltUI::RegisterType(registry);
 }
 

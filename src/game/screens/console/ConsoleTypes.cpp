@@ -48,7 +48,6 @@ void RegisterConsoleViewTypes(engine::TypeRegistry &registry) {
     UiDebugCurrencyItem::RegisterType(registry);
     CollectionDebugCurrencyItem::RegisterType(registry);
     UiDebugItemCurrencyView::RegisterType(registry);
-    UiDebugResourcesView::RegisterType(registry);
     UiDebugSavesExportView::RegisterType(registry);
     UiDebugSaveItem::RegisterType(registry);
     CollectionDebugSaveItem::RegisterType(registry);

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the developer console's views and the frame-rate monitor.
+// Registers the developer console's views and the frame-rate monitor; the
+// resources tab is an application type, for the UI development scene.
 
 namespace engine {
 class TypeRegistry;
