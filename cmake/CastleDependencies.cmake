@@ -29,6 +29,8 @@ if(CASTLE_TESTS)
   find_package(GTest CONFIG REQUIRED)
   # The loopback server of the download tests; Debian builds it as a library.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  # Certificates made while the HTTPS tests run.
+  find_package(OpenSSL REQUIRED)
 endif()
 if(CASTLE_BENCH)
   find_package(benchmark CONFIG REQUIRED)

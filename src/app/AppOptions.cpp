@@ -16,7 +16,7 @@ bool ParseCount(const std::string &text, long long &out) {
 
 const char *Usage() {
     return "usage: castle [--headless] [--frames N] [--data-dir DIR] [--input FILE]\n"
-           "              [--screenshot FILE] [--ui-develop] [--verbose] [--help]\n";
+           "              [--screenshot FILE] [--ui-develop] [--debug] [--verbose] [--help]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string> &args, std::string &error) {
@@ -33,6 +33,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string> &args, std
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--debug") {
+            options.debug = true;
         } else if (arg == "--ui-develop") {
             options.uiDevelop = true;
         } else if (arg == "--verbose") {

@@ -14,6 +14,7 @@ struct AppOptions {
     std::string inputScript;         // scripted joystick input
     std::string screenshot;          // PNG of the last frame
     bool uiDevelop = false;          // start in the UI development scene instead of "game"
+    bool debug = false;              // a debug build type: the developer console exists
     bool verbose = false;
     bool help = false;
 };

@@ -33,6 +33,7 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavUpdateRunner.h"
+#include "engine/net/IRestClient.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/IPreferences.h"
@@ -45,7 +46,8 @@
 
 namespace app {
 
-PlatformServices::PlatformServices() : haptics(std::make_unique<engine::NullHaptics>()) {}
+PlatformServices::PlatformServices()
+    : haptics(std::make_unique<engine::NullHaptics>()), restClient(std::make_unique<engine::NullRestClient>()) {}
 
 PlatformServices::~PlatformServices() {
     // Scenes go first: their components' OnDestroy may still load resources,
@@ -101,6 +103,8 @@ void BindPlatform(engine::Scope &scope, engine::Kernel &kernel, PlatformServices
     scope.Bind<engine::Time>().FromInstance(&kernel.GetTime());
     services.scenes->SetClock(&kernel.GetTime());
     scope.Bind<engine::IPreferences>().FromInstance(services.preferences.get());
+    scope.Bind<engine::IInput>().FromInstance(&services.input);
+    scope.Bind<engine::IRestClient>().FromInstance(services.restClient.get());
     scope.Bind<engine::IFileSystem>().FromInstance(services.files.get());
     scope.Bind<game::INetworkReachability>().FromInstance(services.network.get());
     if (services.audio)

@@ -2,6 +2,7 @@
 // The composition root's platform bindings: what the application scope gets
 // from the program around it before any game installer runs.
 
+#include "app/InputRelay.h"
 #include "game/core/composition/PersistentDataPath.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ class IAudioService;
 class IHaptics;
 class IFileSystem;
 class IPreferences;
+class IRestClient;
 class IContentFiles;
 class TypeRegistry;
 class Resources;
@@ -49,6 +51,9 @@ struct PlatformServices {
     std::unique_ptr<game::INetworkReachability> network;
     std::unique_ptr<engine::IAudioService> audio;
     std::unique_ptr<engine::IHaptics> haptics; // the null twin unless a platform brings one
+    bool isDebugVersion = false;               // --debug: the build type is Debug
+    InputRelay input;
+    std::unique_ptr<engine::IRestClient> restClient; // the null twin unless set
     std::unique_ptr<game::GameConfig> gameConfig;
     std::unique_ptr<game::AdConfig> adConfig;
     std::unique_ptr<game::UiSettings> uiSettings;

@@ -32,6 +32,7 @@
 #include "platform/SdlAudioService.h"
 #include "platform/SdlInput.h"
 #include "platform/SdlWindow.h"
+#include "platform/net/CurlRestClient.h"
 #include "sdk/store/Store.h"
 #include "sdk/vexolt/Vexolt.h"
 #include "sdk/vexolt/VexoltUI.h"
@@ -264,6 +265,10 @@ bool Session::BuildApplicationScope(std::string &error) {
     _services.preferences = std::make_unique<engine::FilePreferences>(_dataDir + "/prefs.json");
     _services.files = std::make_unique<engine::DiskFileSystem>();
     _services.network = std::make_unique<SystemNetworkReachability>();
+    _services.isDebugVersion = _options.debug;
+    // The debug-save store is the only thing that speaks to a server, and only in a debug run.
+    if (_options.debug)
+        _services.restClient = std::make_unique<platform::CurlRestClient>(_kernel->RootScheduler());
     _services.audio = OpenAudio(_options.headless, _kernel->GetTime());
     _audioGuard.emplace(_services.audio.get());
     CreateSceneRuntime(_services, CASTLE_CONTENT_DIR);
@@ -305,6 +310,7 @@ void Session::AddFramePhases() {
 
     // The player's input in a window; the script's, or none, otherwise.
     const engine::IInput *input = _sdlInput ? static_cast<const engine::IInput *>(_sdlInput.get()) : &_scriptedInput;
+    _services.input.SetTarget(input);
     _uiEvents = std::make_unique<engine::UiEventSystem>(*_services.scenes, input);
     // Pointer events reach the canvases before the scene's components update.
     _phases.push_back(

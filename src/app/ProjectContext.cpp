@@ -104,6 +104,7 @@ bool InstallProjectContext(engine::Scope &scope, PlatformServices &services) {
         return false;
     }
     installer->SetSettingsAssets(services.uiSettings.get(), services.gameConfig.get(), services.adConfig.get());
+    installer->SetDebugRun(services.isDebugVersion);
     scope.Install(*installer);
     if (auto *modal = root->GetComponent<game::ProjectModalUiInstaller>())
         scope.Install(*modal);

@@ -35,6 +35,8 @@ int KeyIndex(SDL_Scancode code) {
         return static_cast<int>(Key::Return);
     case SDL_SCANCODE_ESCAPE:
         return static_cast<int>(Key::Escape);
+    case SDL_SCANCODE_F12:
+        return static_cast<int>(Key::F12);
     default:
         return -1;
     }

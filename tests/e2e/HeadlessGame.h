@@ -30,10 +30,10 @@
 #include "game/economy/production/ProductionTypes.h"
 #include "game/economy/trade/OcTradeTent.h"
 #include "game/guidance/missions/IndicatorRenderer.h"
-#include "game/screens/FrameRateMonitor.h"
 #include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/common/UiCanvasViews.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
+#include "game/screens/console/FrameRateMonitor.h"
 #include "game/ui_framework/LocalizationItem.h"
 #include "game/ui_framework/UiView.h"
 #include "game/ui_framework/UiViewCanvasGroup.h"
@@ -181,7 +181,7 @@ inline void RegisterSceneContainerStandIns(engine::TypeRegistry &types) {
         .Field("indicatorRenderer", &StandInGameSceneInstallers::indicatorRenderer)
         .Field("frameRateMonitor", &StandInGameSceneInstallers::frameRateMonitor);
     types.Type<game::IndicatorRenderer>("IndicatorRenderer");
-    types.Type<game::FrameRateMonitor>("FrameRateMonitor");
+    game::FrameRateMonitor::RegisterType(types);
 }
 
 class HeadlessGame {

@@ -21,7 +21,7 @@ struct Touch {
     bool IsEnded() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 };
 
-enum class Key { Up, Down, Left, Right, W, A, S, D, Backspace, Return, Escape, Count };
+enum class Key { Up, Down, Left, Right, W, A, S, D, Backspace, Return, Escape, F12, Count };
 
 class IInput {
 public:

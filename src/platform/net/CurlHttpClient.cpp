@@ -1,50 +1,13 @@
 #include "platform/net/CurlHttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlCommon.h"
 
-#include <mutex>
 #include <string>
 
 namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct Body {
-    std::string bytes;
-    size_t limit = 0;
-    bool overLimit = false;
-};
-
-size_t Append(char *data, size_t size, size_t count, void *user) {
-    auto *body = static_cast<Body *>(user);
-    size_t length = size * count;
-    if (body->bytes.size() + length > body->limit) {
-        body->overLimit = true;
-        return 0; // ends the transfer with a write error
-    }
-    body->bytes.append(data, length);
-    return length;
-}
-
-// Owns one parsed address.
-struct ParsedUrl {
-    CURLU *handle = curl_url();
-    ~ParsedUrl() { curl_url_cleanup(handle); }
-    std::string Part(CURLUPart part) const {
-        char *text = nullptr;
-        if (curl_url_get(handle, part, &text, 0) != CURLUE_OK)
-            return {};
-        std::string result = text;
-        curl_free(text);
-        return result;
-    }
-};
 
 bool NeverReachedServer(CURLcode code) {
     return code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT || code == CURLE_COULDNT_RESOLVE_PROXY ||
@@ -62,7 +25,7 @@ engine::HttpResponse Failure(engine::HttpOutcome outcome, std::string error, lon
 } // namespace
 
 CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : _options(options) {
-    InitCurlOnce();
+    curl::InitOnce();
 }
 
 std::unique_ptr<CurlHttpClient> CurlHttpClient::ForLoopbackTests(CurlHttpOptions options) {
@@ -73,8 +36,8 @@ std::unique_ptr<CurlHttpClient> CurlHttpClient::ForLoopbackTests(CurlHttpOptions
 
 std::string CurlHttpClient::CheckAddress(const std::string &url, const std::string &scheme,
                                          std::string &schemeOut) const {
-    ParsedUrl parsed;
-    if (parsed.handle == nullptr || curl_url_set(parsed.handle, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    curl::ParsedUrl parsed;
+    if (!parsed.Parse(url))
         return "'" + url + "' is not an address";
     schemeOut = parsed.Part(CURLUPART_SCHEME);
     std::string host = parsed.Part(CURLUPART_HOST);
@@ -104,7 +67,7 @@ engine::HttpResponse CurlHttpClient::Get(const std::string &url) {
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
         if (!curl)
             return Failure(engine::HttpOutcome::NotStarted, "could not make an HTTP request");
-        Body body;
+        curl::Body body;
         body.limit = _options.maxBodyBytes;
         char errorText[CURL_ERROR_SIZE] = {};
         CURL *handle = curl.get();
@@ -121,7 +84,7 @@ engine::HttpResponse CurlHttpClient::Get(const std::string &url) {
         curl_easy_setopt(handle, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_easy_setopt(handle, CURLOPT_USERAGENT, "castle-tools");
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Append);
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &curl::Append);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
 
         // Errors name the address only once a redirect led elsewhere.

@@ -134,6 +134,7 @@ public:
     // --- Settings ---
     EBuildType BuildType() const { return buildType; }
     void SetBuildType(EBuildType value) { buildType = value; }
+    void SetFirebasedb(std::string value) { firebasedb = std::move(value); }
     const std::string &Firebasedb() const { return firebasedb; }
     bool UseRemoteConfig() const { return useRemoteConfig; }
     bool BallistaPromoButtonEnable() const { return ballistaPromoButtonEnable; }

@@ -12,11 +12,11 @@
 #include "game/core/services/Rotate.h"
 #include "game/core/services/SoundFxData.h"
 #include "game/core/services/UiNotificationOk.h"
-#include "game/screens/UiDebugResourcesView.h"
 #include "game/screens/common/UiIdleMotion.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingFast.h"
 #include "game/screens/common/UiLoadingView.h"
+#include "game/screens/console/UiDebugResourcesView.h"
 
 #include "sdk/vexolt/VexoltUI.h"
 
@@ -38,7 +38,7 @@ void RegisterAppScopeTypes(engine::TypeRegistry &registry) {
     UiLoadingView::RegisterType(registry);
     UiLoadingClouds::RegisterType(registry);
     UiLoadingFast::RegisterType(registry);
-    UiDebugResourcesView::RegisterType(registry);
+    UiDebugResourcesView::RegisterType(registry); // the UI development scene shows it
     sdk::VexoltUI::RegisterType(registry);
 }
 

@@ -107,7 +107,7 @@
 #include "game/monetisation/RwUiOfferProvider.h"
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
-#include "game/screens/FrameRateMonitor.h"
+#include "game/screens/console/FrameRateMonitor.h"
 #include "game/screens/IUiBallistaViewPresenter.h"
 #include "game/screens/hud/IUiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/IUiJoystickTutorialViewPresenter.h"

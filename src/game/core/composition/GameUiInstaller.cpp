@@ -7,6 +7,7 @@
 #include "game/config/tables/GameConfig.h"
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
+#include "game/core/composition/UiDebugConsoleTabs.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
@@ -21,18 +22,18 @@
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
 #include "game/screens/UiBallistaViewPresenter.h"
-#include "game/screens/UiBannerDebugPresenter.h"
 #include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
-#include "game/screens/UiDebugAdIndicationViewPresenter.h"
-#include "game/screens/UiDebugConsoleViewPresenter.h"
 #include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/UiVictoryViewPresenter.h"
+#include "game/screens/console/UiBannerDebugPresenter.h"
+#include "game/screens/console/UiDebugAdIndicationViewPresenter.h"
+#include "game/screens/console/UiDebugConsoleViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
 #include "game/screens/hud/UiCharactersIndicatorViewPresenter.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
@@ -255,8 +256,14 @@ void GameUiInstaller::BindDynamicUi(engine::Scope &scope, engine::Canvas &canvas
 }
 
 void GameUiInstaller::BindDebugUi(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiDebugConsoleView, UiDebugConsoleViewPresenter>(scope, uiDebugConsoleView, canvas);
-    BindPair<UiDebugAdIndicationView, UiDebugAdIndicationViewPresenter>(scope, uiDebugAdIndicationView, canvas);
+    // The tabs start before the console, which shows the first of them.
+    if (auto console = BindPair<UiDebugConsoleView, UiDebugConsoleViewPresenter>(scope, uiDebugConsoleView, canvas)) {
+        scope.Bind<UiDebugConsoleTabs>().As<IUiDebugConsoleTabs>().WithDeps<engine::Scope>();
+        console->WithDeps<engine::IInput, engine::Optional<IUiDebugConsoleTabs>>();
+    }
+    if (auto indication =
+            BindPair<UiDebugAdIndicationView, UiDebugAdIndicationViewPresenter>(scope, uiDebugAdIndicationView, canvas))
+        indication->WithDeps<IAdController, IInputProvider, engine::Scheduler>();
     BindPair<UiBannerDebug, UiBannerDebugPresenter>(scope, uiBannerDebug, canvas);
 }
 

@@ -14,16 +14,12 @@
 #include "game/guidance/missions/TargetCameraView.h"
 #include "game/guidance/missions/TargetIndicatorUnlockView.h"
 #include "game/guidance/missions/TargetIndicatorView.h"
-#include "game/screens/FrameRateMonitor.h"
 #include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiBallistaView.h"
-#include "game/screens/UiBannerDebug.h"
 #include "game/screens/UiBattleActivateView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
-#include "game/screens/UiDebugAdIndicationView.h"
-#include "game/screens/UiDebugConsoleView.h"
 #include "game/screens/UiLevelNumberView.h"
 #include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMissionsView.h"
@@ -31,6 +27,7 @@
 #include "game/screens/UiTownHallUpgradeView.h"
 #include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/UiVictoryView.h"
+#include "game/screens/console/ConsoleTypes.h"
 #include "game/screens/hud/HudTypes.h"
 #include "game/screens/map/MapTypes.h"
 #include "game/screens/offers/OffersTypes.h"
@@ -53,6 +50,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     CharacterView::RegisterType(registry);
     RegisterHudViewTypes(registry);
     RegisterSettingsViewTypes(registry);
+    RegisterConsoleViewTypes(registry);
     RegisterOffersViewTypes(registry);
     RegisterMapViewTypes(registry);
     RegisterUpgradesViewTypes(registry);
@@ -62,7 +60,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<IndicatorRenderer>("IndicatorRenderer").Base<engine::ScreenEdgeIndicatorRenderer>();
     RegisterFormationTypes(registry);
     OcTradeTent::RegisterType(registry);
-    registry.Type<FrameRateMonitor>("FrameRateMonitor");
     registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
     registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
@@ -76,9 +73,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
     registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
     registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
-    registry.Type<UiDebugConsoleView>("UiDebugConsoleView").Base<UiView>();
-    registry.Type<UiDebugAdIndicationView>("UiDebugAdIndicationView").Base<UiView>();
-    registry.Type<UiBannerDebug>("UiBannerDebug").Base<UiView>();
 }
 
 } // namespace game

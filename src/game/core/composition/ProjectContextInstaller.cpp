@@ -129,7 +129,7 @@ void ProjectContextInstaller::SetDebugVersion(bool isDebug) {
 }
 
 void ProjectContextInstaller::SetProjectSettings(engine::Scope &scope) {
-    SetDebugVersion(false);
+    SetDebugVersion(_isDebugRun);
     if (auto *kernel = scope.TryResolve<engine::Kernel>()) {
         kernel->Settings().targetFrameRate = kTargetFrameRate;
         kernel->Settings().isVSyncOn = false;

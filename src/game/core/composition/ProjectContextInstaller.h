@@ -42,6 +42,8 @@ public:
     void InstallBindings(engine::Scope &scope) override;
     // Sets the build type and the log filter; the installer always passes false.
     void SetDebugVersion(bool isDebug);
+    // What the project settings pass to SetDebugVersion: false unless the program asks.
+    void SetDebugRun(bool isDebug) { _isDebugRun = isDebug; }
 
     // Template references.
     engine::ObjectRef<engine::AudioSource> musicAudioSource;
@@ -71,6 +73,7 @@ private:
     // Owned here so that the declarations can be made after the services are registered.
     std::shared_ptr<engine::SignalBus> _signalBus;
     std::shared_ptr<JsonSerializerSettings> _jsonSerializerSettings;
+    bool _isDebugRun = false;
 };
 
 } // namespace game

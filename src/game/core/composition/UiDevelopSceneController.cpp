@@ -1,6 +1,6 @@
 #include "game/core/composition/UiDevelopSceneController.h"
 
-#include "game/screens/UiDebugResourcesView.h"
+#include "game/screens/console/UiDebugResourcesView.h"
 #include "game/ui_framework/ILocalizationSetter.h"
 #include "game/ui_framework/UiView.h"
 

@@ -21,8 +21,10 @@
 #include "engine/di/Scope.h"
 #include "engine/files/MemoryContentFiles.h"
 #include "engine/files/MemoryFileSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/kernel/Kernel.h"
 #include "engine/kernel/Log.h"
+#include "engine/net/IRestClient.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -106,6 +108,8 @@ protected:
         scope.Bind<engine::Kernel>().FromInstance(&kernel);
         scope.Bind<engine::Time>().FromInstance(&kernel.GetTime());
         scope.Bind<engine::IPreferences>().FromInstance(&prefs);
+        scope.Bind<engine::IInput>().FromInstance(&input);
+        scope.Bind<engine::IRestClient>().FromInstance(&rest);
         scope.Bind<engine::IFileSystem>().FromInstance(&files);
         scope.Bind<game::INetworkReachability>().FromInstance(&network);
         scope.Bind<game::PersistentDataPath>().FromInstance(&dataPath);
@@ -151,6 +155,8 @@ protected:
     engine::Resources resources{content, types};
     engine::SceneManager scenes{resources};
     engine::MemoryPreferences prefs;
+    engine::ScriptedInput input;
+    engine::NullRestClient rest;
     engine::MemoryFileSystem files;
     game::PersistentDataPath dataPath{"/data"};
     FakeNetwork network;
