@@ -13,6 +13,7 @@ public:
 
     // True while a salvo runs.
     virtual bool IsInAttackProcess() const { return false; }
+    virtual engine::Observable<engine::Unit> OnAttackStart() const { return {}; }
     // A salvo ended and the ballista is released.
     virtual engine::Observable<engine::Unit> OnAttackComplete() const { return {}; }
 };

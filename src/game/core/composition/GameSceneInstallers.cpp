@@ -51,7 +51,7 @@
 #include "game/screens/IUiBarracksUpgradeViewPresenter.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
-#include "game/screens/UiLevelNumberViewPresenter.h"
+#include "game/screens/battle/UiLevelNumberViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
 #include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
