@@ -67,6 +67,9 @@ void UiBattleActivateViewPresenter::Initialize() {
 
 void UiBattleActivateViewPresenter::Dispose() {
     _clearActivate.Kill();
+    // A fade still running would call back into this presenter.
+    if (UiBattleActivateView *view = View())
+        view->Tween.Kill();
     UiPresenter::Dispose();
 }
 

@@ -94,6 +94,9 @@ void UiVictoryViewPresenter::Dispose() {
     _delays.clear();
     _sliderAdd.Kill();
     _slider.Kill();
+    // A fade still running would call back into this presenter.
+    if (UiVictoryView *view = View())
+        view->Tween.Kill();
     UiPresenter::Dispose();
 }
 
@@ -111,6 +114,7 @@ void UiVictoryViewPresenter::Open() {
     _services->progress.StopCollectResource();
 
     view->GameObject().GetTransform().SetAsLastSibling();
+    _pressed = false;
     SetButtonsInteractable(true);
     const bool hasTickets = _services->currency.HasTickets();
     if (engine::Button *tickets = view->buttonTickets.Get())
