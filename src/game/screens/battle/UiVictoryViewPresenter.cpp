@@ -395,7 +395,7 @@ void UiVictoryViewPresenter::SendClickThrough(EUiOfferAction action) {
     _signalBus->Fire(SignalAnalyticsCustomSend{
         "custom_ctr", EventData{{"count", AnalyticsCounters::GetAdShowCount(_services->preferences, AdPlacement)},
                                 {"place", kClickThroughPlace},
-                                {"action_type", EventValue::Enum(ToString(action), static_cast<int32_t>(action))}}});
+                                {"action_type", ToString(action)}}});
 }
 
 } // namespace game

@@ -94,10 +94,10 @@ public:
     float GetCurrentProgress() const override { return 0.0f; }
     int32_t GetCurrentStarsCount() const override { return stars; }
     const std::vector<game::CurrencyAmountPtr> &GetCollectedResources() override { return collected; }
-    // Merged by currency in order of first appearance, as the controller does.
+    // The reward first, then the gains it does not list, merged by currency as the controller does.
     const std::vector<game::CurrencyAmountPtr> &GetCollectedResourcesWithReward() override {
         _merged.clear();
-        for (const auto *list : {&collected, &reward}) {
+        for (const auto *list : {&reward, &collected}) {
             for (const game::CurrencyAmountPtr &amount : *list) {
                 auto same = std::find_if(_merged.begin(), _merged.end(), [&](const game::CurrencyAmountPtr &m) {
                     return m->Currency() == amount->Currency();

@@ -157,7 +157,7 @@ TEST_F(ResultScreen, ItemsAppearStaggeredAndNeverShowExperience) {
     std::vector<std::string> amounts;
     for (game::UiResourceItem *item : view->collectionUiDefeatResourceItem->GetItems())
         amounts.push_back(item->currencyAmount->Id() + " " + item->currencyView->textAmount->GetText());
-    EXPECT_EQ(amounts, (std::vector<std::string>{"Gold 100", "Wood 20", "Stone 7"}));
+    EXPECT_EQ(amounts, (std::vector<std::string>{"Wood 20", "Stone 7", "Gold 100"}));
 }
 
 TEST_F(ResultScreen, TheDelaysRunWhileTheGameIsPaused) {
