@@ -24,6 +24,7 @@
 #include "game/guidance/IMissionsController.h"
 #include "game/monetisation/FakeAds.h"
 #include "game/monetisation/IAdController.h"
+#include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/reactive/Subject.h"
@@ -127,6 +128,30 @@ public:
         row = has ? &rows[static_cast<size_t>(index)] : nullptr;
         return has;
     }
+};
+
+// Texts in the current language, with the language-change stream.
+class Languages final : public game::ILocalizationProvider {
+public:
+    std::string language = "English";
+    engine::Subject<std::string> changed;
+
+    engine::Observable<std::string> OnChangeLanguage() const override { return changed.AsObservable(); }
+    std::string Get(const std::string &key, const std::vector<std::string> &) override {
+        return key == "general_level_enemy" ? (language == "English" ? "Enemy level" : "Gegnerstufe") : key;
+    }
+    bool HasKey(const std::string &) override { return true; }
+    std::string GetCurrentLanguage() override { return language; }
+    std::vector<std::string> GetAvailableLanguages() override { return {"English", "German"}; }
+    void ChangeLanguage(const std::string &value) override {
+        language = value;
+        changed.OnNext(value);
+    }
+    std::string GetTime(int64_t) override { return {}; }
+    void ChangeLocalization() override {}
+    std::string GetTimeFormatFull() override { return {}; }
+    std::string GetTimeFormatHoursMinutes() override { return {}; }
+    std::string GetTimeFormatMinutesSeconds() override { return {}; }
 };
 
 // Balances by currency id; each credit and spend is a journal line.

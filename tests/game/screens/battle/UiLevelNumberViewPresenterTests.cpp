@@ -17,30 +17,6 @@
 namespace battle_screens_test {
 namespace {
 
-// Texts in the current language, with the language-change stream.
-class Languages final : public game::ILocalizationProvider {
-public:
-    std::string language = "English";
-    engine::Subject<std::string> changed;
-
-    engine::Observable<std::string> OnChangeLanguage() const override { return changed.AsObservable(); }
-    std::string Get(const std::string &key, const std::vector<std::string> &) override {
-        return key == "general_level_enemy" ? (language == "English" ? "Enemy level" : "Gegnerstufe") : key;
-    }
-    bool HasKey(const std::string &) override { return true; }
-    std::string GetCurrentLanguage() override { return language; }
-    std::vector<std::string> GetAvailableLanguages() override { return {"English", "German"}; }
-    void ChangeLanguage(const std::string &value) override {
-        language = value;
-        changed.OnNext(value);
-    }
-    std::string GetTime(int64_t) override { return {}; }
-    void ChangeLocalization() override {}
-    std::string GetTimeFormatFull() override { return {}; }
-    std::string GetTimeFormatHoursMinutes() override { return {}; }
-    std::string GetTimeFormatMinutesSeconds() override { return {}; }
-};
-
 class LevelCaption : public BattleScreensFixture {
 protected:
     ~LevelCaption() override {
