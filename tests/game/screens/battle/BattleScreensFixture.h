@@ -64,10 +64,20 @@ public:
     const EntityList &GetProductionsAdvanceCharacter() override { return advanced; }
 };
 
+// Only the attack's start is driven; the rest answers an idle ballista.
 class FakeBallista final : public game::IBallistaAddedReactiveSystem {
 public:
     engine::Subject<engine::Unit> attackStart;
+    bool IsInAttackProcess() const override { return false; }
     engine::Observable<engine::Unit> OnAttackStart() const override { return attackStart.AsObservable(); }
+    engine::Observable<game::GameEntity *> OnBallistaActivateOnMap() const override { return {}; }
+    engine::Observable<engine::Unit> OnAttackComplete() const override { return {}; }
+    bool CheckCooldown(game::GameEntity &, int64_t &leftTicks) const override {
+        leftTicks = -1;
+        return true;
+    }
+    void ActivateAnyBallista() override {}
+    void CheckShowSendCustomCtr(game::GameEntity &) override {}
 };
 
 class FakeBattle final : public game::IBattleController {

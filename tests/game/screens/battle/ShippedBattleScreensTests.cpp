@@ -1,5 +1,6 @@
 // The shipped levels under the program's own scopes: the caption is off on
-// the main level and reads the island on island_1, and the capture zone's
+// the main level, where the start panel reaches the islands map; it reads
+// the island on island_1, and the capture zone's
 // hook opens the result screen with the island's reward for the stars the
 // battle reached, with no error line.
 
@@ -13,10 +14,13 @@
 #include "game/config/currencies/CurrencyData.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/scenes/ISceneController.h"
+#include "game/screens/battle/UiBattleActivateViewPresenter.h"
 #include "game/screens/battle/UiLevelNumberViewPresenter.h"
 #include "game/screens/battle/UiVictoryViewPresenter.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/common/UiStarsView.h"
+#include "game/screens/map/UiBattleActivateMapViewPresenter.h"
+#include "game/screens/map/UiMap2DViewPresenter.h"
 #include "game/ui_framework/ExtensionsUi.h"
 
 #include "engine/anim/Animator.h"
@@ -64,6 +68,12 @@ TEST_F(ShippedBattleScreens, TheCaptionReadsTheIslandAndTheCaptureOpensTheResult
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->Resolve<game::UiLevelNumberViewPresenter>().View()->GameObject().ActiveSelf())
         << "no caption on the main level";
+    // The start panel reaches the level's islands map.
+    auto &panel = main->Resolve<game::UiBattleActivateViewPresenter>();
+    panel.Open(nullptr, true);
+    panel.View()->buttonBattleActivateTravel->Click();
+    EXPECT_TRUE(main->Resolve<game::UiMap2DViewPresenter>().IsShow()) << "the travel button opens the map";
+    main->Resolve<game::UiBattleActivateMapViewPresenter>().Close();
 
     main->Resolve<game::ISceneController>().LoadTravelLevel(0);
     engine::Scope *island = PreparedIsland(main);
