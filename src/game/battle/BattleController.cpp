@@ -29,7 +29,7 @@
 #include "game/core/signals/LevelSignals.h"
 #include "game/guidance/IMissionsController.h"
 #include "game/guidance/missions/Mission.h"
-#include "game/screens/UiLevelNumberViewPresenter.h"
+#include "game/screens/battle/UiLevelNumberViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
 #include "game/screens/hud/IUiCharactersIndicatorViewPresenter.h"

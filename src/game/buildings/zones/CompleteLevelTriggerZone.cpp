@@ -16,7 +16,7 @@
 #include "game/core/services/SoundFxData.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/screens/UiVictoryViewPresenter.h"
+#include "game/screens/battle/UiVictoryViewPresenter.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/TimelinePlayer.h"

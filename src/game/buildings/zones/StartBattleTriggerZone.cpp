@@ -2,7 +2,7 @@
 
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/buildings/zones/ZoneSubscription.h"
-#include "game/screens/UiBattleActivateViewPresenter.h"
+#include "game/screens/battle/UiBattleActivateViewPresenter.h"
 
 #include "engine/di/Injectors.h"
 #include "engine/scene/TypeRegistry.h"

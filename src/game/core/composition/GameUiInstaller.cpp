@@ -1,5 +1,8 @@
 #include "game/core/composition/GameUiInstaller.h"
 
+#include "game/battle/IBallistaAddedReactiveSystem.h"
+#include "game/battle/IBattleController.h"
+#include "game/battle/IProgressBattleController.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
@@ -18,19 +21,20 @@
 #include "game/core/services/IGameSettingsProvider.h"
 #include "game/core/services/INetworkReachability.h"
 #include "game/core/services/ISoundController.h"
+#include "game/guidance/IMissionsController.h"
 #include "game/monetisation/IAdController.h"
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
-#include "game/screens/UiBallistaViewPresenter.h"
-#include "game/screens/UiBattleActivateViewPresenter.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
-#include "game/screens/UiLevelNumberViewPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
-#include "game/screens/UiVictoryViewPresenter.h"
+#include "game/screens/battle/UiBallistaViewPresenter.h"
+#include "game/screens/battle/UiBattleActivateViewPresenter.h"
+#include "game/screens/battle/UiLevelNumberViewPresenter.h"
+#include "game/screens/battle/UiVictoryViewPresenter.h"
 #include "game/screens/console/UiBannerDebugPresenter.h"
 #include "game/screens/console/UiDebugAdIndicationViewPresenter.h"
 #include "game/screens/console/UiDebugConsoleViewPresenter.h"
@@ -189,7 +193,10 @@ void GameUiInstaller::BindSchemes(engine::Scope &scope) {
 }
 
 void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
-    BindPair<UiBattleActivateView, UiBattleActivateViewPresenter>(scope, uiBattleActivateView, canvas);
+    if (auto panel = BindPair<UiBattleActivateView, UiBattleActivateViewPresenter>(scope, uiBattleActivateView, canvas))
+        panel->WithDeps<ICharactersController, IBuildingsProvider, ISceneController, IGameDataLoadController,
+                        engine::Optional<IBallistaAddedReactiveSystem>,
+                        engine::Optional<UiBattleActivateMapViewPresenter>>();
     if (auto resources =
             BindPair<UiPlayerResourcesView, UiPlayerResourcesViewPresenter, IUiPlayerResourcesViewPresenter>(
                 scope, uiPlayerResourcesView, canvas))
@@ -218,8 +225,13 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
                            engine::Optional<engine::IHaptics>>();
     BindPair<UiBallistaView, UiBallistaViewPresenter, IUiBallistaViewPresenter>(scope, uiBallistaView, canvas);
     BindPair<UiChestReward, UiChestRewardPresenter, IUiChestRewardPresenter>(scope, uiChestReward, canvas);
-    BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas);
-    BindPair<UiLevelNumberView, UiLevelNumberViewPresenter>(scope, uiLevelNumberView, canvas);
+    if (auto victory = BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas))
+        victory->WithDeps<IBattleController, IProgressBattleController, ICurrencyController, IPlayerService, GameConfig,
+                          ICharactersController, IAdController, ISceneController, IGameDataLoadController,
+                          IMissionsController, engine::IPreferences,
+                          engine::Optional<IUiBattleActivateMapViewPresenter>>();
+    if (auto caption = BindPair<UiLevelNumberView, UiLevelNumberViewPresenter>(scope, uiLevelNumberView, canvas))
+        caption->WithDeps<ISceneController, engine::Optional<IProgressBattleController>>();
     if (auto map =
             BindPair<UiBattleActivateMapView, UiBattleActivateMapViewPresenter, IUiBattleActivateMapViewPresenter>(
                 scope, uiBattleActivateMapView, canvas))

@@ -15,18 +15,15 @@
 #include "game/guidance/missions/TargetIndicatorUnlockView.h"
 #include "game/guidance/missions/TargetIndicatorView.h"
 #include "game/screens/UiBallistaLevelView.h"
-#include "game/screens/UiBallistaView.h"
-#include "game/screens/UiBattleActivateView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
-#include "game/screens/UiLevelNumberView.h"
 #include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/UiTownHallUpgradeView.h"
 #include "game/screens/UiUnitUpgradeView.h"
-#include "game/screens/UiVictoryView.h"
+#include "game/screens/battle/BattleScreenTypes.h"
 #include "game/screens/console/ConsoleTypes.h"
 #include "game/screens/hud/HudTypes.h"
 #include "game/screens/map/MapTypes.h"
@@ -54,22 +51,19 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     RegisterOffersViewTypes(registry);
     RegisterMapViewTypes(registry);
     RegisterUpgradesViewTypes(registry);
+    RegisterBattleScreenTypes(registry);
     registry.Type<TargetCameraView>("TargetCameraView");
     registry.Type<TargetIndicatorView>("TargetIndicatorView");
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
     registry.Type<IndicatorRenderer>("IndicatorRenderer").Base<engine::ScreenEdgeIndicatorRenderer>();
     RegisterFormationTypes(registry);
     OcTradeTent::RegisterType(registry);
-    registry.Type<UiBattleActivateView>("UiBattleActivateView").Base<UiView>();
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
     registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     UiBallistaLevelView::RegisterType(registry);
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
-    registry.Type<UiBallistaView>("UiBallistaView").Base<UiView>();
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
-    registry.Type<UiVictoryView>("UiVictoryView").Base<UiView>();
-    registry.Type<UiLevelNumberView>("UiLevelNumberView").Base<UiView>();
     registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
     registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
     registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();

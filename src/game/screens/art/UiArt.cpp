@@ -692,6 +692,50 @@ std::vector<SpriteImage> OfferChestMissionIcons() {
     return all;
 }
 
+// ---- battle screens ----
+
+SpriteImage Bomb() {
+    // A round black bomb with a lit fuse, for the ballista's row of shots.
+    Canvas c("Bomb", 128, 128);
+    const Shape body = Circle({58, 72}, 44);
+    const Shape cap = RoundBox({86, 36}, {12, 10}, 3);
+    c.Fill(Grow(Union(body, cap), 4), kInk);
+    c.Fill(cap, Grey(0.45f));
+    c.Fill(body, Grey(0.18f));
+    c.FillSoft(Circle({40, 52}, 12), Grey(1.0f, 0.5f), 6);
+    c.Fill(Capsule({90, 28}, {104, 14}, 3), Paint{0.62f, 0.45f, 0.26f, 1.0f});
+    c.Fill(Polygon(StarPoints({108, 12}, 12, 5, 6)), Paint{1.0f, 0.62f, 0.12f, 1.0f});
+    c.Fill(Circle({108, 12}, 4), Paint{1.0f, 0.92f, 0.45f, 1.0f});
+    return c.Finish();
+}
+
+SpriteImage Ribbon() {
+    // A title banner with folded, notched ends, tinted by the template.
+    Canvas c("Ribbon", 512, 128);
+    const Paint fold = Grey(0.62f);
+    c.Fill(Polygon({{0, 40}, {84, 40}, {84, 116}, {0, 116}, {28, 78}}), Grey(0.8f));
+    c.Fill(Polygon({{512, 40}, {428, 40}, {428, 116}, {512, 116}, {484, 78}}), Grey(0.8f));
+    c.Fill(Polygon({{60, 96}, {84, 116}, {84, 96}}), fold);
+    c.Fill(Polygon({{452, 96}, {428, 116}, {428, 96}}), fold);
+    c.Fill(RoundBox({256, 58}, {196, 42}, 6), kWhite);
+    c.Fill(RoundBox({256, 94}, {196, 4}, 2), Grey(0.86f));
+    return c.Finish();
+}
+
+SpriteImage Ship() {
+    // A sailing ship seen from the side, white on a coloured button.
+    Canvas c("Ship", 128, 128);
+    const Shape hull = Polygon({{12, 78}, {116, 78}, {98, 108}, {30, 108}});
+    const Shape mast = Capsule({64, 16}, {64, 80}, 3);
+    const Shape sail = Polygon({{70, 20}, {108, 70}, {70, 70}});
+    const Shape jib = Polygon({{58, 28}, {58, 70}, {26, 70}});
+    const Shape ship = Union(Union(hull, mast), Union(sail, jib));
+    c.Fill(Grow(ship, 4), kInk);
+    c.Fill(ship, kWhite);
+    c.Fill(Polygon({{20, 86}, {110, 86}, {106, 92}, {24, 92}}), Grey(0.78f));
+    return c.Finish();
+}
+
 void AppendChunk(std::string &png, size_t at, const std::string &type, const std::string &data) {
     const std::string body = type + data;
     uint32_t crc = 0xffffffffu;
@@ -761,6 +805,9 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(Plinth());
     all.push_back(Island());
     all.push_back(EdgeArrow());
+    all.push_back(Bomb());
+    all.push_back(Ribbon());
+    all.push_back(Ship());
     return all;
 }
 

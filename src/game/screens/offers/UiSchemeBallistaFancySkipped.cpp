@@ -1,7 +1,7 @@
 #include "game/screens/offers/UiSchemeBallistaFancySkipped.h"
 
 #include "game/screens/UiBallistaButtonFancyView.h"
-#include "game/screens/UiBattleActivateView.h"
+#include "game/screens/battle/UiBattleActivateView.h"
 #include "game/screens/hud/UiHintsView.h"
 
 namespace game {

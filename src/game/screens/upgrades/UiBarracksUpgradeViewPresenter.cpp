@@ -398,7 +398,7 @@ void UiBarracksUpgradeViewPresenter::SendClickThrough(EUiOfferAction action) {
     _signalBus->Fire(SignalAnalyticsCustomSend{
         "custom_ctr", EventData{{"count", AnalyticsCounters::GetAdShowCount(_preferences, AdPlacement)},
                                 {"place", kClickThroughPlace},
-                                {"action_type", EventValue::Enum(ToString(action), static_cast<int32_t>(action))}}});
+                                {"action_type", ToString(action)}}});
 }
 
 void UiBarracksUpgradeViewPresenter::Close() {

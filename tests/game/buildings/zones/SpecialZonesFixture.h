@@ -18,8 +18,8 @@
 #include "game/core/providers/BuildingsProvider.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/scenes/ISceneController.h"
-#include "game/screens/UiBattleActivateViewPresenter.h"
-#include "game/screens/UiVictoryViewPresenter.h"
+#include "game/screens/battle/UiBattleActivateViewPresenter.h"
+#include "game/screens/battle/UiVictoryViewPresenter.h"
 
 #include "engine/kernel/Log.h"
 #include "engine/reactive/Subject.h"

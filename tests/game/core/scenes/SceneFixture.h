@@ -246,6 +246,7 @@ class FakeSceneController final : public game::ISceneController {
 public:
     bool isTravelLevel = false;
     int currentLevelIndex = 0;
+    int lastLevelIndex = 0;
     std::vector<std::string> sceneOrder;
     std::vector<std::string> loads;
     std::vector<int> travelLevels; // the level index of every travel load
@@ -255,7 +256,7 @@ public:
     void SetIsApplyRemoteData(bool) override {}
     bool IsFirstGameInit() const override { return isFirstGameInit; }
     void SetIsFirstGameInit(bool value) override { isFirstGameInit = value; }
-    int LastLevelIndex() const override { return 0; }
+    int LastLevelIndex() const override { return lastLevelIndex; }
     void Restart() override { loads.push_back("game_level"); }
     void LoadTravelLevel(int level) override {
         loads.push_back("travel");

@@ -54,15 +54,17 @@ public:
     mutable FakePlayer player;
     engine::Subject<game::OnXpUpdateData> xpUpdate;
     engine::Subject<int32_t> levelUp;
+    int32_t levelSpan = 0;
+    int32_t differenceXp = 0;
 
     game::IPlayer &Player() const override { return player; }
     engine::Observable<game::OnXpUpdateData> OnXpUpdate() const override { return xpUpdate.AsObservable(); }
     engine::Observable<int32_t> OnLevelUp() const override { return levelUp.AsObservable(); }
     int32_t GetLevelByXp(int32_t &nextLevelBound) const override {
-        nextLevelBound = 0;
+        nextLevelBound = levelSpan;
         return player.level.Value();
     }
-    int32_t GetDifferenceXp() const override { return 0; }
+    int32_t GetDifferenceXp() const override { return differenceXp; }
 };
 
 class HudFixture : public ScreensFixture {

@@ -20,6 +20,7 @@
 #include "game/core/providers/IUpgradeProvider.h"
 #include "game/core/scenes/GameSceneConfig.h"
 #include "game/monetisation/AnalyticsCounters.h"
+#include "game/monetisation/FakeAds.h"
 #include "game/monetisation/IAdController.h"
 #include "game/monetisation/MonetisationFixture.h"
 #include "game/screens/common/ButtonRewardSmart.h"
@@ -88,24 +89,7 @@ public:
     }
 };
 
-class FakeAds final : public game::IAdController {
-public:
-    bool available = true;
-    std::vector<std::string> rewarded;
-    std::function<void(bool)> pending;
-    engine::Subject<std::string> interstitials, rewards;
-    engine::Observable<std::string> OnShowInterstitial() const override { return interstitials.AsObservable(); }
-    engine::Observable<std::string> OnShowReward() const override { return rewards.AsObservable(); }
-    bool ShowInterstitial(const std::string &, std::function<void()>) override { return true; }
-    bool IsRewardedAvailable(const std::string &) const override { return available; }
-    void ShowRewarded(const std::string &place, std::function<void(bool)> close, bool) override {
-        rewarded.push_back(place);
-        pending = std::move(close);
-    }
-    const game::AdConfig &AdConfig() const override { return config; }
-    bool CanActivateReward(const std::string &) const override { return available; }
-    game::AdConfig config;
-};
+using monetisation_test::FakeAds;
 
 class BarracksPanel : public screens_test::HudFixture, public ::testing::Test {
 protected:
