@@ -52,11 +52,6 @@ UiResourcesDisposeView *PanelOf(GameEntity &entity) {
     return dispose != nullptr ? dispose->UiResourcesDisposeView() : nullptr;
 }
 
-bool IsPanelShown(GameEntity &entity) {
-    UiResourcesDisposeView *panel = PanelOf(entity);
-    return panel != nullptr && panel->IsShow();
-}
-
 // A give-up of the counter's resource is running, or pieces of it still fly.
 bool IsBusy(const UiCurrencyView &counter) {
     return counter.SpendCurrencyTween.Runner() != nullptr || !counter.IsCompleted();
@@ -183,8 +178,10 @@ void ResourcesDisposeAddedReactiveSystem::TriggerActivateUi(GameEntity &entity) 
 
 void ResourcesDisposeAddedReactiveSystem::Open(GameEntity &entity, const Rows &rows) {
     UiResourcesDisposeView *panel = PanelOf(entity);
-    if (panel == nullptr || panel->IsShow())
+    // A panel still fading out counts as closed: it opens again at once.
+    if (panel == nullptr || (panel->IsShow() && !_closingPanels.contains(panel)))
         return;
+    _closingPanels.erase(panel);
     panel->ShowAnimation(nullptr, {});
     panel->Show(true);
     if (!rows.empty() && HasResourcesForExchange(rows))
@@ -195,8 +192,10 @@ void ResourcesDisposeAddedReactiveSystem::Open(GameEntity &entity, const Rows &r
 
 void ResourcesDisposeAddedReactiveSystem::Close(GameEntity &entity) {
     UiResourcesDisposeView *panel = PanelOf(entity);
-    if (panel != nullptr && panel->IsShow())
-        panel->HideAnimation(nullptr, {});
+    if (panel == nullptr || !panel->IsShow())
+        return;
+    _closingPanels.insert(panel);
+    panel->HideAnimation(nullptr, [this, panel] { _closingPanels.erase(panel); });
 }
 
 void ResourcesDisposeAddedReactiveSystem::ShowIsEmpty(GameEntity &entity) {
@@ -272,7 +271,8 @@ UiCurrencyView *ResourcesDisposeAddedReactiveSystem::GetCurrencyVew(GameEntity &
 
 void ResourcesDisposeAddedReactiveSystem::UpdateCurrencyViewCount(GameEntity &entity, UiCurrencyView &currencyView,
                                                                   int32_t count) {
-    if (IsPanelShown(entity))
+    UiResourcesDisposeView *panel = PanelOf(entity);
+    if (panel != nullptr && panel->IsShow())
         currencyView.ShowAmount(count);
 }
 

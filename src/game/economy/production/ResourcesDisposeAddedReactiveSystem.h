@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class IApplicationState;
 class ICharactersController;
 class ICurrencyController;
 class UiCurrencyView;
+class UiResourcesDisposeView;
 
 class ResourcesDisposeAddedReactiveSystem final : public engine::ReactiveSystem<GameEntity>,
                                                   public engine::IDisposable {
@@ -76,8 +78,8 @@ private:
     void ShowIsInventory(GameEntity &entity, const Rows &rows);
     bool HasResourcesForExchange(const Rows &rows) const;
     UiCurrencyView *GetCurrencyVew(GameEntity &entity, const std::string &currencyId);
-    static void UpdateCurrencyViewCount(GameEntity &entity, UiCurrencyView &currencyView, int32_t count);
-    static void UpdateCurrencyExchangeCount(GameEntity &entity, int32_t amount);
+    void UpdateCurrencyViewCount(GameEntity &entity, UiCurrencyView &currencyView, int32_t count);
+    void UpdateCurrencyExchangeCount(GameEntity &entity, int32_t amount);
 
     // Giving up.
     void TriggerActivate(GameEntity &entity);
@@ -99,6 +101,7 @@ private:
     engine::Subscription _spendToResourcePanelDisposable; // the running crediting timer, or empty
     // Exchange currency id -> earned and not yet sent.
     std::map<std::string, CurrencyAmountPtr> _spendToResourcePanelCurrencyAmounts;
+    std::set<const UiResourcesDisposeView *> _closingPanels; // fading out, not yet hidden
     engine::CompositeDisposable _disposable;
     bool _isDisposed = false;
 };
