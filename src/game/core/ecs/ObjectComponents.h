@@ -22,7 +22,6 @@ namespace game {
 
 struct CharacterStockData;
 class CharacterFormation;
-class CurrencyData;
 class ILocalizationSetter;
 class OcCollectionZone;
 class OcProductionTraderBot;
@@ -37,10 +36,11 @@ class UiViewCanvasParent;
 // in game/economy/bots/.
 
 // One fixed exchange of the market's sell panel: `Rate` units of the target
-// currency per unit of the source currency.
+// currency per unit of the source currency. Scene content names currencies
+// by id; the panel resolves them through the currency service.
 struct ResourceExchangeData {
-    const CurrencyData *SourceCurrency = nullptr;
-    const CurrencyData *TargetCurrency = nullptr;
+    std::string SourceCurrency;
+    std::string TargetCurrency;
     float Rate = 1.0f;
 };
 

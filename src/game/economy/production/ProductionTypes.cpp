@@ -7,7 +7,6 @@
 #include "game/economy/production/ProductionHelpers.h"
 
 #include "game/buildings/zones/TriggerZone.h"
-#include "game/config/currencies/CurrencyData.h"
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
 

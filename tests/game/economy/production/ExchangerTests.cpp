@@ -18,7 +18,7 @@ protected:
         auto &exchanger = site.object->AddComponent<game::OcResourceExchanger>();
         zone = &MakeZone(*site.object, "Exchange zone", {0.0f, 0.0f, 0.0f});
         exchanger.activateTriggerZone = zone;
-        exchanger.resourceExchangeData.push_back({wood, gold, 0.5f});
+        exchanger.resourceExchangeData.push_back({"Wood", "Gold", 0.5f});
         system.OnActivateZone()
             .Subscribe([this](game::GameEntity *e) { published.push_back("activate " + payment_test::NameOf(e)); })
             .AddTo(taps);
