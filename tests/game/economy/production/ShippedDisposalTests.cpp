@@ -26,9 +26,6 @@ namespace {
 TEST_F(ShippedLevel, TheBuiltRecyclerTurnsTheLeadersWoodIntoGoldAndTheMarketCarriesItsExchange) {
     engine::Scope *scope = StartLevelWith<game::IResourceExchangerAddedReactiveSystem>();
     ASSERT_NE(scope, nullptr);
-    // Zone contacts need the physics step the program runs each fixed frame.
-    phases.push_back(kernel.AddPhaseCallback(engine::FramePhase::FixedUpdate, engine::PhaseOrder::kScene + 1,
-                                             "PhysicsSystem", [this] { services.physics->FixedStep(); }));
     auto &characters = *scope->TryResolve<game::ICharactersController>();
     ASSERT_TRUE(RunUntil([&] { return scope->TryResolve<game::IBattleController>()->IsLevelPrepareComplete(); }, 600))
         << "the level never got ready";
