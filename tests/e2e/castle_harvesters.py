@@ -26,8 +26,8 @@ HARVESTER_CAP = (192, 57, 43)  # the harvester template's cap, unlit from the fr
 MARKER = (229, 72, 59)  # the storage marker's badge
 
 
-def write_profile(data_dir):
-    buildings = {guid: {"Level": 1, "IsDestroy": False, "ShouldTransfer": False} for guid in BUILT}
+def write_profile(data_dir, built=BUILT):
+    buildings = {guid: {"Level": 1, "IsDestroy": False, "ShouldTransfer": False} for guid in built}
     record = {"Version": 4, "BuildingVo": buildings}
     text = json.dumps({"LevelVo": record, "LevelMainVo": record}).encode("utf-8")
     packer = zlib.compressobj(9, zlib.DEFLATED, -15)

@@ -41,6 +41,8 @@ struct TaskAccess {
         task._phase = ActionTask::Phase::Idle;
         return succeeded ? Status::Success : Status::Failure;
     }
+    // Ended between ticks, by a callback such as a tween's completion.
+    static bool HasEnded(const ActionTask &task) { return task._phase == ActionTask::Phase::Ended; }
     static Status Begin(ActionTask &task) {
         task._phase = ActionTask::Phase::Running;
         task._succeeded = false;

@@ -15,6 +15,9 @@ Status ActionNode::Execute(TickContext &context) {
         TaskAccess::Stop(_task);
         return Status::Failure;
     }
+    // An end that came between ticks is its result: beginning again would lose it.
+    if (TaskAccess::HasEnded(_task))
+        return TaskAccess::Result(_task);
     if (!_task.IsRunning()) {
         Status status = TaskAccess::Begin(_task);
         if (status != Status::Running || context.IsAborted())

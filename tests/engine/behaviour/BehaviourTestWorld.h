@@ -133,6 +133,24 @@ protected:
     void OnStop() override { Note("StopOwner.stop"); }
 };
 
+// Runs until someone outside the graph's tick ends it, as a flight's completion does.
+class LatchAction : public ActionTask {
+public:
+    static LatchAction *&Last() {
+        static LatchAction *last = nullptr;
+        return last;
+    }
+    void Finish() { EndAction(true); }
+
+protected:
+    void OnStart() override {
+        Last() = this;
+        Note("Latch.start");
+    }
+    void OnUpdate(float) override { Note("Latch.update"); }
+    void OnStop() override { Note("Latch.stop"); }
+};
+
 class BehaviourWorld : public ::testing::Test {
 protected:
     BehaviourWorld() {
@@ -150,6 +168,7 @@ protected:
             .Param("Target", &ProbeCondition::Target);
         tasks.Action<PulseAction>("Pulse");
         tasks.Action<StopOwnerAction>("StopOwner");
+        tasks.Action<LatchAction>("Latch");
         tasks.Operation("SetHealth", &Health::SetHealth);
         tasks.Operation("Death", &Health::Death);
         tasks.Operation<Health>("Refuse", [](Health &) { return false; });

@@ -39,6 +39,22 @@ TEST_F(BehaviourTree, SelectorSwitchesWhenAConditionFlipsMidRunAndBack) {
         << "the higher branch pre-empts the running fallback";
 }
 
+TEST_F(BehaviourTree, AnActionEndedBetweenTicksSucceedsAtTheNextTickWithoutStartingAgain) {
+    GraphOwner &owner = SpawnWith(Tree(R"(
+        {"node": "Sequence", "children": [
+            {"node": "Action", "task": "Latch"},
+            {"node": "Action", "task": "Record", "params": {"Label": "Next"}}]})"));
+    ASSERT_TRUE(owner.Start());
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"Latch.start", "Latch.update"}));
+    ASSERT_NE(LatchAction::Last(), nullptr);
+    LatchAction::Last()->Finish();
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"Next.start#1", "Next.update"})) << "the end is kept, the sequence goes on";
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"Next.update"}));
+}
+
 TEST_F(BehaviourTree, StopHaltsUpdatesAndCallsTheStopStep) {
     GraphOwner &owner = SpawnWith(Tree(R"({"node": "Action", "task": "Record", "params": {"Label": "Long"}})"));
     owner.Start();

@@ -10,6 +10,7 @@
 
 #include "game/characters/registry/ICharactersController.h"
 #include "game/core/composition/VexoltApp.h"
+#include "game/core/save/DataCompressor.h"
 #include "game/core/services/INetworkReachability.h"
 
 #include "sdk/vexolt/Vexolt.h"
@@ -35,8 +36,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -74,6 +77,13 @@ protected:
         std::filesystem::remove_all(dataDir, error);
     }
 
+    // Writes a save whose main level and current level both hold `levelRecord`.
+    void WriteLevelSave(const std::string &levelRecord) {
+        const std::optional<std::string> file = game::DataCompressor::ZipStr2Str(
+            R"({"LevelVo": )" + levelRecord + R"(, "LevelMainVo": )" + levelRecord + "}");
+        ASSERT_TRUE(file.has_value());
+        std::ofstream(dataDir / "gamedata", std::ios::binary) << *file;
+    }
     // Composes the application scope and loads the services scene.
     void LoadGame() {
         services.dataDir = dataDir.string();

@@ -45,23 +45,11 @@ void OcResourcesDispose::Init() {
         panel->GameObject().SetActive(false);
 }
 
-void CcTrader::Init() {
-    Entity()->AddCharacterTrader(this);
-}
 void OcWeaponTarget::Init() {
     Entity()->AddWeaponTarget(this);
 }
 void InteractiveObjectExtendProcess::Init() {
     Entity()->AddInteractiveObjectExtendProcess(this);
-}
-
-void CcSeller::Init() {
-    Entity()->AddCharacterSeller(this);
-}
-
-void CcResourceTransporter::Init() {
-    Entity()->AddCharacterResourceTransporter(this);
-    Entity()->AddBotCanvasParent(uiViewCanvasParents);
 }
 
 } // namespace game

@@ -9,26 +9,38 @@
 
 #include "engine/scene/ObjectRef.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Scope;
 class Transform;
+class TypeRegistry;
 } // namespace engine
 
 namespace game {
 
 struct CharacterStockData;
 class CharacterFormation;
+class CurrencyAmount;
+using CurrencyAmountPtr = std::shared_ptr<CurrencyAmount>;
+class IBuildingsProvider;
+class ICurrencyController;
 class ILocalizationSetter;
+class IProductionCurrencyAddedReactiveSystem;
+class ITradeTentAddedReactiveSystem;
 class OcCollectionZone;
 class OcProductionTraderBot;
 class OcResourceConverter;
 class TriggerZone;
 class UiInteractView;
 class UiResourcesDisposeView;
+class UiStockErrorView;
+class UiStorageErrorView;
 class UiView;
 class UiViewCanvasParent;
 
@@ -127,25 +139,37 @@ protected:
     void Init() override;
 };
 
-// Placeholder: a market customer bot, with what the queue-slot search
-// uses: its tent, its queue and its slot. The trade owner fills it in.
+// A market customer bot: the building that spawned it, where it returns to,
+// the tents it may visit, its price multiplier, and the tent, queue and slot
+// it holds now. The queue-slot search and the customer tasks
+// (game/economy/trade/TraderTasks.h) read and write it.
 class CcTrader : public ObjectComponent {
 public:
-    OcTradeTent *TradeTent() const { return tradeTent.Get(); }
-    CharacterFormation *UsedCharacterFormation() const { return usedCharacterFormation; }
-    game::CharacterStockData *CharacterStockData() const { return _characterStockData; }
+    static void RegisterType(engine::TypeRegistry &registry);
+
+    void Construct(ICurrencyController *currencyController, ITradeTentAddedReactiveSystem *tradeTentAddedReactiveSystem,
+                   IBuildingsProvider *buildingsProvider);
+    void Inject(engine::Scope &container) override;
+
+    // Once, by the spawner, when the character exists.
+    virtual void SetData(OcProductionTraderBot *data, engine::Transform *spawnPoint,
+                         const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents);
+    virtual void SetPurchaseMult(float value) { _purchaseMult = value; }
+    // The least busy built tent with room in its shortest queue, and that
+    // queue; keeps the old choice's queue when no tent qualifies.
+    virtual void SetTradeTent();
     void SetCharacterStockData(game::CharacterStockData *slot) { _characterStockData = slot; }
-    // Chooses a tent again.
-    virtual void SetTradeTent() {}
-    // Placeholders until the customers are built: its home building, where it
-    // appeared and the tents it may visit; its price multiplier.
-    virtual void SetData(OcProductionTraderBot *source, engine::Transform *spawnPoint,
-                         const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents) {
-        (void)source;
-        (void)spawnPoint;
-        (void)tradeTents;
-    }
-    virtual void SetPurchaseMult(float value) { (void)value; }
+    void SetUsedCharacterFormation(CharacterFormation *formation) { usedCharacterFormation = formation; }
+
+    OcProductionTraderBot *Data() const;
+    game::CharacterStockData *CharacterStockData() const { return _characterStockData; }
+    OcTradeTent *TradeTent() const { return tradeTent.Get(); }
+    engine::Transform *SpawnPointTransform() const;
+    CharacterFormation *UsedCharacterFormation() const { return usedCharacterFormation; }
+    ICurrencyController *CurrencyController() const { return _currencyController; }
+    ITradeTentAddedReactiveSystem *TradeTentAddedReactiveSystem() const { return _tradeTentAddedReactiveSystem; }
+    float PurchaseMult() const { return _purchaseMult; }
+    const std::vector<engine::ObjectRef<OcTradeTent>> &AvailableTradeTents() const { return _availableTradeTents; }
 
     engine::ObjectRef<OcTradeTent> tradeTent;
     CharacterFormation *usedCharacterFormation = nullptr; // the queue at its tent
@@ -154,36 +178,125 @@ protected:
     void Init() override;
 
 private:
+    engine::ObjectRef<OcProductionTraderBot> _data;
     game::CharacterStockData *_characterStockData = nullptr; // its queue slot, when it holds one
+    engine::ObjectRef<engine::Transform> _spawnPointTransform;
+    ICurrencyController *_currencyController = nullptr;
+    ITradeTentAddedReactiveSystem *_tradeTentAddedReactiveSystem = nullptr;
+    IBuildingsProvider *_buildingsProvider = nullptr;
+    std::vector<engine::ObjectRef<OcTradeTent>> _availableTradeTents;
+    float _purchaseMult = 1.0f;
 };
 
-// Placeholder: a seller bot; the sellers' owner fills it in.
+// A seller bot: the tents it may serve and the tent and queue it claimed.
+// A claimed queue records its seller for good.
 class CcSeller : public ObjectComponent {
 public:
+    static void RegisterType(engine::TypeRegistry &registry);
+
+    void Construct(IBuildingsProvider *buildingsProvider);
+    void Inject(engine::Scope &container) override;
+
     virtual void SetAvailableTradeTents(const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents) {
-        (void)tradeTents;
+        _availableTradeTents = tradeTents;
     }
-    virtual void SetTradeTentWithoutSeller() {}
+    // Claims the first queue without a seller of the first built tent that
+    // has one; without one, nothing changes.
+    virtual void SetTradeTentWithoutSeller();
+
+    OcTradeTent *TradeTent() const { return tradeTent.Get(); }
+    CharacterFormation *GetCharacterFormation() const;
+    void SetTradeTent(OcTradeTent *tent) { tradeTent = tent; }
+    void SetCharacterFormation(CharacterFormation *formation);
+
+    engine::ObjectRef<OcTradeTent> tradeTent;
+    engine::ObjectRef<CharacterFormation> characterFormation;
 
 protected:
     void Init() override;
+
+private:
+    std::vector<engine::ObjectRef<OcTradeTent>> _availableTradeTents;
+    IBuildingsProvider *_buildingsProvider = nullptr;
 };
 
-// Placeholder: a transporter bot, which also records its world-space canvases.
+// A transporter bot: the collection zones, tents and converters of its
+// building, the zone it fetches from and the tent or converter it delivers
+// to now, and its two world-space markers. Its tasks are in
+// game/economy/bots/TransporterTasks.h.
 class CcResourceTransporter : public ObjectComponent {
 public:
-    virtual void SetAvailableZones(const std::vector<engine::ObjectRef<OcCollectionZone>> &collectionZones,
-                                   const std::vector<engine::ObjectRef<OcTradeTent>> &tradeTents,
-                                   const std::vector<engine::ObjectRef<OcResourceConverter>> &resourceConverters) {
-        (void)collectionZones;
-        (void)tradeTents;
-        (void)resourceConverters;
-    }
+    using CollectionZones = std::vector<engine::ObjectRef<OcCollectionZone>>;
+    using TradeTents = std::vector<engine::ObjectRef<OcTradeTent>>;
+    using ResourceConverters = std::vector<engine::ObjectRef<OcResourceConverter>>;
 
-    std::vector<UiViewCanvasParent *> uiViewCanvasParents;
+    static void RegisterType(engine::TypeRegistry &registry);
+
+    void Construct(ITradeTentAddedReactiveSystem *tradeTentAddedReactiveSystem,
+                   IProductionCurrencyAddedReactiveSystem *productionCurrencyAddedReactiveSystem,
+                   ILocalizationSetter *localizationSetter);
+    void Inject(engine::Scope &container) override;
+
+    // Once, when the bot is delivered.
+    virtual void SetAvailableZones(const CollectionZones &collectionZones, const TradeTents &tradeTents,
+                                   const ResourceConverters &resourceConverters);
+
+    // --- Deliveries ---
+    void DropProcessInTradeTent(OcTradeTent &tent);
+    void DropProcessInResourceConverter(OcResourceConverter &converter);
+
+    // --- Lookups; the inputs list is one buffer, refilled by each call ---
+    bool HasSetResourcesConverter() const { return !_availableResourceConverter.empty(); }
+    const std::vector<CurrencyAmountPtr> &
+    GetCurrencyAmountsFromResourceConverters(const OcResourceConverter &converter);
+    bool HasCurrencyInActualCollectZone(const std::vector<CurrencyAmountPtr> &amounts,
+                                        const OcCollectionZone &zone) const;
+    bool HasCurrencyInResourcesConverter(const OcResourceConverter *converter);
+    bool HasCurrencyInResourcesConverter(const CurrencyAmount &amount, const OcResourceConverter &converter);
+
+    // --- Choices, from the bot's position ---
+    // The nearest zone whose stock holds an input of a built converter, with
+    // that converter (converters outer, zones inner on ties); none and none.
+    void SetActualCollectZoneAndActualResourceConverter(const glm::vec3 &position);
+    // The nearest built zone, stock not consulted.
+    void SetActualCollectZone(const glm::vec3 &position);
+    // The nearest built tent or the nearest converter wanting the zone's
+    // stock; a fair draw when both are there.
+    void SetActualDropZone(const glm::vec3 &position);
+    OcTradeTent *GetTradeTent(const glm::vec3 &position) const;
+    OcResourceConverter *GetProductionCurrency(const glm::vec3 &position);
+
+    // --- The nothing-to-fetch marker ---
+    void ShowUiError();
+    void HideUiError();
+
+    OcCollectionZone *ActualCollectZone() const;
+    OcTradeTent *ActualTradeTent() const;
+    OcResourceConverter *ActualResourceConverter() const;
+    void SetActualCollectZone(OcCollectionZone *zone);
+    void SetActualResourceConverter(OcResourceConverter *converter);
+    game::UiStockErrorView *UiStockErrorView() const;
+
+    engine::ObjectRef<game::UiStockErrorView> uiStockErrorView;
+    engine::ObjectRef<game::UiStorageErrorView> uiStorageErrorView;
+    std::vector<UiViewCanvasParent *> uiViewCanvasParents; // the prepared markers
 
 protected:
+    // Adds the record, prepares the markers, then adds the marker list.
     void Init() override;
+
+private:
+    CollectionZones _availableCollectionZones;
+    TradeTents _availableTradeTents;
+    ResourceConverters _availableResourceConverter;
+    bool _hasAvailableZones = false;
+    engine::ObjectRef<OcCollectionZone> _actualCollectZone;
+    engine::ObjectRef<OcTradeTent> _actualTradeTent;
+    engine::ObjectRef<OcResourceConverter> _actualResourceConverter;
+    ITradeTentAddedReactiveSystem *_tradeTentAddedReactiveSystem = nullptr;
+    IProductionCurrencyAddedReactiveSystem *_productionCurrencyAddedReactiveSystem = nullptr;
+    ILocalizationSetter *_localizationSetter = nullptr;
+    std::vector<CurrencyAmountPtr> _currencyAmountsFromResourcesConverter;
 };
 
 } // namespace game

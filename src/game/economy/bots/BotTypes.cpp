@@ -31,6 +31,9 @@ void RegisterBotTypes(engine::TypeRegistry &registry) {
     OcSetBotDamageFromBuildingLevel::RegisterType(registry);
     OcSetBotPurchaseMultFromBuildingLevel::RegisterType(registry);
     CcResourceHarvest::RegisterType(registry);
+    CcResourceTransporter::RegisterType(registry);
+    CcSeller::RegisterType(registry);
+    CcTrader::RegisterType(registry);
 }
 
 } // namespace game

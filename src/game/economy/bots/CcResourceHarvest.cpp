@@ -2,6 +2,7 @@
 
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/economy/bots/BotMarkers.h"
 #include "game/economy/bots/OcProductionResourcesBot.h"
 #include "game/economy/production/IProductionCurrencyAddedReactiveSystem.h"
 #include "game/economy/production/OcCollectionZone.h"
@@ -48,27 +49,10 @@ void CcResourceHarvest::CheckAndSetUi() {
     // A stand-in without a scene object has no children to search.
     if (!HasGameObject())
         return;
-    if (uiStockErrorView.Get() == nullptr) {
-        engine::Log::Error("", "CcResourceHarvest Init error UiStockErrorView not set : " + ObjectName());
-        uiStockErrorView = GetComponentInChildren<game::UiStockErrorView>(true);
-    }
-    PrepareMarker(uiStockErrorView.Get());
-    if (uiStorageErrorView.Get() == nullptr) {
-        engine::Log::Error("", "CcResourceHarvest Init error UiStorageErrorView not set : " + ObjectName());
-        uiStorageErrorView = GetComponentInChildren<game::UiStorageErrorView>(true);
-    }
-    PrepareMarker(uiStorageErrorView.Get());
-}
-
-void CcResourceHarvest::PrepareMarker(UiViewCanvasParent *view) {
-    if (view == nullptr)
-        return;
-    engine::Transform *parent = view->GetTransform().Parent();
-    view->SetCanvas(parent != nullptr ? parent->GameObject().GetComponent<engine::Canvas>() : nullptr);
-    _uiViewCanvasParents.push_back(view);
-    view->GameObject().SetActive(false);
-    if (_localizationSetter != nullptr)
-        _localizationSetter->InitLocalizable(view);
+    PrepareBotMarker(*this, uiStockErrorView, "CcResourceHarvest", "UiStockErrorView", _uiViewCanvasParents,
+                     _localizationSetter);
+    PrepareBotMarker(*this, uiStorageErrorView, "CcResourceHarvest", "UiStorageErrorView", _uiViewCanvasParents,
+                     _localizationSetter);
 }
 
 OcProductionResourcesBot *CcResourceHarvest::Source() const {

@@ -63,7 +63,6 @@ protected:
 
 private:
     void CheckAndSetUi();
-    void PrepareMarker(UiViewCanvasParent *view);
 
     engine::ObjectRef<OcProductionResourcesBot> _dataProductionResourcesBot;
     engine::ObjectRef<OcCollectionZone> _collectionZone;

@@ -8,8 +8,10 @@
 #include "game/characters/tasks/TaskSupport.h"
 #include "game/config/currencies/CurrencyData.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/economy/bots/TransporterTasks.h"
 #include "game/economy/production/OcCollectionZone.h"
 #include "game/economy/production/OcResourceConverter.h"
+#include "game/economy/trade/TraderTasks.h"
 #include "game/screens/common/UiWorldCanvasViews.h"
 
 #include "engine/behaviour/TaskRegistry.h"
@@ -198,6 +200,8 @@ void RegisterBotTasks(engine::TaskRegistry &tasks) {
         .Param("SpeedRotate", &BotRotationToVariableTarget::SpeedRotate)
         .Param("BotVariableTarget", &BotRotationToVariableTarget::BotVariableTarget);
     tasks.Action<BotMoveToResource>("BotMoveToResource").Param("ResourceObject", &BotMoveToResource::ResourceObject);
+    RegisterTradeBotTasks(tasks);
+    RegisterTransporterTasks(tasks);
     // Stack checks the graphs branch on: a false answer fails the call.
     tasks.Operation<CharacterView>("CanStack", [](CharacterView &view) { return view.CanStack(); });
     tasks.Operation<CharacterView>("IsEmptyStack", [](CharacterView &view) { return view.IsEmptyStack(); });

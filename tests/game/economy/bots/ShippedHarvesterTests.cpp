@@ -9,7 +9,6 @@
 #include "game/characters/CharacterView.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
-#include "game/core/save/DataCompressor.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/economy/bots/CcResourceHarvest.h"
 #include "game/economy/bots/OcProductionResourcesBot.h"
@@ -22,7 +21,6 @@
 #include "engine/signals/SignalBus.h"
 
 #include <chrono>
-#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -41,11 +39,7 @@ class ShippedHarvester : public ShippedLevel {
 protected:
     void SetUp() override {
         ShippedLevel::SetUp();
-        const std::string record = kBuiltLevel1;
-        const std::optional<std::string> file =
-            game::DataCompressor::ZipStr2Str(R"({"LevelVo": )" + record + R"(, "LevelMainVo": )" + record + "}");
-        ASSERT_TRUE(file.has_value());
-        std::ofstream(dataDir / "gamedata", std::ios::binary) << *file;
+        WriteLevelSave(kBuiltLevel1);
     }
     // Loads the level and runs until the Keep's harvester is delivered.
     void StartWithHarvester() {

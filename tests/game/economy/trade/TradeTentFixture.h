@@ -55,6 +55,14 @@ public:
     engine::Subject<std::string> shown;
 };
 
+// Saved tent fills per currency id.
+inline game::CurrencyAmountsTable SavedFills(std::initializer_list<std::pair<const char *, int32_t>> values) {
+    game::CurrencyAmountsTable table = game::NewTable<std::string, int32_t>();
+    for (auto [id, amount] : values)
+        table->Set(id, amount);
+    return table;
+}
+
 // A column of the market table: sold currency, capacity, order bounds, price.
 struct Column {
     std::string currency;

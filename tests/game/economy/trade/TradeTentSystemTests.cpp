@@ -12,13 +12,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-game::CurrencyAmountsTable SavedFills(std::initializer_list<std::pair<const char *, int32_t>> values) {
-    game::CurrencyAmountsTable table = game::NewTable<std::string, int32_t>();
-    for (auto [id, amount] : values)
-        table->Set(id, amount);
-    return table;
-}
-
 // ---- display piles ----
 
 struct PileRow {
