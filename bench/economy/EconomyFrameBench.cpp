@@ -128,11 +128,11 @@ private:
     void AddStopwatch() {
         for (size_t i = 0; i < kParts.size(); ++i) {
             const Part &part = kParts[i];
-            phases.push_back(kernel.AddPhaseCallback(part.phase, part.from, "Stopwatch", [this, i] {
-                _partStart[i] = std::chrono::steady_clock::now();
-            }));
+            phases.push_back(kernel.AddPhaseCallback(part.phase, part.from, "Stopwatch",
+                                                     [this, i] { _partStart[i] = std::chrono::steady_clock::now(); }));
             phases.push_back(kernel.AddPhaseCallback(part.phase, part.to, "Stopwatch", [this, i] {
-                _partSeconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - _partStart[i]).count();
+                _partSeconds[i] +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - _partStart[i]).count();
             }));
         }
     }
