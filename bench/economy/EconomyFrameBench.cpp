@@ -75,7 +75,7 @@ public:
     }
     void Stop() { TearDown(); }
 
-    // Keeps `kFlyingItems` pieces flying to the leader; what lands goes back to its pool.
+    // Keeps `kFlyingItems` pieces flying to the leader; a landed piece returns to its pool by itself.
     void TopUpFlights() {
         const game::CurrencyData *wood = _currencies->GetCurrencyDataById("Wood");
         engine::Transform *leader = _characters->PlayerMainTransform();
@@ -87,10 +87,7 @@ public:
                 return;
             piece->GetTransform().SetPosition(leader->Position() + glm::vec3(8.0f, 6.0f, 8.0f));
             ++_flying;
-            _currencies->DropCurrencyLoot(*piece, leader, false, [this](game::LootAnimation &landed) {
-                --_flying;
-                _pool->ReleaseLootAnimation(landed);
-            });
+            _currencies->DropCurrencyLoot(*piece, leader, false, [this](game::LootAnimation &) { --_flying; });
         }
     }
     void Frame() { kernel.RunFrame(); }
