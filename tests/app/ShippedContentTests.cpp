@@ -16,6 +16,7 @@
 #include "game/config/tables/LevelsConfig.h"
 #include "game/config/tables/Placeholders.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/core/ecs/ObjectComponents.h"
 #include "game/core/services/MusicTrackData.h"
 #include "game/core/services/SoundFxData.h"
 #include "game/economy/bots/CcResourceHarvest.h"
@@ -229,7 +230,10 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
         EXPECT_FALSE(graph->IsBroken()) << "every task it names exists";
         // A worker bot's graph is a tree; fighting units run state machines.
         const bool isHarvester = root.GetComponent<game::CcResourceHarvest>() != nullptr;
-        if (!isHarvester) {
+        const bool isWorkerBot = isHarvester || root.GetComponent<game::CcTrader>() != nullptr ||
+                                 root.GetComponent<game::CcSeller>() != nullptr ||
+                                 root.GetComponent<game::CcResourceTransporter>() != nullptr;
+        if (!isWorkerBot) {
             EXPECT_EQ(graph->Kind(), engine::GraphKind::StateMachine);
         }
 
@@ -272,8 +276,9 @@ TEST(ShippedContent, EveryUnitTemplateHoldsWhatItsUnitNames) {
             EXPECT_TRUE(HasEvent(*clip, "AttackEvent")) << clip->name;
         }
     }
-    EXPECT_EQ(templated, (std::set<std::string>{"Leader", "Swordsman", "Archer", "Knight", "EnemySwordsman",
-                                                "EnemyArcher", "EnemyBoss", "TowerGuard", "Harvester"}));
+    EXPECT_EQ(templated,
+              (std::set<std::string>{"Leader", "Swordsman", "Archer", "Knight", "EnemySwordsman", "EnemyArcher",
+                                     "EnemyBoss", "TowerGuard", "Harvester", "Customer", "Seller", "Transporter"}));
     EXPECT_NE(config.GetCharacterPrefabMainPlayer(), nullptr);
     for (const engine::LogLine &line : log.Lines())
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;

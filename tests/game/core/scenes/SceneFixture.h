@@ -8,6 +8,7 @@
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/BuildingData.h"
 #include "game/config/tables/GameConfig.h"
+#include "game/config/tables/HousesData.h"
 #include "game/config/tables/IConfigResources.h"
 #include "game/config/tables/IslandsData.h"
 #include "game/config/tables/KeepsData.h"
@@ -48,8 +49,8 @@ class IslandsResources final : public game::IConfigResources {
 public:
     IslandsResources() {
         // The definitions the shipped main level's buildings name.
-        for (const char *id :
-             {"Castle", "Sawmill", "Quarry", "Farm", "Market", "Workshop", "Barracks", "Camp", "Forge", "Keep"}) {
+        for (const char *id : {"Castle", "Sawmill", "Quarry", "Farm", "Market", "Workshop", "Barracks", "Camp", "Forge",
+                               "Keep", "House", "Stall", "Depot", "Carthouse"}) {
             auto building = std::make_unique<game::BuildingData>();
             building->SetIdentity(std::string("Game/Buildings/") + id, id);
             buildings.push_back(std::move(building));
@@ -59,15 +60,20 @@ public:
         }
         keeps.KeepsTableData = {{"Keep", 20.0f, "Wood"}};
         keeps.ApplyData();
+        houses.HousesTableData = {{"House", 1.0f}};
+        houses.ApplyData();
     }
 
     game::IslandsData islands;
-    game::KeepsData keeps; // the Keep's harvester rows, for the level's setters
+    game::KeepsData keeps;   // the Keep's harvester rows, for the level's setters
+    game::HousesData houses; // the house's customer rows
     std::vector<std::unique_ptr<engine::Asset>> buildings;
 
     engine::Asset *Load(const std::string &path) override {
         if (path == game::GameConfig::PathKeepsData)
             return &keeps;
+        if (path == game::GameConfig::PathHousesData)
+            return &houses;
         return path == game::GameConfig::PathIslandsData ? &islands : nullptr;
     }
     std::vector<engine::Asset *> LoadAll(const std::string &folder) override {
