@@ -17,7 +17,6 @@
 #include "game/battle/barracks/ProductionCharacterExecuteSystem.h"
 #include "game/battle/barracks/SquadRepairExecuteSystem.h"
 #include "game/buildings/BuildingsController.h"
-#include "game/buildings/ResourceExchangerAddedReactiveSystem.h"
 #include "game/buildings/components/CastleLevelUpController.h"
 #include "game/buildings/upgrades/BuildingActionController.h"
 #include "game/buildings/upgrades/BuildingArrowNavigationController.h"
@@ -29,8 +28,8 @@
 #include "game/buildings/zones/InputProvider.h"
 #include "game/buildings/zones/UpgradeTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/UpgradeTriggerZoneInitializeSystem.h"
-#include "game/characters/CastleMainDestroyController.h"
 #include "game/characters/CharacterFactory.h"
+#include "game/characters/registry/CastleMainDestroyController.h"
 #include "game/characters/registry/CharactersController.h"
 #include "game/config/collectables/CollectedResourceController.h"
 #include "game/config/currencies/CurrencyController.h"
@@ -78,7 +77,6 @@
 #include "game/core/services/ISoundController.h"
 #include "game/core/services/ITimeProvider.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/economy/ResourcesDisposeAddedReactiveSystem.h"
 #include "game/economy/bots/CharacterResourceHarvestBotExecuteSystem.h"
 #include "game/economy/bots/ProductionResourcesBotAddedReactiveSystem.h"
 #include "game/economy/bots/ProductionSellerBotAddedReactiveSystem.h"
@@ -88,6 +86,8 @@
 #include "game/economy/production/CollectionZoneExecuteSystem.h"
 #include "game/economy/production/ProductionCurrencyAddedReactiveSystem.h"
 #include "game/economy/production/ProductionCurrencyExecuteSystem.h"
+#include "game/economy/production/ResourceExchangerAddedReactiveSystem.h"
+#include "game/economy/production/ResourcesDisposeAddedReactiveSystem.h"
 #include "game/economy/trade/TradeTentAddedReactiveSystem.h"
 #include "game/guidance/MissionsController.h"
 #include "game/guidance/missions/IndicatorRenderer.h"
@@ -297,7 +297,11 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
     BindBotSpawnSystem<ProductionTradeBotAddedReactiveSystem>(scope);
     BindBotSpawnSystem<ProductionSellerBotAddedReactiveSystem>(scope);
     BindBotSpawnSystem<ProductionTransporterBotAddedReactiveSystem>(scope);
-    BindSystem<ResourceExchangerAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ResourceExchangerAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem, IResourceExchangerAddedReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IGameDataController>();
     scope.Bind<BuildingCharacterUpgradeAddedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem, IBuildingCharacterUpgradeAddedReactiveSystem>()
         .AsSelf()
@@ -326,7 +330,12 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .Lazy()
         .WithDeps<SignalBus, GameContext, IBuildingsProvider, ICurrencyController, ICharactersController,
                   Optional<IUiPlayerResourcesViewPresenter>, PoolController, Scope>();
-    BindSystem<ResourcesDisposeAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<ResourcesDisposeAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, GameConfig, ICurrencyController, ICharactersController, engine::Scheduler,
+                  Optional<IApplicationState>>();
     scope.Bind<ProductionCharacterExecuteSystem>()
         .As<ISystem, IExecuteSystem, IProductionCharacterExecuteSystem>()
         .AsSelf()
@@ -507,7 +516,10 @@ void GameSceneInstallers::BindControllers(Scope &scope) {
         .AsSelf()
         .WithDeps<SignalBus, GameConfig, IBuildingsController, ITargetCameraController, ICharactersController,
                   IInputProvider, PoolController, Scheduler>();
-    scope.Bind<CastleMainDestroyController>().AsSelf();
+    scope.Bind<CastleMainDestroyController>()
+        .AsSelf()
+        .WithDeps<SignalBus, ICharactersController, IInputProvider, ITargetCameraController, GameConfig,
+                  PoolController>();
     scope.Bind<FeedbacksController>().AsSelf().WithDeps<SignalBus, PoolController>();
     scope.Bind<ProgressBattleController>()
         .As<IProgressBattleController>()

@@ -1,15 +1,49 @@
 #include "game/core/ecs/ObjectComponents.h"
 
+#include "game/buildings/zones/TriggerZone.h"
 #include "game/core/ecs/GameEntity.h"
+#include "game/screens/common/UiWorldCanvasViews.h"
+#include "game/ui_framework/ILocalizationSetter.h"
+
+#include "engine/di/Scope.h"
 
 namespace game {
 
-#define CASTLE_DEFINE_OWNER(Class, Base, Component)                                                                    \
-    void Class::Init() {                                                                                               \
-        Entity()->Add##Component(this);                                                                                \
-    }
-CASTLE_SIMPLE_OWNERS(CASTLE_DEFINE_OWNER)
-#undef CASTLE_DEFINE_OWNER
+TriggerZone *OcResourceExchanger::ActivateTriggerZone() const {
+    return activateTriggerZone.Get();
+}
+
+void OcResourceExchanger::Init() {
+    Entity()->AddResourceExchanger(this);
+}
+
+TriggerZone *OcResourcesDispose::ActivateUiTriggerZone() const {
+    return activateUiTriggerZone.Get();
+}
+
+TriggerZone *OcResourcesDispose::DropTriggerZone() const {
+    return dropTriggerZone.Get();
+}
+
+UiResourcesDisposeView *OcResourcesDispose::UiResourcesDisposeView() const {
+    return uiResourcesDisposeView.Get();
+}
+
+void OcResourcesDispose::Construct(ILocalizationSetter *localizationSetter) {
+    game::UiResourcesDisposeView *panel = uiResourcesDisposeView.Get();
+    if (panel != nullptr && localizationSetter != nullptr)
+        localizationSetter->InitLocalizable(panel);
+}
+
+void OcResourcesDispose::Inject(engine::Scope &container) {
+    container.Inject(*this);
+}
+
+void OcResourcesDispose::Init() {
+    Entity()->AddResourcesDispose(this);
+    if (game::UiResourcesDisposeView *panel = uiResourcesDisposeView.Get())
+        panel->GameObject().SetActive(false);
+}
 
 void OcWeaponTarget::Init() {
     Entity()->AddWeaponTarget(this);

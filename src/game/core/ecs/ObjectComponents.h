@@ -36,26 +36,62 @@ class ITradeTentAddedReactiveSystem;
 class OcCollectionZone;
 class OcProductionTraderBot;
 class OcResourceConverter;
+class TriggerZone;
 class UiInteractView;
+class UiResourcesDisposeView;
 class UiStockErrorView;
 class UiStorageErrorView;
+class UiView;
 class UiViewCanvasParent;
 
-// Components whose Init adds a record holding only the component itself:
-// X(class, base, component name).
 // The worker-bot spawners, the per-level bot setters and the harvester are
 // in game/economy/bots/.
-#define CASTLE_SIMPLE_OWNERS(X)                                                                                        \
-    X(OcResourceExchanger, ObjectComponent, ResourceExchanger)                                                         \
-    X(OcResourcesDispose, ObjectComponent, ResourcesDispose)
 
-#define CASTLE_DECLARE_OWNER(Class, Base, Component)                                                                   \
-    class Class : public Base {                                                                                        \
-    protected:                                                                                                         \
-        void Init() override;                                                                                          \
-    };
-CASTLE_SIMPLE_OWNERS(CASTLE_DECLARE_OWNER)
-#undef CASTLE_DECLARE_OWNER
+// One fixed exchange of the market's sell panel: `Rate` units of the target
+// currency per unit of the source currency. Scene content names currencies
+// by id; the panel resolves them through the currency service.
+struct ResourceExchangeData {
+    std::string SourceCurrency;
+    std::string TargetCurrency;
+    float Rate = 1.0f;
+};
+
+// The market's exchange: its rates and the zone that publishes the building
+// for the sell panel. The exchanger system in game/economy/production/ runs it.
+class OcResourceExchanger : public ObjectComponent {
+public:
+    TriggerZone *ActivateTriggerZone() const;
+    const std::vector<game::ResourceExchangeData> &ResourceExchangeData() const { return resourceExchangeData; }
+
+    engine::ObjectRef<TriggerZone> activateTriggerZone;
+    std::vector<game::ResourceExchangeData> resourceExchangeData; // in display order
+    engine::ObjectRef<UiView> uiItemSellView;                     // the sell panel's view; not read here
+
+protected:
+    void Init() override;
+};
+
+// A disposal building: the zone that opens its panel, the zone where the
+// leader gives resources up, and the panel. The disposal system in
+// game/economy/production/ runs it.
+class OcResourcesDispose : public ObjectComponent {
+public:
+    // Registers the panel for its texts (a scope without texts has no setter).
+    void Construct(ILocalizationSetter *localizationSetter);
+    void Inject(engine::Scope &container) override;
+
+    TriggerZone *ActivateUiTriggerZone() const;
+    TriggerZone *DropTriggerZone() const;
+    game::UiResourcesDisposeView *UiResourcesDisposeView() const;
+
+    engine::ObjectRef<TriggerZone> activateUiTriggerZone;
+    engine::ObjectRef<TriggerZone> dropTriggerZone;
+    engine::ObjectRef<game::UiResourcesDisposeView> uiResourcesDisposeView;
+
+protected:
+    // Adds the ResourcesDispose record and switches the panel off.
+    void Init() override;
+};
 
 // The weapon a character must wield to hit a target; a value's name is a
 // weapon id. The weapon selectors are in game/characters/attack/.

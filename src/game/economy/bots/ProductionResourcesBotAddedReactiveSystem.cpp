@@ -21,15 +21,6 @@ int32_t ZoneBuildingLevel(const OcCollectionZone &zone) {
     return view != nullptr ? view->Level() : 0;
 }
 
-void HandOver(OcProductionResourcesBot &building, CharacterView &bot) {
-    OcCollectionZone *zone = building.CollectionZone();
-    if (auto *harvest = bot.GetComponent<CcResourceHarvest>())
-        harvest->SetData(building, zone);
-    if (engine::Blackboard *blackboard = bot.Blackboard())
-        blackboard->Set<StockZone *>("StockZone", zone != nullptr ? zone->StockZone() : nullptr);
-    building.AddBot(bot);
-}
-
 } // namespace
 
 ProductionResourcesBotAddedReactiveSystem::ProductionResourcesBotAddedReactiveSystem(
@@ -37,6 +28,15 @@ ProductionResourcesBotAddedReactiveSystem::ProductionResourcesBotAddedReactiveSy
     IBuildingsProvider &buildingsProvider)
     : BotSpawnSystem(context.CreateCollector({GameMatcher::ProductionResourcesBot().Added()}), signalBus,
                      charactersController, buildingsProvider) {}
+
+void ProductionResourcesBotAddedReactiveSystem::HandOver(OcProductionResourcesBot &building, CharacterView &bot) {
+    OcCollectionZone *zone = building.CollectionZone();
+    if (auto *harvest = bot.GetComponent<CcResourceHarvest>())
+        harvest->SetData(building, zone);
+    if (engine::Blackboard *blackboard = bot.Blackboard())
+        blackboard->Set<StockZone *>("StockZone", zone != nullptr ? zone->StockZone() : nullptr);
+    building.AddBot(bot);
+}
 
 bool ProductionResourcesBotAddedReactiveSystem::HasRecord(GameEntity &entity) const {
     return entity.hasProductionResourcesBot();

@@ -6,6 +6,10 @@
 #include "game/economy/production/OcResourceConverter.h"
 #include "game/economy/production/ProductionHelpers.h"
 
+#include "game/buildings/zones/TriggerZone.h"
+#include "game/core/ecs/ObjectComponents.h"
+#include "game/screens/common/UiWorldCanvasViews.h"
+
 #include "game/config/currencies/ICurrencyController.h"
 
 #include "engine/camera/Camera.h"
@@ -36,6 +40,22 @@ void RegisterProductionTypes(engine::TypeRegistry &registry) {
     OcCollectionZone::RegisterType(registry);
     OcProductionCurrency::RegisterType(registry);
     OcResourceConverter::RegisterType(registry);
+    registry.Type<OcResourcesDispose>("OcResourcesDispose")
+        .Field("activateUiTriggerZone", &OcResourcesDispose::activateUiTriggerZone)
+        .Required()
+        .Field("dropTriggerZone", &OcResourcesDispose::dropTriggerZone)
+        .Required()
+        .Field("uiResourcesDisposeView", &OcResourcesDispose::uiResourcesDisposeView)
+        .Required();
+    registry.Type<ResourceExchangeData>("ResourceExchangeData")
+        .Field("SourceCurrency", &ResourceExchangeData::SourceCurrency)
+        .Field("TargetCurrency", &ResourceExchangeData::TargetCurrency)
+        .Field("Rate", &ResourceExchangeData::Rate);
+    registry.Type<OcResourceExchanger>("OcResourceExchanger")
+        .Field("activateTriggerZone", &OcResourceExchanger::activateTriggerZone)
+        .Required()
+        .Field("resourceExchangeData", &OcResourceExchanger::resourceExchangeData)
+        .Field("uiItemSellView", &OcResourceExchanger::uiItemSellView);
 }
 
 } // namespace game

@@ -34,12 +34,12 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     std::vector<game::BuildingView *> buildings;
     RunUntil([&] {
         buildings = scenes.FindObjectsOfType<game::BuildingView>(true);
-        return buildings.size() == 15 && std::all_of(buildings.begin(), buildings.end(),
+        return buildings.size() == 16 && std::all_of(buildings.begin(), buildings.end(),
                                                      [](game::BuildingView *b) { return b->Entity() != nullptr; });
     });
     RunFrames(30); // what follows the injection must not log an error either
 
-    ASSERT_EQ(buildings.size(), 15u);
+    ASSERT_EQ(buildings.size(), 16u);
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : buildings) {
         ASSERT_NE(building->BuildingData(), nullptr) << building->Name();
@@ -75,6 +75,7 @@ TEST_F(ShippedLevel, EveryBuildingGetsItsEntityRecordAndGuidWithoutAnError) {
     EXPECT_EQ(byDefinition.count("Stall"), 1u);
     EXPECT_EQ(byDefinition.count("Depot"), 1u);
     EXPECT_EQ(byDefinition.count("Carthouse"), 1u);
+    EXPECT_EQ(byDefinition.count("Recycler"), 1u);
     ExpectNoError();
 }
 
@@ -113,7 +114,7 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     std::map<std::string, game::BuildingView *> byDefinition;
     for (game::BuildingView *building : scenes.FindObjectsOfType<game::BuildingView>(true))
         byDefinition[building->BuildingData()->Id()] = building;
-    ASSERT_EQ(byDefinition.size(), 15u);
+    ASSERT_EQ(byDefinition.size(), 16u);
     EXPECT_EQ(byDefinition["Castle"]->Level(), 1);
     EXPECT_TRUE(byDefinition["Castle"]->IsActive());
     EXPECT_FALSE(byDefinition["Sawmill"]->IsLocked());
@@ -122,7 +123,7 @@ TEST_F(ShippedLevel, MainLevelStartsAfterItsMeshWithTheCastleBuilt) {
     EXPECT_TRUE(byDefinition["Farm"]->IsLocked()) << "it needs the castle at 2";
     EXPECT_TRUE(byDefinition["Market"]->IsLocked()) << "it needs the quarry";
     EXPECT_TRUE(byDefinition["Ballista"]->IsLocked()) << "it needs the barracks";
-    for (const char *marketBuilding : {"House", "Stall", "Depot"})
+    for (const char *marketBuilding : {"House", "Stall", "Depot", "Recycler"})
         EXPECT_TRUE(byDefinition[marketBuilding]->IsLocked()) << marketBuilding << " needs the market";
     ExpectNoError();
     taps.Dispose();

@@ -50,7 +50,7 @@ public:
     IslandsResources() {
         // The definitions the shipped main level's buildings name.
         for (const char *id : {"Castle", "Sawmill", "Quarry", "Farm", "Market", "Workshop", "Barracks", "Camp", "Forge",
-                               "Keep", "Ballista", "House", "Stall", "Depot", "Carthouse"}) {
+                               "Keep", "Ballista", "House", "Stall", "Depot", "Carthouse", "Recycler"}) {
             auto building = std::make_unique<game::BuildingData>();
             building->SetIdentity(std::string("Game/Buildings/") + id, id);
             buildings.push_back(std::move(building));
