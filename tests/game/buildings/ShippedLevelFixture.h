@@ -12,8 +12,8 @@
 #include "game/buildings/IBuildingsController.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/core/composition/VexoltApp.h"
-#include "game/core/scenes/ISceneController.h"
 #include "game/core/save/DataCompressor.h"
+#include "game/core/scenes/ISceneController.h"
 #include "game/core/services/INetworkReachability.h"
 
 #include "sdk/vexolt/Vexolt.h"

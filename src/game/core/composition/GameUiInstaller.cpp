@@ -1,8 +1,8 @@
 #include "game/core/composition/GameUiInstaller.h"
 
-#include "game/battle/IBallistaAddedReactiveSystem.h"
 #include "game/battle/IBattleController.h"
 #include "game/battle/IProgressBattleController.h"
+#include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"

@@ -1,6 +1,6 @@
 #include "game/screens/battle/UiBattleActivateViewPresenter.h"
 
-#include "game/battle/IBallistaAddedReactiveSystem.h"
+#include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
 #include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcProduce.h"

@@ -7,9 +7,9 @@
 
 #include "game/screens/map/MapFixture.h"
 
-#include "game/battle/IBallistaAddedReactiveSystem.h"
 #include "game/battle/IBattleController.h"
 #include "game/battle/IProgressBattleController.h"
+#include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
 #include "game/battle/formations/SquadFormation.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcProduce.h"

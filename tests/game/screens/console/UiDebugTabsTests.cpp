@@ -11,6 +11,7 @@
 #include "game/screens/console/UiDebugSettingsView.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/reactive/Subject.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -73,6 +74,21 @@ class Ballista final : public game::IBallistaService {
 public:
     int resets = 0;
     void Reset() override { ++resets; }
+
+    int32_t BallistaLevel() const override { return 1; }
+    int32_t BallistaXpValue() const override { return 0; }
+    engine::Observable<game::OnXpUpdateData> OnXpUpdate() const override { return xp.AsObservable(); }
+    engine::Observable<int32_t> OnLevelUp() const override { return levelUp.AsObservable(); }
+    int32_t GetLevelByXp(int32_t &nextLevelBound) const override {
+        nextLevelBound = 0;
+        return 1;
+    }
+    int32_t GetDifferenceXp() const override { return 0; }
+    bool CanActivateBallista(game::GameEntity &) const override { return false; }
+
+private:
+    engine::Subject<game::OnXpUpdateData> xp;
+    engine::Subject<int32_t> levelUp;
 };
 
 class Chain final : public game::IMissionsController {
