@@ -317,7 +317,12 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
                   ITargetBuildingProvider, IBallistaService, ILocalizationProvider, engine::IPreferences,
                   engine::Scheduler, engine::TweenRunner>()
         .WithArgs(&engine::TweenRunner::Main());
-    BindSystem<OpenIslandAddedReactiveSystem, IExecuteSystem, IReactiveSystem>(scope);
+    scope.Bind<OpenIslandAddedReactiveSystem>()
+        .As<ISystem, IExecuteSystem, IReactiveSystem>()
+        .AsSelf()
+        .Lazy()
+        .WithDeps<GameContext, IDataLoadController, ICharactersController, IBuildingsController, INavMeshController,
+                  IGameDataController, Scope, ICollectedResourceController, SceneManager>();
     scope.Bind<CollectionZoneAddedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>()
         .AsSelf()

@@ -8,6 +8,7 @@
 #include "game/core/ecs/GameContext.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/level/INavMeshController.h"
+#include "game/core/level/SceneInventory.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LevelVo.h"
 #include "game/core/scenes/IDataLoadController.h"
@@ -27,13 +28,14 @@
 #include <type_traits>
 
 namespace game {
+
+using SceneInventory::ActiveSideObjects;
+using SceneInventory::GuidOf;
+using SceneInventory::IsListed;
+
 namespace {
 
 constexpr const char *kOwner = "SceneResourceController";
-
-template <class T> bool IsListed(const std::vector<engine::ObjectRef<T>> &list, const T *item) {
-    return std::any_of(list.begin(), list.end(), [item](const engine::ObjectRef<T> &entry) { return entry == item; });
-}
 
 // Adds the active objects the list lacks, then moves the entries whose
 // object is no longer active in the hierarchy (or is gone) into `hidden`.
@@ -51,23 +53,6 @@ void SyncWithScene(std::vector<engine::ObjectRef<T>> &listed, std::vector<engine
     }
     std::erase_if(listed,
                   [](const engine::ObjectRef<T> &entry) { return !entry || !entry->GameObject().ActiveInHierarchy(); });
-}
-
-// Views are not scene components; their carriers answer for them.
-template <class T> std::vector<T *> ActiveSideObjects(const engine::SceneManager &scenes) {
-    std::vector<T *> found;
-    for (ISceneSide<T> *side : scenes.FindObjectsOfType<ISceneSide<T>>()) {
-        if (T *object = side->SceneSideOf())
-            found.push_back(object);
-    }
-    return found;
-}
-
-// A building's saved-record key; before injection the view has not read it yet.
-std::string GuidOf(const BuildingView &building) {
-    if (!building.guid.empty() || building.GameObject() == nullptr)
-        return building.guid;
-    return building.GameObject()->MapGuid().value_or(std::string());
 }
 
 } // namespace
@@ -147,18 +132,12 @@ void SceneResourceController::PrepareBuildings(SceneLoadedDto &sceneData) {
 }
 
 bool SceneResourceController::IsDestroyedBuilding(const BuildingView &building) const {
-    const std::shared_ptr<GameDataVo> gameData = _gameDataController.CurrentGameData();
-    if (!gameData || !gameData->LevelVo || !gameData->LevelVo->BuildingVo)
-        return false;
-    const auto *saved = gameData->LevelVo->BuildingVo->Find(GuidOf(building));
-    return saved != nullptr && *saved != nullptr && (*saved)->IsDestroy;
+    const BuildingVo *saved = SceneInventory::SavedBuilding(_gameDataController, building);
+    return saved != nullptr && saved->IsDestroy;
 }
 
 void SceneResourceController::InjectBuilding(BuildingView &building) {
-    // Through the building's registered class: the view's own code lives in the buildings module.
-    const engine::InjectResult result = engine::Injectors::Shared().Inject<engine::Object>(_diContainer, building);
-    if (result == engine::InjectResult::Unknown)
-        engine::Log::ErrorF(kOwner, "building {0} has no injector", GuidOf(building));
+    SceneInventory::InjectBuilding(_diContainer, building, kOwner);
 }
 
 void SceneResourceController::RestoreState(BuildingView &building) {
@@ -167,12 +146,8 @@ void SceneResourceController::RestoreState(BuildingView &building) {
         engine::Log::ErrorF(kOwner, "building {0} has no entity after injection and is not restored", GuidOf(building));
         return;
     }
-    const std::shared_ptr<GameDataVo> gameData = _gameDataController.CurrentGameData();
-    if (gameData && gameData->LevelVo && gameData->LevelVo->BuildingVo) {
-        const auto *saved = gameData->LevelVo->BuildingVo->Find(GuidOf(building));
-        if (saved != nullptr && *saved != nullptr)
-            _buildingsController.RestoreState(*entity, **saved);
-    }
+    if (const BuildingVo *saved = SceneInventory::SavedBuilding(_gameDataController, building))
+        _buildingsController.RestoreState(*entity, *saved);
     _buildingsController.RestoreBuildingProgressData(*entity);
 }
 
