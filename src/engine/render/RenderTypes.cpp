@@ -6,6 +6,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SplineMesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SplineMorph.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Sprite.h"
 
@@ -44,6 +45,7 @@ void RegisterRenderTypes(TypeRegistry &registry) {
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size);
     SplineMesh::RegisterType(registry);
+    SplineMorph::RegisterType(registry);
 }
 
 } // namespace engine
