@@ -5,6 +5,7 @@
 #include "BattleFlowDoubles.h"
 
 #include "game/config/currencies/RecordingCurrencyController.h"
+#include "game/guidance/missions/NullMissionDeps.h"
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/upgrades/ICameraHighlightController.h"
@@ -476,28 +477,6 @@ std::shared_ptr<game::UpgradeSequenceDto> Upgrade(game::EUpgradeSequenceType typ
     return upgrade;
 }
 
-// A running mission needs markers, camera visits and currencies; the flow
-// reads only its row.
-class NoMarkers final : public game::ITargetIndicatorsController {
-public:
-    game::TargetIndicatorView *CreateIndicator(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
-        return nullptr;
-    }
-};
-
-class NoCameraVisits final : public game::ICameraHighlightController {
-public:
-    int32_t BuildingsQueueCount() const override { return 0; }
-    bool HasMoveProcess() const override { return false; }
-    void AddInQueue(game::BuildingView &, ArrivalAction, std::function<void()>) override {}
-    void MoveCameraToMainPlayer(std::function<void()>) override {}
-    engine::Tween MoveCameraToTarget(engine::Transform &, std::function<void()>) override { return {}; }
-    void SpawnVfxUpgradeAvailable(game::GameEntity &) override {}
-    void InputPlayerBlocked(bool) override {}
-};
-
 class MissionAnalytics : public BattleControllerTest {
 protected:
     MissionAnalytics() {
@@ -521,8 +500,8 @@ protected:
     game::BuildingData castle;
     game::BuildingData barracks;
     game::GameContext context;
-    NoMarkers markers;
-    NoCameraVisits cameraVisits;
+    missions_test::NoMarkers markers;
+    missions_test::NoCameraVisits cameraVisits;
     currency_test::RecordingCurrencyController currencies;
     game::Mission mission{markers, cameraVisits, currencies, nullptr};
 };
