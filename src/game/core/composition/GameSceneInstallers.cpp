@@ -322,7 +322,7 @@ void GameSceneInstallers::BindSystems(Scope &scope) {
         .AsSelf()
         .Lazy()
         .WithDeps<GameContext, IDataLoadController, ICharactersController, IBuildingsController, INavMeshController,
-                  IGameDataController, Scope, ICollectedResourceController, SceneManager>();
+                  IGameDataController, Scope, ICollectedResourceController, engine::SceneManager>();
     scope.Bind<CollectionZoneAddedReactiveSystem>()
         .As<ISystem, IExecuteSystem, IReactiveSystem, ICollectionZoneAddedReactiveSystem>()
         .AsSelf()
