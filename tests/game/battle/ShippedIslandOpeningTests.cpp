@@ -20,11 +20,14 @@
 #include "game/core/scenes/SceneLoadedDto.h"
 #include "game/core/signals/LevelSignals.h"
 #include "game/monetisation/RwChestPlacement.h"
+#include "game/screens/support/ScreenShot.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/signals/SignalBus.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,37 @@ TEST_F(ShippedIslandOpening, AnIslandWhoseGuardsAreSavedAsFallenEndsTheBattleWhe
     EXPECT_EQ(wins, 1) << "nothing hostile is left once it opens";
     EXPECT_EQ(Find("Guard_C"), nullptr) << "a guard saved as fallen is removed";
     EXPECT_TRUE(ZoneShown(Find("Castle_Island")));
+    ExpectNoError();
+}
+
+// The clouds' white, against the sand and stone the opening uncovers.
+bool IsCloudWhite(screens_test::ShotRgb c) {
+    return c.r > 225 && c.g > 225 && c.b > 225;
+}
+
+TEST_F(ShippedIslandOpening, TheCloudsOverTheClosedIslandGoWhenItOpens) {
+    std::string error;
+    if (!screens_test::ScreenShot::Available(error))
+        GTEST_SKIP() << "no offscreen window: " << error;
+    // The leader stands by the gate, where the camera frames the island.
+    game::CharacterView *leader = Characters().PlayerMain();
+    ASSERT_NE(leader, nullptr);
+    leader->GetTransform().SetPosition(glm::vec3(9.0f, 0.0f, 2.0f));
+    RunFrames(120); // the camera follows
+    engine::Camera *camera = engine::Camera::Main(*services.scenes);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 probe(camera->WorldToScreenPoint(Find("Island_Clouds")->GetTransform().Position()));
+    engine::UiEventSystem events(*services.scenes);
+
+    screens_test::ShotFrame closed =
+        screens_test::ScreenShot::Take("island_3_closed", *services.scenes, events, *services.content);
+    ASSERT_GT(closed.width, 0);
+    EXPECT_TRUE(IsCloudWhite(closed.At(probe)))
+        << screens_test::Describe(closed.At(probe)) << " at " << probe.x << ", " << probe.y;
+    FellTheGate();
+    screens_test::ShotFrame opened =
+        screens_test::ScreenShot::Take("island_3_opened", *services.scenes, events, *services.content);
+    EXPECT_FALSE(IsCloudWhite(opened.At(probe))) << screens_test::Describe(opened.At(probe));
     ExpectNoError();
 }
 
