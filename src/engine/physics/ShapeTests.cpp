@@ -57,6 +57,20 @@ float PointBoxDistanceSq(glm::vec3 local, glm::vec3 half) {
     return glm::dot(outside, outside);
 }
 
+// Whether the segment stays farther than `radius` from the box on one of the
+// box's axes. The margin covers the rounding of points sampled along it.
+bool IsClearOfBox(glm::vec3 la, glm::vec3 lb, glm::vec3 half, float radius) {
+    for (int i = 0; i < 3; ++i) {
+        const float lo = std::min(la[i], lb[i]);
+        const float hi = std::max(la[i], lb[i]);
+        const float margin = 1e-3f * (1.0f + std::abs(radius) + half[i] + std::max(std::abs(lo), std::abs(hi)));
+        const float reach = half[i] + std::abs(radius) + margin;
+        if (lo > reach || hi < -reach)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool Aabb::Overlaps(const Aabb &other) const {
@@ -83,6 +97,16 @@ bool Overlap(const WorldCapsule &a, const WorldCapsule &b) {
 bool Overlap(const WorldCapsule &capsule, const WorldBox &box) {
     glm::vec3 la = ToLocal(box, capsule.a);
     glm::vec3 lb = ToLocal(box, capsule.b);
+    const float reachSq = capsule.radius * capsule.radius;
+    // Cases the search below would only confirm, answered without it.
+    const float atA = PointBoxDistanceSq(la, box.half);
+    const float atB = PointBoxDistanceSq(lb, box.half);
+    if (la == lb)
+        return atA <= reachSq;
+    if (std::isfinite(atA + atB) && (atA <= reachSq || atB <= reachSq))
+        return true;
+    if (IsClearOfBox(la, lb, box.half, capsule.radius))
+        return false;
     // The distance to a convex set along a segment is convex: a ternary search finds its minimum.
     float lo = 0.0f;
     float hi = 1.0f;
@@ -98,9 +122,8 @@ bool Overlap(const WorldCapsule &capsule, const WorldBox &box) {
         }
     }
     float t = (lo + hi) * 0.5f;
-    float best = std::min({PointBoxDistanceSq(la + (lb - la) * t, box.half), PointBoxDistanceSq(la, box.half),
-                           PointBoxDistanceSq(lb, box.half)});
-    return best <= capsule.radius * capsule.radius;
+    float best = std::min({PointBoxDistanceSq(la + (lb - la) * t, box.half), atA, atB});
+    return best <= reachSq;
 }
 
 bool Overlap(const WorldBox &a, const WorldBox &b) {

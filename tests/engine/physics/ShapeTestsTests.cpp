@@ -49,6 +49,26 @@ TEST(ShapeTests, OverlapTable) {
              return Overlap(WorldCapsule{{-3, 0, 0}, {3, 0, 0}, 0.1f}, WorldBox{});
          },
          true},
+        {"capsule along a face within its radius",
+         [] {
+             return Overlap(WorldCapsule{{-3, 0.7f, 0}, {3, 0.7f, 0}, 0.3f}, WorldBox{});
+         },
+         true},
+        {"capsule along a face beyond its radius",
+         [] {
+             return Overlap(WorldCapsule{{-3, 0.85f, 0}, {3, 0.85f, 0}, 0.3f}, WorldBox{});
+         },
+         false},
+        {"capsule ending inside the box",
+         [] {
+             return Overlap(WorldCapsule{{0.2f, 0, 0}, {5, 0, 0}, 0.1f}, WorldBox{});
+         },
+         true},
+        {"capsule across a rotated box's edge within its radius",
+         [] {
+             return Overlap(WorldCapsule{{1.6f, -3, 0}, {1.6f, 3, 0}, 0.3f}, RotatedBox({0, 0, 0}, {1, 1, 1}, 45.0f));
+         },
+         true},
         {"sphere at rotated box corner gap",
          [] {
              return Overlap(WorldCapsule{{1.1f, 0, 1.1f}, {1.1f, 0, 1.1f}, 0.3f},
