@@ -25,7 +25,6 @@
 #include "game/monetisation/IAdController.h"
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
-#include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
@@ -54,6 +53,7 @@
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiButtonsUpgradeViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
 #include "game/ui_framework/IModalWindowController.h"
@@ -213,8 +213,9 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
                                  IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
         joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();
-    BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
-        scope, uiButtonsUpgradeView, canvas);
+    if (auto buttons = BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
+            scope, uiButtonsUpgradeView, canvas))
+        buttons->WithDeps<ICurrencyController, IAdController, IUpgradeProvider>();
     if (auto barracks =
             BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
                 scope, uiBarracksUpgradeView, canvas))

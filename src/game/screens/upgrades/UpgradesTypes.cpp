@@ -1,6 +1,7 @@
 #include "game/screens/upgrades/UpgradesTypes.h"
 
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
+#include "game/screens/upgrades/UiButtonsUpgradeView.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     UiGradeItemView::RegisterType(registry);
     CollectionGradeItems::RegisterType(registry);
     UiBarracksUpgradeView::RegisterType(registry);
+    UiButtonsUpgradeView::RegisterType(registry);
 }
 
 } // namespace game

@@ -14,7 +14,6 @@
 #include "game/core/composition/LevelScopeTypes.h"
 #include "game/core/scenes/GameSceneConfig.h"
 #include "game/guidance/missions/IndicatorRenderer.h"
-#include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiLevelUpView.h"
@@ -42,6 +41,7 @@
 #include "game/screens/settings/UiSettingsOpenView.h"
 #include "game/screens/settings/UiSettingsView.h"
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
+#include "game/screens/upgrades/UiButtonsUpgradeView.h"
 
 #include "sdk/vexolt/VexoltGameConfig.h"
 

@@ -90,7 +90,6 @@
 #include "game/monetisation/RwUiOfferProvider.h"
 #include "game/monetisation/ShopController.h"
 #include "game/monetisation/VexoltAdController.h"
-#include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
@@ -120,6 +119,7 @@
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiButtonsUpgradeViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/WindowsController.h"
 
