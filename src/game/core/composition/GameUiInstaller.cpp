@@ -3,6 +3,8 @@
 #include "game/battle/IBattleController.h"
 #include "game/battle/IProgressBattleController.h"
 #include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
+#include "game/buildings/upgrades/ICameraHighlightController.h"
+#include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
@@ -15,6 +17,7 @@
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/providers/IUpgradeProvider.h"
+#include "game/core/scenes/IGameDataController.h"
 #include "game/core/scenes/IGameDataLoadController.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
@@ -27,7 +30,6 @@
 #include "game/monetisation/IPurchaseController.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
-#include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/battle/UiBallistaViewPresenter.h"
@@ -54,6 +56,7 @@
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
 #include "game/screens/upgrades/UiButtonsUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiLevelUpViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
 #include "game/ui_framework/IModalWindowController.h"
@@ -240,7 +243,9 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
                       engine::Optional<IUiCharactersIndicatorViewPresenter>, ICameraProvider, ISceneController,
                       engine::Optional<IInputProvider>, GameConfig, ICurrencyController,
                       engine::Optional<IUiPlayerResourcesViewPresenter>>();
-    BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas);
+    if (auto levelUp = BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas))
+        levelUp->WithDeps<GameConfig, ISceneController, IBuildingsProvider, IGameDataController, IUpgradeProvider,
+                          IBuildTriggerZoneAddedReactiveSystem, ICameraHighlightController>();
     BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
     BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
                                                                               canvas);

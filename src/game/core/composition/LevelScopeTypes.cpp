@@ -17,7 +17,6 @@
 #include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
-#include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/UiTownHallUpgradeView.h"
@@ -62,7 +61,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     UiBallistaLevelView::RegisterType(registry);
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
-    registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
     registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
     registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
 }

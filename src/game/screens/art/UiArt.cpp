@@ -349,12 +349,17 @@ SpriteImage ArrowUp() {
     return c.Finish();
 }
 
-SpriteImage Castle() {
-    Canvas c("Castle", 128, 128);
+// Walls with battlements, a keep and a gate, on a 128 square.
+Shape CastleShape() {
     Shape walls = Union(RoundBox({64, 84}, {44, 30}, 2), RoundBox({64, 52}, {18, 30}, 2));
     for (float x : {26.0f, 46.0f, 64.0f, 82.0f, 102.0f})
         walls = Union(walls, RoundBox({x, x == 64.0f ? 18.0f : 50.0f}, {6, 8}, 1));
-    c.Fill(Subtract(walls, Union(Circle({64, 94}, 12), RoundBox({64, 106}, {12, 10}, 0))), kWhite);
+    return Subtract(walls, Union(Circle({64, 94}, 12), RoundBox({64, 106}, {12, 10}, 0)));
+}
+
+SpriteImage Castle() {
+    Canvas c("Castle", 128, 128);
+    c.Fill(CastleShape(), kWhite);
     return c.Finish();
 }
 
@@ -740,6 +745,11 @@ std::vector<SpriteImage> OfferChestMissionIcons() {
     }));
     all.push_back(Badge("mission_level", Paint{0.62f, 0.3f, 0.78f, 1.0f}, [](Canvas &c) {
         c.Fill(Grow(Polygon(StarPoints({64, 62}, 30, 13, 5)), 2), kWhite);
+    }));
+    all.push_back(Badge("level_up", Rgb(palette::HeaderBlue), [](Canvas &c) {
+        // The castle shrunk into the shield.
+        const Shape castle = CastleShape();
+        c.Fill([castle](Vec p) { return castle(Vec{64, 60} + (p - Vec{64, 60}) * (1.0f / 0.6f)) * 0.6f; }, kWhite);
     }));
     return all;
 }

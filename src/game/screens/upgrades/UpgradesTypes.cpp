@@ -2,6 +2,7 @@
 
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
 #include "game/screens/upgrades/UiButtonsUpgradeView.h"
+#include "game/screens/upgrades/UiLevelUpView.h"
 
 namespace game {
 
@@ -11,6 +12,11 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     CollectionGradeItems::RegisterType(registry);
     UiBarracksUpgradeView::RegisterType(registry);
     UiButtonsUpgradeView::RegisterType(registry);
+    UiLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
+    CollectionLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
+    UiLevelUpUpgradeItem::RegisterType(registry);
+    CollectionLevelUpUpgradeItem::RegisterType(registry);
+    UiLevelUpView::RegisterType(registry);
 }
 
 } // namespace game

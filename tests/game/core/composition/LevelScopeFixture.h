@@ -16,7 +16,6 @@
 #include "game/guidance/missions/IndicatorRenderer.h"
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
-#include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/battle/UiBallistaView.h"
@@ -42,6 +41,7 @@
 #include "game/screens/settings/UiSettingsView.h"
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
 #include "game/screens/upgrades/UiButtonsUpgradeView.h"
+#include "game/screens/upgrades/UiLevelUpView.h"
 
 #include "sdk/vexolt/VexoltGameConfig.h"
 

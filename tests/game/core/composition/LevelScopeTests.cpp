@@ -92,7 +92,6 @@
 #include "game/monetisation/VexoltAdController.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
-#include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/battle/UiBallistaViewPresenter.h"
@@ -120,6 +119,7 @@
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
 #include "game/screens/upgrades/UiButtonsUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiLevelUpViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/WindowsController.h"
 
