@@ -3,7 +3,9 @@
 #include "game/battle/IBattleController.h"
 #include "game/battle/IProgressBattleController.h"
 #include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
+#include "game/buildings/upgrades/IBuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/upgrades/ICameraHighlightController.h"
+#include "game/buildings/upgrades/IUpgradeSequenceController.h"
 #include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/registry/ICharactersController.h"
@@ -28,7 +30,7 @@
 #include "game/monetisation/IAdController.h"
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
-#include "game/screens/UiCharUpgradeViewPresenter.h"
+#include "game/monetisation/IRwUiOfferProvider.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
@@ -56,6 +58,7 @@
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
 #include "game/screens/upgrades/UiButtonsUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiCharUpgradeViewPresenter.h"
 #include "game/screens/upgrades/UiLevelUpViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
@@ -212,7 +215,9 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         panel->WithDeps<engine::Optional<UiSettingsViewPresenter>, GameConfig, engine::Scheduler>();
     if (auto hints = BindPair<UiHintsView, UiHintsViewPresenter>(scope, uiHintsView, canvas))
         hints->WithDeps<engine::Optional<UiSettings>, engine::Optional<engine::Scheduler>>();
-    BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
+    if (auto leader = BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas))
+        leader->WithDeps<GameConfig, IAdController, IBuildingCharacterUpgradeAddedReactiveSystem, ICharactersController,
+                         IUpgradeSequenceController, ICurrencyController, IRwUiOfferProvider, engine::IPreferences>();
     if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
                                  IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
         joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();

@@ -15,7 +15,6 @@
 #include "game/guidance/missions/TargetIndicatorUnlockView.h"
 #include "game/guidance/missions/TargetIndicatorView.h"
 #include "game/screens/UiBallistaLevelView.h"
-#include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
@@ -56,7 +55,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<IndicatorRenderer>("IndicatorRenderer").Base<engine::ScreenEdgeIndicatorRenderer>();
     RegisterFormationTypes(registry);
     OcTradeTent::RegisterType(registry);
-    registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
     registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     UiBallistaLevelView::RegisterType(registry);

@@ -2,6 +2,7 @@
 
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
 #include "game/screens/upgrades/UiButtonsUpgradeView.h"
+#include "game/screens/upgrades/UiCharUpgradeView.h"
 #include "game/screens/upgrades/UiLevelUpView.h"
 
 namespace game {
@@ -12,6 +13,9 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     CollectionGradeItems::RegisterType(registry);
     UiBarracksUpgradeView::RegisterType(registry);
     UiButtonsUpgradeView::RegisterType(registry);
+    UiCharUpgradeItemView::RegisterType(registry);
+    CollectionCharUpgradeItem::RegisterType(registry);
+    UiCharUpgradeView::RegisterType(registry);
     UiLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
     CollectionLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
     UiLevelUpUpgradeItem::RegisterType(registry);
