@@ -3,6 +3,7 @@
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
 #include "game/screens/upgrades/UiButtonsUpgradeView.h"
 #include "game/screens/upgrades/UiCharUpgradeView.h"
+#include "game/screens/upgrades/UiItemSellView.h"
 #include "game/screens/upgrades/UiLevelUpView.h"
 
 namespace game {
@@ -16,6 +17,9 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     UiCharUpgradeItemView::RegisterType(registry);
     CollectionCharUpgradeItem::RegisterType(registry);
     UiCharUpgradeView::RegisterType(registry);
+    UiItemSellItemView::RegisterType(registry);
+    CollectionUiItemSellItem::RegisterType(registry);
+    UiItemSellView::RegisterType(registry);
     UiLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
     CollectionLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
     UiLevelUpUpgradeItem::RegisterType(registry);
