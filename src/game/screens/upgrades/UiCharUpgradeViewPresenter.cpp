@@ -17,6 +17,7 @@
 #include "game/screens/common/ButtonRewardSmart.h"
 #include "game/screens/common/EUiOfferAction.h"
 #include "game/screens/common/UiCurrencyView.h"
+#include "game/screens/upgrades/ZonePanel.h"
 #include "game/ui_framework/ExtensionsUi.h"
 
 #include "engine/kernel/Log.h"
@@ -71,18 +72,8 @@ void UiCharUpgradeViewPresenter::Initialize() {
     if (view == nullptr)
         return;
     view->GameObject().SetActive(false);
-    Disposables.Add(_zoneSystem.OnActivateZone().Subscribe([this](GameEntity *) {
-        View()->ShowAnimation(this, {});
-        Open(false);
-    }));
-    Disposables.Add(_zoneSystem.OnDeactivateZone().Subscribe([this](GameEntity *) {
-        if (View()->IsShow())
-            View()->HideAnimation(this, {});
-    }));
-    for (const auto *close : {&view->buttonClose, &view->buttonCloseBack}) {
-        if (engine::Button *button = close->Get())
-            Disposables.Add(button->OnClick().Subscribe([this] { View()->HideAnimation(this, {}); }));
-    }
+    FollowZone(*this, *view, Disposables, _zoneSystem.OnActivateZone(), _zoneSystem.OnDeactivateZone(),
+               {&view->buttonClose, &view->buttonCloseBack}, [this](GameEntity *) { Open(false); });
     Disposables.Add(_currencyController.OnCurrencyChange().Subscribe([this](const std::string &) {
         if (View()->IsShow())
             Open(true);

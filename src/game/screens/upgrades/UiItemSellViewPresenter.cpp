@@ -6,6 +6,7 @@
 #include "game/core/ecs/ObjectComponents.h"
 #include "game/economy/production/IResourceExchangerAddedReactiveSystem.h"
 #include "game/screens/common/UiCurrencyView.h"
+#include "game/screens/upgrades/ZonePanel.h"
 #include "game/ui_framework/ExtensionsUi.h"
 
 #include "engine/kernel/Log.h"
@@ -52,19 +53,11 @@ void UiItemSellViewPresenter::Initialize() {
     if (view == nullptr)
         return;
     view->GameObject().SetActive(false);
-    Disposables.Add(_exchangerSystem.OnActivateZone().Subscribe([this](GameEntity *entity) {
-        View()->ShowAnimation(this, {});
-        if (entity != nullptr)
-            Open(*entity);
-    }));
-    Disposables.Add(_exchangerSystem.OnDeactivateZone().Subscribe([this](GameEntity *) {
-        if (View()->IsShow())
-            View()->HideAnimation(this, {});
-    }));
-    for (const auto *close : {&view->buttonClose, &view->buttonCloseBack}) {
-        if (engine::Button *button = close->Get())
-            Disposables.Add(button->OnClick().Subscribe([this] { View()->HideAnimation(this, {}); }));
-    }
+    FollowZone(*this, *view, Disposables, _exchangerSystem.OnActivateZone(), _exchangerSystem.OnDeactivateZone(),
+               {&view->buttonClose, &view->buttonCloseBack}, [this](GameEntity *entity) {
+                   if (entity != nullptr)
+                       Open(*entity);
+               });
     Disposables.Add(_currencyController.OnCurrencyChange().Subscribe([this](const std::string &) {
         CollectionUiItemSellItem *rows = View()->collectionUiItemSellItems.Get();
         if (!View()->IsShow() || _lastEntity.Get() == nullptr || rows == nullptr)
