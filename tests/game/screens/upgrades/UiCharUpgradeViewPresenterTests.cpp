@@ -4,6 +4,7 @@
 // and the offer counting, the close interstitial and a missing record.
 
 #include "game/screens/hud/HudFixture.h"
+#include "game/screens/upgrades/UpgradePanelFakes.h"
 
 #include "game/buildings/upgrades/IBuildingCharacterUpgradeAddedReactiveSystem.h"
 #include "game/buildings/upgrades/UpgradeSequence.h"
@@ -41,61 +42,6 @@
 
 namespace upgrades_test {
 namespace {
-
-// Balances by currency id; every change is announced as the service does.
-class Wallet final : public currency_test::RecordingCurrencyController {
-public:
-    std::map<std::string, int32_t> balance;
-    int32_t tickets = 0;
-    engine::Subject<std::string> changed;
-    std::vector<std::string> *journal = nullptr;
-    game::GameConfig *config = nullptr; // the shipped currencies, by id
-
-    const game::CurrencyData *GetCurrencyDataById(const std::string &id) const override {
-        return config->CurrencyData().at(id);
-    }
-    engine::Observable<std::string> OnCurrencyChange() const override { return changed.AsObservable(); }
-    bool HasCurrency(const CurrencyAmount &amount) const override {
-        auto found = balance.find(amount.Currency()->Id());
-        return found != balance.end() && found->second >= amount.Amount();
-    }
-    bool HasTickets() const override { return tickets > 0; }
-    int32_t GetTicketCurrencyAmount() const override { return tickets; }
-    void SpendCurrency(const CurrencyAmountPtr &amount, bool) override {
-        journal->push_back("spend " + amount->ToString());
-        Change(amount->Currency()->Id(), -amount->Amount());
-    }
-    void AddCurrency(const CurrencyAmountPtr &amount, bool, bool, bool) override {
-        journal->push_back("add " + amount->ToString());
-        Change(amount->Currency()->Id(), amount->Amount());
-    }
-    void Change(const std::string &id, int32_t by) {
-        balance[id] += by;
-        changed.OnNext(id);
-    }
-};
-
-class Zone final : public game::IBuildingCharacterUpgradeAddedReactiveSystem {
-public:
-    engine::Subject<game::GameEntity *> activate, deactivate;
-    engine::Observable<game::GameEntity *> OnActivateZone() const override { return activate.AsObservable(); }
-    engine::Observable<game::GameEntity *> OnDeactivateZone() const override { return deactivate.AsObservable(); }
-};
-
-class Leader final : public game::NullCharactersController {
-public:
-    game::CharacterView *leader = nullptr;
-    game::CharacterView *PlayerMain() const override { return leader; }
-};
-
-// The player-level scaling doubles the base amount.
-class DoublingOffers final : public game::IRwUiOfferProvider {
-public:
-    game::UiOfferDataChest GetUiOfferDataChest() override { return {}; }
-    int32_t GetSmartRewardAmountByPlayerLevel(float value, const std::string &) override {
-        return static_cast<int32_t>(value) * 2;
-    }
-};
 
 class CharPanel : public screens_test::HudFixture, public ::testing::Test {
 protected:
@@ -165,8 +111,8 @@ protected:
         return game::AnalyticsCounters::GetAdShowCount(preferences, "ad_rewarded_upgrades_addgold");
     }
 
-    Wallet wallet;
-    Zone zone;
+    BalanceWallet wallet;
+    ZoneStreams<game::IBuildingCharacterUpgradeAddedReactiveSystem> zone;
     Leader leader;
     game::NullBuildingsProvider buildings;
     game::UpgradeSequenceController sequences{bus, buildings, services.resources.get(), &wallet};
@@ -214,7 +160,7 @@ TEST_F(CharPanel, GoldArrivingEnablesARowAndBuyingSpendsRaisesAndRefreshes) {
     const std::string price = speed.price->ToString();
     journal.clear();
     speed.buttonUpgrade->Click();
-    EXPECT_EQ(journal.front(), "spend " + price);
+    EXPECT_EQ(journal.front(), "spend " + price + " with sound");
     EXPECT_EQ(Count("custom_ctr show @Gold_ad_rewarded_upgrades_addgold"), 0) << "a balance change never counts";
     EXPECT_EQ(Record(game::EUpgradeSequenceType::Speed).Level, 1);
     EXPECT_EQ(speed.textLevelNumber->GetText(), "2");

@@ -4,6 +4,7 @@
 // currency is unknown.
 
 #include "game/screens/hud/HudFixture.h"
+#include "game/screens/upgrades/UpgradePanelFakes.h"
 
 #include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/RecordingCurrencyController.h"
@@ -29,43 +30,6 @@
 
 namespace upgrades_test {
 namespace {
-
-// Balances by id over the shipped currencies; each change announced.
-class MarketWallet final : public currency_test::RecordingCurrencyController {
-public:
-    std::map<std::string, int32_t> balance;
-    engine::Subject<std::string> changed;
-    std::vector<std::string> *journal = nullptr;
-    game::GameConfig *config = nullptr;
-
-    const game::CurrencyData *GetCurrencyDataById(const std::string &id) const override {
-        return config->CurrencyData().contains(id) ? config->CurrencyData().at(id) : nullptr;
-    }
-    engine::Observable<std::string> OnCurrencyChange() const override { return changed.AsObservable(); }
-    int32_t GetAmount(const std::string &id) const override {
-        auto found = balance.find(id);
-        return found != balance.end() ? found->second : 0;
-    }
-    void SpendCurrency(const CurrencyAmountPtr &amount, bool playSound) override {
-        journal->push_back("spend " + amount->ToString() + (playSound ? " with sound" : ""));
-        Change(amount->Currency()->Id(), -amount->Amount());
-    }
-    void AddCurrency(const CurrencyAmountPtr &amount, bool playSound, bool skipConverted, bool skipAnalytics) override {
-        journal->push_back("add " + amount->ToString() + (playSound && !skipConverted && !skipAnalytics ? "" : " odd"));
-        Change(amount->Currency()->Id(), amount->Amount());
-    }
-    void Change(const std::string &id, int32_t by) {
-        balance[id] += by;
-        changed.OnNext(id);
-    }
-};
-
-class MarketZone final : public game::IResourceExchangerAddedReactiveSystem {
-public:
-    engine::Subject<game::GameEntity *> activate, deactivate;
-    engine::Observable<game::GameEntity *> OnActivateZone() const override { return activate.AsObservable(); }
-    engine::Observable<game::GameEntity *> OnDeactivateZone() const override { return deactivate.AsObservable(); }
-};
 
 class MarketPanel : public screens_test::HudFixture, public ::testing::Test {
 protected:
@@ -94,8 +58,8 @@ protected:
     game::UiItemSellItemView &Row(size_t index) const { return *view->collectionUiItemSellItems->GetItems().at(index); }
 
     game::GameContext context;
-    MarketWallet wallet;
-    MarketZone zone;
+    BalanceWallet wallet;
+    ZoneStreams<game::IResourceExchangerAddedReactiveSystem> zone;
     game::UiItemSellView *view = nullptr;
     game::UiItemSellViewPresenter *panel = nullptr;
     std::vector<std::string> journal;
