@@ -15,7 +15,7 @@ namespace {
 // through the graph, which calls SetHealth and, once the health is gone,
 // marks the death and calls Death. Its Alive state runs the Patrol sub-tree.
 std::string ReadSample(const std::string &name) {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "content" / "Behaviours" / name);
+    std::ifstream in(std::filesystem::path(CASTLE_TEST_SOURCE_DIR) / "content" / "Behaviours" / name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

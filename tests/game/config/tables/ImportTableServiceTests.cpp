@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPages = fs::path(__FILE__).parent_path() / "fixtures" / "levels_pages";
+const fs::path kPages = fs::path(CASTLE_TEST_SOURCE_DIR) / "tables" / "fixtures" / "levels_pages";
 const std::string kAsset = R"({"type": "LevelsConfig", "fields": {"documentID": "levels-sheet"}})";
 
 std::string ReadFile(const fs::path &path) {

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPages = fs::path(__FILE__).parent_path() / "fixtures" / "levels_pages";
+const fs::path kPages = fs::path(CASTLE_TEST_SOURCE_DIR) / "tables" / "fixtures" / "levels_pages";
 
 std::string ReadFile(const fs::path &path) {
     std::ifstream file(path, std::ios::binary);
@@ -99,7 +99,7 @@ TEST_F(ImportTableToolTest, PageThatIsNotUtf8IsStoredWithReplacementCharacters) 
 // The buildings table writes into the definitions: the tool reads them from
 // the content folder and stores the table's rows in its asset file.
 TEST_F(ImportTableToolTest, BuildingsTableWritesDefinitionTextsAndKeepsItsRowsInTheAsset) {
-    const fs::path buildingPages = fs::path(__FILE__).parent_path() / "fixtures" / "buildings_pages";
+    const fs::path buildingPages = fs::path(CASTLE_TEST_SOURCE_DIR) / "tables" / "fixtures" / "buildings_pages";
     fs::create_directories(content / "Game/Currency");
     fs::create_directories(content / "Game/Buildings");
     for (const char *currency : {"Wood", "Xp"}) {
