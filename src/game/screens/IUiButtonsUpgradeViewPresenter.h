@@ -1,6 +1,5 @@
 #pragma once
-// Placeholder: the upgrade panel of production buildings, as the upgrade zones drive it. The screens
-// subsystem fills it in.
+// The upgrade panel of production buildings, as the upgrade zones drive it.
 
 namespace game {
 
@@ -10,7 +9,7 @@ class IUiButtonsUpgradeViewPresenter {
 public:
     virtual ~IUiButtonsUpgradeViewPresenter() = default;
 
-    virtual void Open(GameEntity &entity, bool hasUpgradeBefore) = 0;
+    virtual void Open(GameEntity &entity, bool hasUpgradeBeforeOpen) = 0;
     virtual void Close() = 0;
 };
 

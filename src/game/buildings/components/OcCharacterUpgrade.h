@@ -3,7 +3,7 @@
 
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/core/ecs/ObjectComponent.h"
-#include "game/screens/UiCharUpgradeView.h"
+#include "game/screens/upgrades/UiCharUpgradeView.h"
 
 #include "engine/scene/ObjectRef.h"
 

@@ -3,6 +3,10 @@
 #include "game/battle/IBattleController.h"
 #include "game/battle/IProgressBattleController.h"
 #include "game/battle/ballista/IBallistaAddedReactiveSystem.h"
+#include "game/buildings/upgrades/IBuildingCharacterUpgradeAddedReactiveSystem.h"
+#include "game/buildings/upgrades/ICameraHighlightController.h"
+#include "game/buildings/upgrades/IUpgradeSequenceController.h"
+#include "game/buildings/zones/IBuildTriggerZoneAddedReactiveSystem.h"
 #include "game/buildings/zones/IInputProvider.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/currencies/ICurrencyController.h"
@@ -15,6 +19,7 @@
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/providers/IUpgradeProvider.h"
+#include "game/core/scenes/IGameDataController.h"
 #include "game/core/scenes/IGameDataLoadController.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
@@ -25,10 +30,8 @@
 #include "game/monetisation/IAdController.h"
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
-#include "game/screens/UiButtonsUpgradeViewPresenter.h"
-#include "game/screens/UiCharUpgradeViewPresenter.h"
+#include "game/monetisation/IRwUiOfferProvider.h"
 #include "game/screens/UiChestRewardPresenter.h"
-#include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/battle/UiBallistaViewPresenter.h"
@@ -54,6 +57,9 @@
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiButtonsUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiCharUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiLevelUpViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
 #include "game/ui_framework/IModalWindowController.h"
@@ -209,12 +215,15 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         panel->WithDeps<engine::Optional<UiSettingsViewPresenter>, GameConfig, engine::Scheduler>();
     if (auto hints = BindPair<UiHintsView, UiHintsViewPresenter>(scope, uiHintsView, canvas))
         hints->WithDeps<engine::Optional<UiSettings>, engine::Optional<engine::Scheduler>>();
-    BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas);
+    if (auto leader = BindPair<UiCharUpgradeView, UiCharUpgradeViewPresenter>(scope, uiCharUpgradeView, canvas))
+        leader->WithDeps<GameConfig, IAdController, IBuildingCharacterUpgradeAddedReactiveSystem, ICharactersController,
+                         IUpgradeSequenceController, ICurrencyController, IRwUiOfferProvider, engine::IPreferences>();
     if (auto joystick = BindPair<UiJoystickTutorialView, UiJoystickTutorialViewPresenter, ISceneDataLoad,
                                  IUiJoystickTutorialViewPresenter>(scope, uiJoystickTutorialView, canvas))
         joystick->WithDeps<engine::Optional<IInputProvider>, engine::Scheduler>();
-    BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
-        scope, uiButtonsUpgradeView, canvas);
+    if (auto buttons = BindPair<UiButtonsUpgradeView, UiButtonsUpgradeViewPresenter, IUiButtonsUpgradeViewPresenter>(
+            scope, uiButtonsUpgradeView, canvas))
+        buttons->WithDeps<ICurrencyController, IAdController, IUpgradeProvider>();
     if (auto barracks =
             BindPair<UiBarracksUpgradeView, UiBarracksUpgradeViewPresenter, IUiBarracksUpgradeViewPresenter>(
                 scope, uiBarracksUpgradeView, canvas))
@@ -239,7 +248,9 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
                       engine::Optional<IUiCharactersIndicatorViewPresenter>, ICameraProvider, ISceneController,
                       engine::Optional<IInputProvider>, GameConfig, ICurrencyController,
                       engine::Optional<IUiPlayerResourcesViewPresenter>>();
-    BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas);
+    if (auto levelUp = BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas))
+        levelUp->WithDeps<GameConfig, ISceneController, IBuildingsProvider, IGameDataController, IUpgradeProvider,
+                          IBuildTriggerZoneAddedReactiveSystem, ICameraHighlightController>();
     BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
     BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
                                                                               canvas);

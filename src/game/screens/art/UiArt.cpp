@@ -333,6 +333,63 @@ SpriteImage Cloud() {
     return c.Finish();
 }
 
+// ---- glyphs of the upgrade panels; templates tint them ----
+
+SpriteImage Hammer() {
+    Canvas c("Hammer", 96, 96);
+    const Shape handle = Capsule({34, 78}, {58, 40}, 6);
+    const Shape head = Polygon({{40, 26}, {66, 10}, {84, 38}, {58, 54}});
+    c.Fill(Union(handle, head), kWhite);
+    return c.Finish();
+}
+
+SpriteImage ArrowUp() {
+    Canvas c("ArrowUp", 96, 96);
+    c.Fill(Polygon({{48, 10}, {84, 48}, {62, 48}, {62, 86}, {34, 86}, {34, 48}, {12, 48}}), kWhite);
+    return c.Finish();
+}
+
+// Walls with battlements, a keep and a gate, on a 128 square.
+Shape CastleShape() {
+    Shape walls = Union(RoundBox({64, 84}, {44, 30}, 2), RoundBox({64, 52}, {18, 30}, 2));
+    for (float x : {26.0f, 46.0f, 64.0f, 82.0f, 102.0f})
+        walls = Union(walls, RoundBox({x, x == 64.0f ? 18.0f : 50.0f}, {6, 8}, 1));
+    return Subtract(walls, Union(Circle({64, 94}, 12), RoundBox({64, 106}, {12, 10}, 0)));
+}
+
+SpriteImage Castle() {
+    Canvas c("Castle", 128, 128);
+    c.Fill(CastleShape(), kWhite);
+    return c.Finish();
+}
+
+SpriteImage Scales() {
+    Canvas c("Scales", 96, 96);
+    const Shape post = Union(Capsule({48, 16}, {48, 78}, 4), Capsule({30, 84}, {66, 84}, 5));
+    const Shape beam = Capsule({16, 28}, {80, 28}, 4);
+    const Shape pans = Union(Intersect(Circle({20, 50}, 16), RoundBox({20, 58}, {18, 8}, 0)),
+                             Intersect(Circle({76, 50}, 16), RoundBox({76, 58}, {18, 8}, 0)));
+    const Shape cords = Union(Union(Capsule({16, 28}, {6, 50}, 2), Capsule({16, 28}, {34, 50}, 2)),
+                              Union(Capsule({80, 28}, {62, 50}, 2), Capsule({80, 28}, {90, 50}, 2)));
+    c.Fill(Union(Union(post, beam), Union(pans, cords)), kWhite);
+    return c.Finish();
+}
+
+// Rays around a centre, behind the level-up badge.
+SpriteImage Burst() {
+    Canvas c("Burst", 256, 256);
+    Shape rays = Circle({128, 128}, 60);
+    for (int i = 0; i < 12; ++i) {
+        const float angle = std::numbers::pi_v<float> * static_cast<float>(i) / 6.0f;
+        const Vec dir{std::sin(angle), -std::cos(angle)};
+        const Vec side{dir.y, -dir.x};
+        const Vec tip = Vec{128, 128} + dir * 124.0f;
+        rays = Union(rays, Polygon({Vec{128, 128} + side * 22.0f, tip, Vec{128, 128} - side * 22.0f}));
+    }
+    c.Fill(rays, kWhite);
+    return c.Finish();
+}
+
 // ---- full-colour badges and icons ----
 
 SpriteImage AdBadge() {
@@ -689,6 +746,11 @@ std::vector<SpriteImage> OfferChestMissionIcons() {
     all.push_back(Badge("mission_level", Paint{0.62f, 0.3f, 0.78f, 1.0f}, [](Canvas &c) {
         c.Fill(Grow(Polygon(StarPoints({64, 62}, 30, 13, 5)), 2), kWhite);
     }));
+    all.push_back(Badge("level_up", Rgb(palette::HeaderBlue), [](Canvas &c) {
+        // The castle shrunk into the shield.
+        const Shape castle = CastleShape();
+        c.Fill([castle](Vec p) { return castle(Vec{64, 60} + (p - Vec{64, 60}) * (1.0f / 0.6f)) * 0.6f; }, kWhite);
+    }));
     return all;
 }
 
@@ -808,6 +870,11 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(Bomb());
     all.push_back(Ribbon());
     all.push_back(Ship());
+    all.push_back(Hammer());
+    all.push_back(ArrowUp());
+    all.push_back(Castle());
+    all.push_back(Scales());
+    all.push_back(Burst());
     return all;
 }
 

@@ -68,15 +68,8 @@ void UiVictoryViewPresenter::Initialize() {
     if (view == nullptr || !_services)
         return;
     view->GameObject().SetActive(false);
-    if (ButtonRewardSmart *reward = view->buttonReward.Get()) {
-        reward->SetAdPlacement(AdPlacement);
-        engine::ObjectRef<ButtonRewardSmart> ref(*reward);
-        if (engine::Button *button = reward->Button.Get())
-            Disposables.Add(button->OnClick().Subscribe([this, ref] {
-                if (ref && ref->CanActivate())
-                    PressReward();
-            }));
-    }
+    if (ButtonRewardSmart *reward = view->buttonReward.Get())
+        Disposables.Add(reward->OnRewardClick(AdPlacement, [this] { PressReward(); }));
     if (engine::Button *tickets = view->buttonTickets.Get())
         Disposables.Add(tickets->OnClick().Subscribe([this] { PressTickets(); }));
     if (engine::Button *close = view->buttonClose.Get())

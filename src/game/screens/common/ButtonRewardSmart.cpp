@@ -1,9 +1,11 @@
 #include "game/screens/common/ButtonRewardSmart.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Button.h"
 
 #include "sdk/vexolt/Vexolt.h"
 
@@ -11,6 +13,18 @@ namespace game {
 
 void ButtonRewardSmart::RegisterType(engine::TypeRegistry &registry) {
     registry.Type<ButtonRewardSmart>("ButtonRewardSmart").Base<ButtonSmartBase>();
+}
+
+engine::Subscription ButtonRewardSmart::OnRewardClick(std::string placement, std::function<void()> action) {
+    SetAdPlacement(std::move(placement));
+    engine::Button *button = Button.Get();
+    if (button == nullptr)
+        return {};
+    engine::ObjectRef<ButtonRewardSmart> self(*this);
+    return button->OnClick().Subscribe([self, action = std::move(action)] {
+        if (self && self->CanActivate())
+            action();
+    });
 }
 
 bool ButtonRewardSmart::CanActivate() {

@@ -4,6 +4,9 @@
 
 #include "game/screens/common/ButtonSmartBase.h"
 
+#include "engine/reactive/Subscription.h"
+
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -20,6 +23,9 @@ public:
     void SetAdPlacement(std::string placement) { _adPlacement = std::move(placement); }
 
     bool CanActivate() override;
+    // Sets the placement and runs `action` on every click the button may act
+    // on now (a rewarded ad ready); none when the template lacks the button.
+    engine::Subscription OnRewardClick(std::string placement, std::function<void()> action);
     // False, logged with the button's place in the hierarchy, until a screen
     // sets the placement.
     bool CheckAdditionalCondition() override;

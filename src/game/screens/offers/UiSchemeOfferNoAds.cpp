@@ -1,11 +1,11 @@
 #include "game/screens/offers/UiSchemeOfferNoAds.h"
 
-#include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/map/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/offers/UiShopViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiCharUpgradeViewPresenter.h"
 
 namespace game {
 

@@ -129,15 +129,8 @@ void UiBarracksUpgradeViewPresenter::Initialize() {
                 LevelUp(*entity, false);
         }));
     }
-    if (ButtonRewardSmart *free = view->buttonUpgradeFree.Get()) {
-        free->SetAdPlacement(AdPlacement);
-        engine::ObjectRef<ButtonRewardSmart> ref(*free);
-        if (engine::Button *button = free->Button.Get())
-            Disposables.Add(button->OnClick().Subscribe([this, ref] {
-                if (ref && ref->CanActivate())
-                    RewardedUpgrade();
-            }));
-    }
+    if (ButtonRewardSmart *free = view->buttonUpgradeFree.Get())
+        Disposables.Add(free->OnRewardClick(AdPlacement, [this] { RewardedUpgrade(); }));
     if (engine::Button *tickets = view->buttonUpgradeTickets.Get())
         Disposables.Add(tickets->OnClick().Subscribe([this] { Reward(true); }));
     Disposables.Add(view->OnShow().Subscribe([this](UiView *) {

@@ -1,6 +1,10 @@
 #include "game/screens/upgrades/UpgradesTypes.h"
 
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
+#include "game/screens/upgrades/UiButtonsUpgradeView.h"
+#include "game/screens/upgrades/UiCharUpgradeView.h"
+#include "game/screens/upgrades/UiItemSellView.h"
+#include "game/screens/upgrades/UiLevelUpView.h"
 
 namespace game {
 
@@ -9,6 +13,18 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     UiGradeItemView::RegisterType(registry);
     CollectionGradeItems::RegisterType(registry);
     UiBarracksUpgradeView::RegisterType(registry);
+    UiButtonsUpgradeView::RegisterType(registry);
+    UiCharUpgradeItemView::RegisterType(registry);
+    CollectionCharUpgradeItem::RegisterType(registry);
+    UiCharUpgradeView::RegisterType(registry);
+    UiItemSellItemView::RegisterType(registry);
+    CollectionUiItemSellItem::RegisterType(registry);
+    UiItemSellView::RegisterType(registry);
+    UiLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
+    CollectionLevelUpUnlockedGenericUpgradeItem::RegisterType(registry);
+    UiLevelUpUpgradeItem::RegisterType(registry);
+    CollectionLevelUpUpgradeItem::RegisterType(registry);
+    UiLevelUpView::RegisterType(registry);
 }
 
 } // namespace game

@@ -66,11 +66,13 @@ public:
 class FakeLocalization final : public game::ILocalizationProvider {
 public:
     std::vector<std::string> asked;
+    std::string prefix = "text of "; // a test switches the language by changing it and firing `languageChange`
+    engine::Subject<std::string> languageChange;
 
-    engine::Observable<std::string> OnChangeLanguage() const override { return {}; }
+    engine::Observable<std::string> OnChangeLanguage() const override { return languageChange.AsObservable(); }
     std::string Get(const std::string &key, const std::vector<std::string> &args) override {
         asked.push_back(key + "/" + std::to_string(args.size()));
-        return "text of " + key;
+        return prefix + key;
     }
     bool HasKey(const std::string &) override { return true; }
     std::string GetCurrentLanguage() override { return "English"; }

@@ -14,10 +14,7 @@
 #include "game/core/composition/LevelScopeTypes.h"
 #include "game/core/scenes/GameSceneConfig.h"
 #include "game/guidance/missions/IndicatorRenderer.h"
-#include "game/screens/UiButtonsUpgradeView.h"
-#include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
-#include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/battle/UiBallistaView.h"
@@ -42,6 +39,9 @@
 #include "game/screens/settings/UiSettingsOpenView.h"
 #include "game/screens/settings/UiSettingsView.h"
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
+#include "game/screens/upgrades/UiButtonsUpgradeView.h"
+#include "game/screens/upgrades/UiCharUpgradeView.h"
+#include "game/screens/upgrades/UiLevelUpView.h"
 
 #include "sdk/vexolt/VexoltGameConfig.h"
 

@@ -7,7 +7,6 @@
 #include "game/buildings/ShippedLevelFixture.h"
 
 #include "game/monetisation/PurchaseController.h"
-#include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
@@ -22,6 +21,7 @@
 #include "game/screens/settings/UiSettingsOpenViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
+#include "game/screens/upgrades/UiCharUpgradeViewPresenter.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"

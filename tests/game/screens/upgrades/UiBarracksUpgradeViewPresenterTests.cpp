@@ -4,6 +4,7 @@
 // with their analytics, the close interstitial, and the refusals at the top.
 
 #include "game/screens/hud/HudFixture.h"
+#include "game/screens/upgrades/UpgradePanelFakes.h"
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcBuildingCharacterLevel.h"
@@ -46,48 +47,6 @@
 
 namespace upgrades_test {
 namespace {
-
-// A price for every level below `maxLevel`; balances by currency id.
-class PanelWallet final : public currency_test::RecordingCurrencyController {
-public:
-    std::vector<game::CurrencyAmountPtr> price;
-    bool hasPrice = true;
-    bool affordable = true;
-    int32_t tickets = 0;
-    std::vector<std::string> spent;
-
-    bool HasUpgradePrice(game::GameEntity &, const std::vector<game::CurrencyAmountPtr> *&out) const override {
-        out = hasPrice ? &price : nullptr;
-        return hasPrice;
-    }
-    bool HasCurrency(const std::vector<game::CurrencyAmountPtr> &) const override { return affordable; }
-    bool HasTickets() const override { return tickets > 0; }
-    int32_t GetAmount(const std::string &) const override { return tickets; }
-    const game::CurrencyData *GetTicketCurrencyData() const override { return ticket; }
-    void SpendTicketReward() override {
-        --tickets;
-        spent.push_back("ticket");
-    }
-    void SpendCurrency(const game::CurrencyAmountPtr &amount, bool playSound) override {
-        spent.push_back(amount->ToString() + (playSound ? " with sound" : ""));
-    }
-    const game::CurrencyData *ticket = nullptr;
-};
-
-class FakeUpgrades final : public game::IUpgradeProvider {
-public:
-    bool canUpgrade = true;
-    std::unique_ptr<game::RequiredBuildingData> required;
-    bool CanUpgrade(game::GameEntity &, bool &hasNextLevel) override {
-        hasNextLevel = canUpgrade;
-        return canUpgrade;
-    }
-    bool HasNextLevel(game::GameEntity &) override { return canUpgrade; }
-    bool CheckRequiredBuildings(game::GameEntity &, const game::RequiredBuildingData *&row) override {
-        row = required.get();
-        return required == nullptr;
-    }
-};
 
 using monetisation_test::FakeAds;
 
