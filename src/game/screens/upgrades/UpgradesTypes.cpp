@@ -1,5 +1,6 @@
 #include "game/screens/upgrades/UpgradesTypes.h"
 
+#include "game/screens/UiTownHallUpgradeView.h"
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
 
 namespace game {
@@ -9,6 +10,9 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     UiGradeItemView::RegisterType(registry);
     CollectionGradeItems::RegisterType(registry);
     UiBarracksUpgradeView::RegisterType(registry);
+    UiTownHallUpgradeItem::RegisterType(registry);
+    CollectionUiTownHallUpgradeItem::RegisterType(registry);
+    UiTownHallUpgradeView::RegisterType(registry);
 }
 
 } // namespace game

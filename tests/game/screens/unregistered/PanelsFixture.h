@@ -1,0 +1,87 @@
+#pragma once
+// The panels no level registers, on their shipped templates, over the battle
+// screens' fixture: buildings made in the test, a wallet that keeps balances,
+// answers prices by entity and announces balance changes, and zone streams
+// a test drives.
+
+#include "game/screens/battle/BattleScreensFixture.h"
+
+#include "game/core/ecs/GameEntity.h"
+
+#include "engine/kernel/Log.h"
+#include "engine/reactive/Subject.h"
+#include "engine/ui/Sprite.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace unregistered_test {
+
+using battle_screens_test::Journal;
+
+// Balances by id, an upgrade price per entity, and the balance-change stream.
+class PriceWallet final : public currency_test::RecordingCurrencyController {
+public:
+    explicit PriceWallet(Journal &journal) : _journal(journal) {}
+    std::map<std::string, int32_t> balance;
+    std::map<const game::GameEntity *, std::vector<game::CurrencyAmountPtr>> prices;
+    int32_t tickets = 0;
+    engine::Subject<std::string> changed;
+
+    engine::Observable<std::string> OnCurrencyChange() const override { return changed.AsObservable(); }
+    void SpendCurrency(const game::CurrencyAmountPtr &amount, bool playSound) override {
+        balance[amount->Id()] -= amount->Amount();
+        _journal.push_back("spend " + amount->Id() + " " + std::to_string(amount->Amount()) +
+                           (playSound ? "" : " silent"));
+    }
+    void Set(const std::string &id, int32_t amount) {
+        balance[id] = amount;
+        changed.OnNext(id);
+    }
+    int32_t GetAmount(const game::CurrencyData &currency) const override { return GetAmount(currency.Id()); }
+    int32_t GetAmount(const std::string &id) const override {
+        auto found = balance.find(id);
+        return found != balance.end() ? found->second : 0;
+    }
+    bool HasCurrency(const game::CurrencyAmount &amount) const override {
+        return GetAmount(amount.Id()) >= amount.Amount();
+    }
+    bool HasCurrency(const std::vector<game::CurrencyAmountPtr> &amounts) const override {
+        for (const game::CurrencyAmountPtr &amount : amounts)
+            if (!HasCurrency(*amount))
+                return false;
+        return true;
+    }
+    bool HasUpgradePrice(game::GameEntity &entity, const std::vector<game::CurrencyAmountPtr> *&price) const override {
+        auto found = prices.find(&entity);
+        price = found != prices.end() ? &found->second : nullptr;
+        return price != nullptr;
+    }
+    bool HasTickets() const override { return tickets > 0; }
+    int32_t GetTicketCurrencyAmount() const override { return tickets; }
+
+private:
+    Journal &_journal;
+};
+
+// The two streams every building zone of these panels publishes.
+template <class TInterface> class FakeZones final : public TInterface {
+public:
+    engine::Subject<game::GameEntity *> activate;
+    engine::Subject<game::GameEntity *> deactivate;
+    engine::Observable<game::GameEntity *> OnActivateZone() const override { return activate.AsObservable(); }
+    engine::Observable<game::GameEntity *> OnDeactivateZone() const override { return deactivate.AsObservable(); }
+};
+
+class PanelsFixture : public battle_screens_test::BattleScreensFixture {
+protected:
+    const engine::Sprite *Sprite(const std::string &name) {
+        return services.resources->Load<engine::Sprite>("Ui/Sprites/" + name);
+    }
+
+    PriceWallet wallet{journal};
+    engine::LogCapture log;
+};
+
+} // namespace unregistered_test
