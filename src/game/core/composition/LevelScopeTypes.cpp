@@ -21,7 +21,6 @@
 #include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
-#include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/battle/BattleScreenTypes.h"
 #include "game/screens/console/ConsoleTypes.h"
 #include "game/screens/hud/HudTypes.h"
@@ -58,7 +57,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     RegisterFormationTypes(registry);
     OcTradeTent::RegisterType(registry);
     registry.Type<UiCharUpgradeView>("UiCharUpgradeView").Base<UiView>();
-    registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     UiBallistaLevelView::RegisterType(registry);
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();

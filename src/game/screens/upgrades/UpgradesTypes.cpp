@@ -1,6 +1,7 @@
 #include "game/screens/upgrades/UpgradesTypes.h"
 
 #include "game/screens/UiTownHallUpgradeView.h"
+#include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
 
 namespace game {
@@ -13,6 +14,9 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     UiTownHallUpgradeItem::RegisterType(registry);
     CollectionUiTownHallUpgradeItem::RegisterType(registry);
     UiTownHallUpgradeView::RegisterType(registry);
+    UiUnitUpgradeItemView::RegisterType(registry);
+    CollectionUnitUpgradeItem::RegisterType(registry);
+    UiUnitUpgradeView::RegisterType(registry);
 }
 
 } // namespace game
