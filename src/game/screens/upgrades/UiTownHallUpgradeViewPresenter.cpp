@@ -11,6 +11,7 @@
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/IUpgradeProvider.h"
+#include "game/screens/upgrades/ZonePanel.h"
 #include "game/ui_framework/ExtensionsUi.h"
 
 #include "engine/kernel/Log.h"
@@ -68,21 +69,8 @@ void UiTownHallUpgradeViewPresenter::Initialize() {
     if (view == nullptr)
         return;
     view->GameObject().SetActive(false);
-    Disposables.Add(_zones.OnActivateZone().Subscribe([this](GameEntity *) {
-        if (UiTownHallUpgradeView *target = View())
-            target->ShowAnimation(this, [this] { Open(); });
-    }));
-    Disposables.Add(_zones.OnDeactivateZone().Subscribe([this](GameEntity *) {
-        if (IsShow())
-            View()->HideAnimation(this, {});
-    }));
-    for (const auto *close : {&view->buttonClose, &view->buttonCloseBack}) {
-        if (engine::Button *button = close->Get())
-            Disposables.Add(button->OnClick().Subscribe([this] {
-                if (IsShow())
-                    View()->HideAnimation(this, {});
-            }));
-    }
+    FollowZone(*this, _zones, Disposables, [this] { Open(); },
+               {view->buttonClose.Get(), view->buttonCloseBack.Get()});
     if (engine::Button *upgrade = view->buttonUpgrade.Get())
         Disposables.Add(upgrade->OnClick().Subscribe([this] { Upgrade(); }));
     Disposables.Add(_currencyController.OnCurrencyChange().Subscribe([this](const std::string &) {

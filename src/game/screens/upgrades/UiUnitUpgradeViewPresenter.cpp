@@ -15,6 +15,7 @@
 #include "game/core/save/SavedRecords.h"
 #include "game/monetisation/IRwUiOfferProvider.h"
 #include "game/screens/common/UiCurrencyView.h"
+#include "game/screens/upgrades/ZonePanel.h"
 #include "game/ui_framework/ExtensionsUi.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
@@ -84,21 +85,8 @@ void UiUnitUpgradeViewPresenter::Initialize() {
         return;
     view->GameObject().SetActive(false);
     ShowExtraGold();
-    Disposables.Add(_zones.OnActivateZone().Subscribe([this](GameEntity *) {
-        if (UiUnitUpgradeView *target = View())
-            target->ShowAnimation(this, [this] { Open(); });
-    }));
-    Disposables.Add(_zones.OnDeactivateZone().Subscribe([this](GameEntity *) {
-        if (IsShow())
-            View()->HideAnimation(this, {});
-    }));
-    for (const auto *close : {&view->buttonClose, &view->buttonCloseBack}) {
-        if (engine::Button *button = close->Get())
-            Disposables.Add(button->OnClick().Subscribe([this] {
-                if (IsShow())
-                    View()->HideAnimation(this, {});
-            }));
-    }
+    FollowZone(*this, _zones, Disposables, [this] { Open(); },
+               {view->buttonClose.Get(), view->buttonCloseBack.Get()});
     Disposables.Add(_currencyController.OnCurrencyChange().Subscribe([this](const std::string &) {
         if (IsShow())
             RefreshAll();
