@@ -2,6 +2,7 @@
 
 #include "game/screens/battle/UiBallistaView.h"
 #include "game/screens/battle/UiBattleActivateView.h"
+#include "game/screens/battle/UiBattleResultViews.h"
 #include "game/screens/battle/UiLevelNumberView.h"
 #include "game/screens/battle/UiVictoryView.h"
 #include "game/screens/common/ButtonRewardSmart.h"
@@ -92,6 +93,8 @@ void RegisterBattleScreenTypes(engine::TypeRegistry &registry) {
         .Field("starsView", &L::starsView);
     RegisterVictoryTypes(registry);
     RegisterBallistaTypes(registry);
+    UiBattleResultLose::RegisterType(registry);
+    UiBattleResultWin::RegisterType(registry);
 }
 
 } // namespace game

@@ -69,8 +69,7 @@ void UiTownHallUpgradeViewPresenter::Initialize() {
     if (view == nullptr)
         return;
     view->GameObject().SetActive(false);
-    FollowZone(*this, _zones, Disposables, [this] { Open(); },
-               {view->buttonClose.Get(), view->buttonCloseBack.Get()});
+    FollowZone(*this, _zones, Disposables, [this] { Open(); }, {view->buttonClose.Get(), view->buttonCloseBack.Get()});
     if (engine::Button *upgrade = view->buttonUpgrade.Get())
         Disposables.Add(upgrade->OnClick().Subscribe([this] { Upgrade(); }));
     Disposables.Add(_currencyController.OnCurrencyChange().Subscribe([this](const std::string &) {

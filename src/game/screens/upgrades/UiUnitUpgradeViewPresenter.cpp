@@ -85,8 +85,7 @@ void UiUnitUpgradeViewPresenter::Initialize() {
         return;
     view->GameObject().SetActive(false);
     ShowExtraGold();
-    FollowZone(*this, _zones, Disposables, [this] { Open(); },
-               {view->buttonClose.Get(), view->buttonCloseBack.Get()});
+    FollowZone(*this, _zones, Disposables, [this] { Open(); }, {view->buttonClose.Get(), view->buttonCloseBack.Get()});
     Disposables.Add(_currencyController.OnCurrencyChange().Subscribe([this](const std::string &) {
         if (IsShow())
             RefreshAll();

@@ -10,7 +10,9 @@
 
 #include "engine/kernel/Log.h"
 #include "engine/reactive/Subject.h"
+
 #include "engine/ui/Sprite.h"
+#include <functional>
 
 #include <map>
 #include <string>
@@ -74,6 +76,27 @@ public:
     engine::Observable<game::GameEntity *> OnDeactivateZone() const override { return deactivate.AsObservable(); }
 };
 
+// Rewarded ads that remember whether each show skipped its delay.
+class DelayAds final : public game::IAdController {
+public:
+    bool available = true;
+    std::vector<std::string> rewarded;
+    std::vector<bool> skipDelays;
+    std::function<void(bool)> pending;
+    engine::Observable<std::string> OnShowInterstitial() const override { return {}; }
+    engine::Observable<std::string> OnShowReward() const override { return {}; }
+    bool ShowInterstitial(const std::string &, std::function<void()>) override { return true; }
+    bool IsRewardedAvailable(const std::string &) const override { return available; }
+    void ShowRewarded(const std::string &place, std::function<void(bool)> close, bool skipDelay) override {
+        rewarded.push_back(place);
+        skipDelays.push_back(skipDelay);
+        pending = std::move(close);
+    }
+    const game::AdConfig &AdConfig() const override { return config; }
+    bool CanActivateReward(const std::string &) const override { return available; }
+    game::AdConfig config;
+};
+
 class PanelsFixture : public battle_screens_test::BattleScreensFixture {
 protected:
     const engine::Sprite *Sprite(const std::string &name) {
@@ -81,6 +104,7 @@ protected:
     }
 
     PriceWallet wallet{journal};
+    DelayAds ads;
     engine::LogCapture log;
 };
 
