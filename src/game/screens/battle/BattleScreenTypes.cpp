@@ -1,5 +1,6 @@
 #include "game/screens/battle/BattleScreenTypes.h"
 
+#include "game/screens/UiBallistaButtonFancyView.h"
 #include "game/screens/battle/UiBallistaView.h"
 #include "game/screens/battle/UiBattleActivateView.h"
 #include "game/screens/battle/UiBattleResultViews.h"
@@ -93,6 +94,7 @@ void RegisterBattleScreenTypes(engine::TypeRegistry &registry) {
         .Field("starsView", &L::starsView);
     RegisterVictoryTypes(registry);
     RegisterBallistaTypes(registry);
+    UiBallistaButtonFancyView::RegisterType(registry);
     UiBattleResultLose::RegisterType(registry);
     UiBattleResultWin::RegisterType(registry);
 }

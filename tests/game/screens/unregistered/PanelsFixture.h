@@ -6,6 +6,7 @@
 
 #include "game/screens/battle/BattleScreensFixture.h"
 
+#include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 
 #include "engine/kernel/Log.h"
@@ -99,6 +100,21 @@ public:
 
 class PanelsFixture : public battle_screens_test::BattleScreensFixture {
 protected:
+    // Each "event place" the bus sends becomes a journal line.
+    void JournalOffers() {
+        subscriptions.push_back(bus.GetStream<game::SignalAnalyticsCustomSend>().Subscribe(
+            [this](const game::SignalAnalyticsCustomSend &signal) {
+                const game::EventValue *place = signal.EventData.Find("place");
+                journal.push_back(signal.EventName + " " + (place != nullptr ? place->ToText() : ""));
+            }));
+    }
+    // A bare leader the registry answers with.
+    game::CharacterView &MakeLeader() {
+        engine::SceneObject &object = scenes->CreateObject("Leader");
+        characters.leader = &object.AddComponent<game::CharacterView>();
+        return *characters.leader;
+    }
+
     const engine::Sprite *Sprite(const std::string &name) {
         return services.resources->Load<engine::Sprite>("Ui/Sprites/" + name);
     }

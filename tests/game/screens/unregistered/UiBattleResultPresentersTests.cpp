@@ -24,14 +24,8 @@ protected:
     DefeatPopup() {
         subscriptions.push_back(bus.GetStream<game::SignalGamePause>().Subscribe(
             [this](const game::SignalGamePause &signal) { journal.push_back(signal.Pause ? "pause" : "resume"); }));
-        subscriptions.push_back(bus.GetStream<game::SignalAnalyticsCustomSend>().Subscribe(
-            [this](const game::SignalAnalyticsCustomSend &signal) {
-                const game::EventValue *place = signal.EventData.Find("place");
-                journal.push_back(signal.EventName + " " + (place != nullptr ? place->ToText() : ""));
-            }));
-        engine::SceneObject &leaderObject = scenes->CreateObject("Leader");
-        leader = &leaderObject.AddComponent<game::CharacterView>();
-        characters.leader = leader;
+        JournalOffers();
+        leader = &MakeLeader();
         view = PlaceView<game::UiBattleResultLose>("Ui/Views/UiBattleResultLose");
         popup = &Start<game::UiBattleResultLosePresenter>(*view, ads, characters, wallet);
     }

@@ -74,6 +74,7 @@ protected:
             Building(name, kind == Kind::Built ? 1 : 0, [&](engine::SceneObject &object, game::GameEntity &e) {
                 engine::SceneObject &zoneObject = scenes->CreateObject(name + " zone");
                 zoneObject.GetTransform().SetParent(&object.GetTransform(), false);
+                zoneObject.AddComponent<engine::BoxCollider>();
                 auto &trigger = object.AddComponent<game::OcBuildTrigger>();
                 trigger.buildTriggerZone = &zoneObject.AddComponent<game::TriggerZone>();
                 zoneObject.SetActive(kind != Kind::Locked);

@@ -5,6 +5,7 @@
 
 #include "game/screens/unregistered/PanelsFixture.h"
 
+#include "game/buildings/components/OcProduce.h"
 #include "game/buildings/components/OcProductionCharacter.h"
 #include "game/buildings/components/OcUnitUpgrade.h"
 #include "game/buildings/upgrades/IUnitUpgradeAddedReactiveSystem.h"
@@ -89,6 +90,7 @@ protected:
         game::OcProductionCharacter *made = nullptr;
         Building(id, level, [&](engine::SceneObject &object, game::GameEntity &entity) {
             made = &object.AddComponent<game::OcProductionCharacter>();
+            made->produceZone = &object.AddComponent<game::OcProduce>();
             for (const char *unit : {"Swordsman", "Knight", "Archer"})
                 made->characters.push_back(
                     services.resources->Load<engine::Template>(std::string("Prefabs/Characters/") + unit));
