@@ -5,6 +5,7 @@
 #include "game/screens/battle/UiBattleActivateView.h"
 #include "game/screens/battle/UiBattleResultViews.h"
 #include "game/screens/battle/UiLevelNumberView.h"
+#include "game/screens/battle/UiSquadSelectView.h"
 #include "game/screens/battle/UiVictoryView.h"
 #include "game/screens/common/ButtonRewardSmart.h"
 #include "game/screens/common/UiCurrencyView.h"
@@ -97,6 +98,10 @@ void RegisterBattleScreenTypes(engine::TypeRegistry &registry) {
     UiBallistaButtonFancyView::RegisterType(registry);
     UiBattleResultLose::RegisterType(registry);
     UiBattleResultWin::RegisterType(registry);
+    UiCharacterSelectItem::RegisterType(registry);
+    CollectionCharacterSelectItem::RegisterType(registry);
+    UiSquadSelectView::RegisterType(registry);
+    UiSuadSelectCharacter::UiSquadSelectView::RegisterType(registry);
 }
 
 } // namespace game
