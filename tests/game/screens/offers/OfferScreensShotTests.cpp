@@ -6,6 +6,8 @@
 
 #include "game/screens/offers/OfferScreensFixture.h"
 #include "game/screens/support/ScreenShot.h"
+#include "game/screens/support/ShippedTexts.h"
+#include "game/screens/support/ShotLabels.h"
 
 #include "game/screens/common/UiPalette.h"
 #include "game/ui_framework/LocalizationSetter.h"
@@ -40,33 +42,6 @@ ShotRgb Rgb(const engine::Color &c) {
             static_cast<int>(c.b * 255.0f + 0.5f)};
 }
 
-// The shipped texts of one language, as the SDK serves them.
-class ShippedTexts final : public game::ILocalizationProvider {
-public:
-    explicit ShippedTexts(std::string language) : _language(std::move(language)) {
-        std::ifstream file(std::string(CASTLE_CONTENT_DIR) + "/sdk/texts/" + _language + ".json");
-        _texts = nlohmann::json::parse(file, nullptr, false);
-    }
-    engine::Observable<std::string> OnChangeLanguage() const override { return _changed.AsObservable(); }
-    std::string Get(const std::string &key, const std::vector<std::string> &) override {
-        return _texts.is_object() && _texts.contains(key) ? _texts[key].get<std::string>() : key;
-    }
-    bool HasKey(const std::string &key) override { return _texts.is_object() && _texts.contains(key); }
-    std::string GetCurrentLanguage() override { return _language; }
-    std::vector<std::string> GetAvailableLanguages() override { return {"English", "Japanese"}; }
-    void ChangeLanguage(const std::string &) override {}
-    std::string GetTime(int64_t) override { return {}; }
-    void ChangeLocalization() override {}
-    std::string GetTimeFormatFull() override { return "hh\\:mm\\:ss"; }
-    std::string GetTimeFormatHoursMinutes() override { return "hh\\:mm"; }
-    std::string GetTimeFormatMinutesSeconds() override { return "mm\\:ss"; }
-
-private:
-    std::string _language;
-    nlohmann::json _texts;
-    engine::Subject<std::string> _changed;
-};
-
 class OfferScreensShot : public OfferScreensFixture, public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
@@ -91,20 +66,6 @@ protected:
 
     std::string Name(const std::string &what) const { return what + "_" + GetParam(); }
 
-    // Every shown label of the view stands out from what is behind it and fits its box.
-    void ExpectLabelsReadWell(const ShotFrame &frame, game::UiView &view) {
-        int labels = 0;
-        for (engine::Text *label : view.GameObject().GetComponentsInChildren<engine::Text>()) {
-            if (!label->GameObject().ActiveInHierarchy() || label->GetText().empty())
-                continue;
-            ++labels;
-            const std::string path = label->GameObject().Name() + " \"" + label->GetText() + "\"";
-            EXPECT_GE(ScreenShot::TextContrast(frame, *label), 3.0f) << path;
-            auto *box = label->GetComponent<engine::RectTransform>();
-            EXPECT_LE(label->PreferredSize().x, box->Rect().width + 1.0f) << path << " overflows its box";
-        }
-        EXPECT_GT(labels, 0);
-    }
     static ShotRgb At(const ShotFrame &frame, engine::Component &node, glm::vec2 share = {0.5f, 0.5f}) {
         return ScreenShot::ColourAt(frame, *node.GetComponent<engine::RectTransform>(), share);
     }

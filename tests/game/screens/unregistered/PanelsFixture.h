@@ -6,6 +6,7 @@
 
 #include "game/screens/battle/BattleScreensFixture.h"
 
+#include "game/buildings/IBuildingsController.h"
 #include "game/characters/CharacterView.h"
 #include "game/core/ecs/GameEntity.h"
 
@@ -75,6 +76,33 @@ public:
     engine::Subject<game::GameEntity *> deactivate;
     engine::Observable<game::GameEntity *> OnActivateZone() const override { return activate.AsObservable(); }
     engine::Observable<game::GameEntity *> OnDeactivateZone() const override { return deactivate.AsObservable(); }
+};
+
+// The build stream a test drives; the rest answers an empty level.
+class BuildStream final : public game::IBuildingsController {
+public:
+    engine::Subject<game::BuildingView *> built;
+    int32_t LeftEnemyBuildings() const override { return 0; }
+    engine::Observable<game::BuildingView *> OnBuildingActivate() const override { return {}; }
+    engine::Observable<game::BuildingView *> OnBuildingUnlock() const override { return {}; }
+    engine::Observable<game::BuildingView *> OnBuildingBuild() const override { return built.AsObservable(); }
+    engine::Observable<game::BuildingView *> OnBuildingBuildPrepare() const override { return {}; }
+    void BuildAllBuildings() override {}
+    game::BuildingView *GetBuildingById(std::string_view) override { return nullptr; }
+    void DestroyAllEnemyBuildings() override {}
+    void DestroyBuildingFromSave(game::GameEntity &) override {}
+    void RestoreState(game::GameEntity &, const game::BuildingVo &) override {}
+    bool BlockUnlockBuilding() const override { return false; }
+    void SetBlockUnlockBuilding(bool) override {}
+    std::vector<game::BuildingView *> &GetBlockedUnlockBuilding() override { return _blocked; }
+    void UnlockBlockedBuildings() override {}
+    void PrepareBuildings(const std::vector<game::BuildingView *> &) override {}
+    void RestoreBuildingProgressData(game::GameEntity &) override {}
+    game::BuildingView *GetBuildingByBuildingDataId(std::string_view) override { return nullptr; }
+    void CheckUnlockBuildings() override {}
+
+private:
+    std::vector<game::BuildingView *> _blocked;
 };
 
 // Rewarded ads that remember whether each show skipped its delay.

@@ -4,7 +4,6 @@
 
 #include "game/screens/unregistered/PanelsFixture.h"
 
-#include "game/buildings/IBuildingsController.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/screens/hud/UiUnlockViewPresenters.h"
 
@@ -19,32 +18,6 @@
 
 namespace unregistered_test {
 namespace {
-
-class BuildStream final : public game::IBuildingsController {
-public:
-    engine::Subject<game::BuildingView *> built;
-    int32_t LeftEnemyBuildings() const override { return 0; }
-    engine::Observable<game::BuildingView *> OnBuildingActivate() const override { return {}; }
-    engine::Observable<game::BuildingView *> OnBuildingUnlock() const override { return {}; }
-    engine::Observable<game::BuildingView *> OnBuildingBuild() const override { return built.AsObservable(); }
-    engine::Observable<game::BuildingView *> OnBuildingBuildPrepare() const override { return {}; }
-    void BuildAllBuildings() override {}
-    game::BuildingView *GetBuildingById(std::string_view) override { return nullptr; }
-    void DestroyAllEnemyBuildings() override {}
-    void DestroyBuildingFromSave(game::GameEntity &) override {}
-    void RestoreState(game::GameEntity &, const game::BuildingVo &) override {}
-    bool BlockUnlockBuilding() const override { return false; }
-    void SetBlockUnlockBuilding(bool) override {}
-    std::vector<game::BuildingView *> &GetBlockedUnlockBuilding() override { return _blocked; }
-    void UnlockBlockedBuildings() override {}
-    void PrepareBuildings(const std::vector<game::BuildingView *> &) override {}
-    void RestoreBuildingProgressData(game::GameEntity &) override {}
-    game::BuildingView *GetBuildingByBuildingDataId(std::string_view) override { return nullptr; }
-    void CheckUnlockBuildings() override {}
-
-private:
-    std::vector<game::BuildingView *> _blocked;
-};
 
 // Texts by key; a key without a text reads empty.
 class Captions final : public game::ILocalizationProvider {
