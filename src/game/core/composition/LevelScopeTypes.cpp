@@ -18,8 +18,6 @@
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
-#include "game/screens/UiTownHallUpgradeView.h"
-#include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/battle/BattleScreenTypes.h"
 #include "game/screens/console/ConsoleTypes.h"
 #include "game/screens/hud/HudTypes.h"
@@ -55,8 +53,6 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<IndicatorRenderer>("IndicatorRenderer").Base<engine::ScreenEdgeIndicatorRenderer>();
     RegisterFormationTypes(registry);
     OcTradeTent::RegisterType(registry);
-    registry.Type<UiTownHallUpgradeView>("UiTownHallUpgradeView").Base<UiView>();
-    registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     UiBallistaLevelView::RegisterType(registry);
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
     registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();

@@ -798,6 +798,63 @@ SpriteImage Ship() {
     return c.Finish();
 }
 
+SpriteImage HeartPlus() {
+    // A red heart with a white plus: health given back.
+    Canvas c("HeartPlus", 128, 128);
+    const Shape heart =
+        Union(Union(Circle({44, 48}, 26), Circle({84, 48}, 26)), Polygon({{20, 60}, {108, 60}, {64, 110}}));
+    const Shape plus = Union(Capsule({64, 50}, {64, 82}, 7), Capsule({48, 66}, {80, 66}, 7));
+    c.Fill(Grow(heart, 4), kInk);
+    c.Fill(heart, Rgb({219, 51, 56}));
+    c.Fill(plus, kWhite);
+    return c.Finish();
+}
+
+SpriteImage Soldier() {
+    // A helmeted head over shoulders, white: tinted by nothing, it sits on tiles and rows.
+    Canvas c("Soldier", 128, 128);
+    const Shape head = Circle({64, 52}, 24);
+    const Shape helmet =
+        Union(Intersect(Circle({64, 48}, 30), RoundBox({64, 34}, {32, 18}, 0)), RoundBox({64, 50}, {34, 5}, 3));
+    const Shape body = RoundBox({64, 100}, {38, 22}, 18);
+    const Shape soldier = Union(Union(head, helmet), body);
+    c.Fill(Grow(soldier, 4), kInk);
+    c.Fill(soldier, kWhite);
+    c.Fill(helmet, Grey(0.78f));
+    return c.Finish();
+}
+
+SpriteImage TownHall() {
+    // A hall with a pointed roof, columns and a door.
+    Canvas c("TownHall", 128, 128);
+    const Shape roof = Polygon({{14, 50}, {64, 16}, {114, 50}});
+    const Shape hall = RoundBox({64, 80}, {42, 30}, 2);
+    const Shape base = RoundBox({64, 112}, {50, 5}, 2);
+    const Shape building = Union(Union(roof, hall), base);
+    const Shape door = Union(RoundBox({64, 94}, {10, 16}, 0), Circle({64, 78}, 10));
+    const Shape columns = Union(RoundBox({36, 80}, {4, 26}, 1), RoundBox({92, 80}, {4, 26}, 1));
+    c.Fill(Grow(building, 4), kInk);
+    c.Fill(building, kWhite);
+    c.Fill(roof, Grey(0.82f));
+    c.Fill(Union(door, columns), Grey(0.6f));
+    return c.Finish();
+}
+
+SpriteImage Ballista() {
+    // A crossbow on a stand, loaded with a bolt, aimed up to the right.
+    Canvas c("Ballista", 128, 128);
+    const Shape stand =
+        Union(Polygon({{40, 112}, {56, 76}, {66, 80}, {54, 112}}), Polygon({{88, 112}, {70, 78}, {62, 84}, {74, 112}}));
+    const Shape stock = Capsule({38, 90}, {92, 36}, 7);
+    const Shape bow = Intersect(Ring({72, 56}, 38, 6), Polygon({{72, 0}, {128, 0}, {128, 56}, {72, 112}}));
+    const Shape bolt = Union(Capsule({50, 78}, {104, 24}, 3), Polygon({{96, 22}, {112, 16}, {106, 32}}));
+    const Shape ballista = Union(Union(stand, stock), Union(bow, bolt));
+    c.Fill(Grow(ballista, 4), kInk);
+    c.Fill(ballista, kWhite);
+    c.Fill(bow, Rgb({158, 107, 56}));
+    return c.Finish();
+}
+
 void AppendChunk(std::string &png, size_t at, const std::string &type, const std::string &data) {
     const std::string body = type + data;
     uint32_t crc = 0xffffffffu;
@@ -875,6 +932,10 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(Castle());
     all.push_back(Scales());
     all.push_back(Burst());
+    all.push_back(HeartPlus());
+    all.push_back(Soldier());
+    all.push_back(TownHall());
+    all.push_back(Ballista());
     return all;
 }
 

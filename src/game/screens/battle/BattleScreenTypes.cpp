@@ -1,8 +1,11 @@
 #include "game/screens/battle/BattleScreenTypes.h"
 
+#include "game/screens/UiBallistaButtonFancyView.h"
 #include "game/screens/battle/UiBallistaView.h"
 #include "game/screens/battle/UiBattleActivateView.h"
+#include "game/screens/battle/UiBattleResultViews.h"
 #include "game/screens/battle/UiLevelNumberView.h"
+#include "game/screens/battle/UiSquadSelectView.h"
 #include "game/screens/battle/UiVictoryView.h"
 #include "game/screens/common/ButtonRewardSmart.h"
 #include "game/screens/common/UiCurrencyView.h"
@@ -92,6 +95,13 @@ void RegisterBattleScreenTypes(engine::TypeRegistry &registry) {
         .Field("starsView", &L::starsView);
     RegisterVictoryTypes(registry);
     RegisterBallistaTypes(registry);
+    UiBallistaButtonFancyView::RegisterType(registry);
+    UiBattleResultLose::RegisterType(registry);
+    UiBattleResultWin::RegisterType(registry);
+    UiCharacterSelectItem::RegisterType(registry);
+    CollectionCharacterSelectItem::RegisterType(registry);
+    UiSquadSelectView::RegisterType(registry);
+    UiSuadSelectCharacter::UiSquadSelectView::RegisterType(registry);
 }
 
 } // namespace game

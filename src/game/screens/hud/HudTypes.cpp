@@ -6,6 +6,7 @@
 #include "game/screens/hud/UiHintsView.h"
 #include "game/screens/hud/UiJoystickTutorialView.h"
 #include "game/screens/hud/UiPlayerResourcesView.h"
+#include "game/screens/hud/UiUnlockViews.h"
 
 namespace game {
 
@@ -28,6 +29,8 @@ void RegisterHudViewTypes(engine::TypeRegistry &registry) {
     CollectionUiResourceIndicator::RegisterType(registry);
     CollectionUiMaxStackIndicator::RegisterType(registry);
     UiCharactersIndicatorView::RegisterType(registry);
+    UiUnlockBuildingView::RegisterType(registry);
+    UiUnlockMapView::RegisterType(registry);
 }
 
 } // namespace game

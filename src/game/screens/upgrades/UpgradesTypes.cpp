@@ -1,5 +1,7 @@
 #include "game/screens/upgrades/UpgradesTypes.h"
 
+#include "game/screens/UiTownHallUpgradeView.h"
+#include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/upgrades/UiBarracksUpgradeView.h"
 #include "game/screens/upgrades/UiButtonsUpgradeView.h"
 #include "game/screens/upgrades/UiCharUpgradeView.h"
@@ -25,6 +27,12 @@ void RegisterUpgradesViewTypes(engine::TypeRegistry &registry) {
     UiLevelUpUpgradeItem::RegisterType(registry);
     CollectionLevelUpUpgradeItem::RegisterType(registry);
     UiLevelUpView::RegisterType(registry);
+    UiTownHallUpgradeItem::RegisterType(registry);
+    CollectionUiTownHallUpgradeItem::RegisterType(registry);
+    UiTownHallUpgradeView::RegisterType(registry);
+    UiUnitUpgradeItemView::RegisterType(registry);
+    CollectionUnitUpgradeItem::RegisterType(registry);
+    UiUnitUpgradeView::RegisterType(registry);
 }
 
 } // namespace game

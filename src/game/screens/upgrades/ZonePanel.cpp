@@ -10,12 +10,16 @@ namespace game {
 void FollowZone(IUiPresenter &presenter, UiViewCanvasGroup &view, engine::CompositeDisposable &subscriptions,
                 engine::Observable<GameEntity *> activate, engine::Observable<GameEntity *> deactivate,
                 std::initializer_list<const engine::ObjectRef<engine::Button> *> closeButtons,
-                std::function<void(GameEntity *)> open) {
+                std::function<void(GameEntity *)> open, ZoneOpen when) {
     engine::ObjectRef<UiViewCanvasGroup> panel(view);
     IUiPresenter *owner = &presenter;
-    subscriptions.Add(activate.Subscribe([panel, owner, open = std::move(open)](GameEntity *entity) {
+    subscriptions.Add(activate.Subscribe([panel, owner, open = std::move(open), when](GameEntity *entity) {
         if (!panel)
             return;
+        if (when == ZoneOpen::AfterFade) {
+            panel->ShowAnimation(owner, [open, entity] { open(entity); });
+            return;
+        }
         panel->ShowAnimation(owner, {});
         open(entity);
     }));

@@ -7,6 +7,7 @@
 #include "game/screens/offers/OfferScreensFixture.h"
 #include "game/screens/support/ScreenShot.h"
 #include "game/screens/support/ShippedTexts.h"
+#include "game/screens/support/ShotLabels.h"
 
 #include "game/screens/common/UiPalette.h"
 #include "game/ui_framework/LocalizationSetter.h"

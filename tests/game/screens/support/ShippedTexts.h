@@ -1,21 +1,16 @@
 #pragma once
-// The shipped texts of one language as the SDK serves them, and the check a
-// person's eye makes on every label of a rendered screen.
+// The shipped texts of one language, as the SDK serves them, for shots in
+// that language.
 
-#include "game/screens/support/ScreenShot.h"
 #include "game/ui_framework/ILocalizationProvider.h"
-#include "game/ui_framework/UiView.h"
 
 #include "engine/reactive/Subject.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace screens_test {
@@ -46,20 +41,5 @@ private:
     nlohmann::json _texts;
     engine::Subject<std::string> _changed;
 };
-
-// Every shown label of the view stands out from what is behind it and fits its box.
-inline void ExpectLabelsReadWell(const ShotFrame &frame, game::UiView &view) {
-    int labels = 0;
-    for (engine::Text *label : view.GameObject().GetComponentsInChildren<engine::Text>()) {
-        if (!label->GameObject().ActiveInHierarchy() || label->GetText().empty())
-            continue;
-        ++labels;
-        const std::string path = label->GameObject().Name() + " \"" + label->GetText() + "\"";
-        EXPECT_GE(ScreenShot::TextContrast(frame, *label), 3.0f) << path;
-        auto *box = label->GetComponent<engine::RectTransform>();
-        EXPECT_LE(label->PreferredSize().x, box->Rect().width + 1.0f) << path << " overflows its box";
-    }
-    EXPECT_GT(labels, 0);
-}
 
 } // namespace screens_test

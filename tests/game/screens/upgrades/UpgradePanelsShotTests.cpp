@@ -5,6 +5,7 @@
 #include "game/screens/hud/HudFixture.h"
 #include "game/screens/support/ScreenShot.h"
 #include "game/screens/support/ShippedTexts.h"
+#include "game/screens/support/ShotLabels.h"
 #include "game/screens/upgrades/UpgradePanelFakes.h"
 
 #include "game/buildings/components/OcProductionCharacter.h"
