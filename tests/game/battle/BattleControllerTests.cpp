@@ -5,6 +5,7 @@
 #include "BattleFlowDoubles.h"
 
 #include "game/config/currencies/RecordingCurrencyController.h"
+#include "game/guidance/missions/MissionDoubles.h"
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/upgrades/ICameraHighlightController.h"
@@ -478,25 +479,8 @@ std::shared_ptr<game::UpgradeSequenceDto> Upgrade(game::EUpgradeSequenceType typ
 
 // A running mission needs markers, camera visits and currencies; the flow
 // reads only its row.
-class NoMarkers final : public game::ITargetIndicatorsController {
-public:
-    game::TargetIndicatorView *CreateIndicator(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
-        return nullptr;
-    }
-};
-
-class NoCameraVisits final : public game::ICameraHighlightController {
-public:
-    int32_t BuildingsQueueCount() const override { return 0; }
-    bool HasMoveProcess() const override { return false; }
-    void AddInQueue(game::BuildingView &, ArrivalAction, std::function<void()>) override {}
-    void MoveCameraToMainPlayer(std::function<void()>) override {}
-    engine::Tween MoveCameraToTarget(engine::Transform &, std::function<void()>) override { return {}; }
-    void SpawnVfxUpgradeAvailable(game::GameEntity &) override {}
-    void InputPlayerBlocked(bool) override {}
-};
+using missions_test::NoCameraVisits;
+using missions_test::NoMarkers;
 
 class MissionAnalytics : public BattleControllerTest {
 protected:

@@ -11,6 +11,7 @@
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
 #include "game/core/composition/UiDebugConsoleTabs.h"
+#include "game/core/level/ITargetCameraController.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
@@ -29,7 +30,6 @@
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
-#include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/battle/UiBallistaViewPresenter.h"
 #include "game/screens/battle/UiBattleActivateViewPresenter.h"
@@ -43,6 +43,7 @@
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
+#include "game/screens/hud/UiMissionsViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
 #include "game/screens/map/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/map/UiMap2DViewPresenter.h"
@@ -240,7 +241,10 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
                       engine::Optional<IInputProvider>, GameConfig, ICurrencyController,
                       engine::Optional<IUiPlayerResourcesViewPresenter>>();
     BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas);
-    BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
+    if (auto missions = BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas))
+        missions->WithDeps<engine::SignalBus, GameConfig, engine::Optional<UiFxViewPresenter>,
+                           engine::Optional<UiPlayerResourcesViewPresenter>, ICurrencyController,
+                           ITargetCameraController>();
     BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
                                                                               canvas);
     if (auto popup = BindPair<UiOfferNoAdsView, UiOfferNoAdsViewPresenter>(scope, uiOfferNoAdsView, canvas))

@@ -19,13 +19,13 @@
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiChestReward.h"
 #include "game/screens/UiLevelUpView.h"
-#include "game/screens/UiMissionsView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/UiTownHallUpgradeView.h"
 #include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/battle/BattleScreenTypes.h"
 #include "game/screens/console/ConsoleTypes.h"
 #include "game/screens/hud/HudTypes.h"
+#include "game/screens/hud/UiMissionsView.h"
 #include "game/screens/map/MapTypes.h"
 #include "game/screens/offers/OffersTypes.h"
 #include "game/screens/settings/SettingsTypes.h"
@@ -65,7 +65,9 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
     registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
     registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
-    registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
+    UiMissionActiveView::RegisterType(registry);
+    UiMissionDoneView::RegisterType(registry);
+    UiMissionsView::RegisterType(registry);
     registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
 }
 
