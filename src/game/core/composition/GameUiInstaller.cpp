@@ -16,6 +16,7 @@
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
 #include "game/core/providers/IUpgradeProvider.h"
+#include "game/core/scenes/IGameDataController.h"
 #include "game/core/scenes/IGameDataLoadController.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/scenes/ISceneDataLoad.h"
@@ -28,7 +29,6 @@
 #include "game/monetisation/IPurchaseController.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
-#include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
 #include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/battle/UiBallistaViewPresenter.h"
@@ -47,6 +47,7 @@
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
 #include "game/screens/map/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/map/UiMap2DViewPresenter.h"
+#include "game/screens/offers/UiChestRewardPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
 #include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/offers/UiSchemeMainTop.h"
@@ -57,6 +58,7 @@
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
+#include "game/ui_framework/ILocalizationProvider.h"
 #include "game/ui_framework/IModalWindowController.h"
 #include "game/ui_framework/WindowsController.h"
 
@@ -225,7 +227,10 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         settings->WithDeps<GameConfig, IGameSettingsProvider, ISoundController, engine::Optional<engine::IAudioService>,
                            engine::Optional<engine::IHaptics>>();
     BindPair<UiBallistaView, UiBallistaViewPresenter, IUiBallistaViewPresenter>(scope, uiBallistaView, canvas);
-    BindPair<UiChestReward, UiChestRewardPresenter, IUiChestRewardPresenter>(scope, uiChestReward, canvas);
+    if (auto chest =
+            BindPair<UiChestReward, UiChestRewardPresenter, IUiChestRewardPresenter>(scope, uiChestReward, canvas))
+        chest->WithDeps<engine::SignalBus, GameConfig, PoolController, IAdController, ILocalizationProvider,
+                        IGameDataController, ICurrencyController, ICharactersController>();
     if (auto victory = BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas))
         victory->WithDeps<IBattleController, IProgressBattleController, ICurrencyController, IPlayerService, GameConfig,
                           ICharactersController, IAdController, ISceneController, IGameDataLoadController,

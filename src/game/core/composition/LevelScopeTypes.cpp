@@ -17,7 +17,6 @@
 #include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
-#include "game/screens/UiChestReward.h"
 #include "game/screens/UiLevelUpView.h"
 #include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/UiTownHallUpgradeView.h"
@@ -28,6 +27,7 @@
 #include "game/screens/hud/UiMissionsView.h"
 #include "game/screens/map/MapTypes.h"
 #include "game/screens/offers/OffersTypes.h"
+#include "game/screens/offers/UiChestReward.h"
 #include "game/screens/settings/SettingsTypes.h"
 #include "game/screens/upgrades/UpgradesTypes.h"
 
@@ -63,7 +63,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<UiUnitUpgradeView>("UiUnitUpgradeView").Base<UiView>();
     UiBallistaLevelView::RegisterType(registry);
     registry.Type<UiButtonsUpgradeView>("UiButtonsUpgradeView").Base<UiView>();
-    registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
+    UiChestReward::RegisterType(registry);
     registry.Type<UiLevelUpView>("UiLevelUpView").Base<UiView>();
     UiMissionActiveView::RegisterType(registry);
     UiMissionDoneView::RegisterType(registry);

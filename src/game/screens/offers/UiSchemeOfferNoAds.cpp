@@ -1,8 +1,8 @@
 #include "game/screens/offers/UiSchemeOfferNoAds.h"
 
 #include "game/screens/UiCharUpgradeViewPresenter.h"
-#include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/map/UiBattleActivateMapViewPresenter.h"
+#include "game/screens/offers/UiChestRewardPresenter.h"
 #include "game/screens/offers/UiShopViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"
