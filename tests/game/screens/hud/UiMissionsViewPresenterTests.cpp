@@ -253,7 +253,7 @@ TEST_P(MissionsHintTest, ShowsAfterSixtySecondsForFiveThenAgainUntilCollected) {
     EXPECT_FALSE(HintOn());
     Seconds(1.0f, 0.1f);
     EXPECT_TRUE(HintOn());
-    Seconds(4.5f, 0.1f);
+    Seconds(5.0f, 0.1f);
     EXPECT_FALSE(HintOn()) << "the hint stays beyond 5 s";
     Seconds(59.0f, 0.1f);
     EXPECT_FALSE(HintOn());

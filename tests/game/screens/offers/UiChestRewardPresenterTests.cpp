@@ -20,6 +20,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "sdk/vexolt/Vexolt.h"
 
 #include <gmock/gmock.h>
 
@@ -57,8 +58,13 @@ public:
 class ChestPopupTest : public HudFixture, public ::testing::Test {
 protected:
     ChestPopupTest() {
+        sdk::OfflineSettings settings;
+        settings.initFrames = 0;
+        settings.rewardedAvailable = true;
+        sdk::Vexolt::Reset(settings).init({"abcdefg"});
         gameData.gameData->LevelMainVo = std::make_shared<game::LevelVo>();
         view = PlaceView<game::UiChestReward>("Ui/Views/UiChestReward");
+        view->buttonReward->Construct(config, scheduler, network);
         popup = &Start<game::UiChestRewardPresenter>(*view, bus, config, pool, ads, texts, gameData, wallet, leader);
         bus.GetStream<game::SignalAnalyticsCustomSend>()
             .Subscribe([this](const game::SignalAnalyticsCustomSend &event) { events.push_back(event.ToString()); })
@@ -73,7 +79,10 @@ protected:
             .Subscribe([this](bool taken) { heard.push_back(taken ? "closed taken" : "closed not taken"); })
             .AddTo(taps);
     }
-    ~ChestPopupTest() override { taps.Dispose(); }
+    ~ChestPopupTest() override {
+        taps.Dispose();
+        sdk::Vexolt::Reset({});
+    }
 
     void OpenOffer(int32_t amount = 120) {
         game::UiOfferDataChest offer;
@@ -152,7 +161,8 @@ TEST_F(ChestPopupTest, AFailedAdGrantsNothingAndClosingThenAsksForTheInterstitia
 
 TEST_F(ChestPopupTest, ASecondPressAfterTheGrantDoesNothing) {
     OpenOffer();
-    view->buttonReward->Button->Click();
+    ASSERT_TRUE(view->buttonReward->Button->Click());
+    ASSERT_TRUE(ads.pending) << "no rewarded ad was shown";
     auto close = ads.pending;
     close(true);
     EXPECT_THAT(heard, ElementsAre("claim", "income", "closed taken"));
