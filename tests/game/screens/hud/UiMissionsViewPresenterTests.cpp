@@ -11,6 +11,7 @@
 #include "game/core/level/ITargetCameraController.h"
 #include "game/core/scenes/AnimationHelperStatic.h"
 #include "game/guidance/missions/Mission.h"
+#include "game/guidance/missions/TargetIndicatorBase.h"
 #include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiMissionsViewPresenter.h"
@@ -52,6 +53,35 @@ public:
     void SetCameraInFov() override {}
 };
 
+// One marker for every mission that asks; camera visits end when the test says.
+class OneMarker final : public game::ITargetIndicatorsController {
+public:
+    explicit OneMarker(engine::SceneManager &scenes) : _scenes(scenes) {}
+    game::TargetIndicatorView *CreateIndicator(engine::Transform &) override { return nullptr; }
+    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
+    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
+        return &_scenes.CreateObject("Marker").AddComponent<game::TargetIndicatorBase>();
+    }
+
+private:
+    engine::SceneManager &_scenes;
+};
+
+class HeldVisits final : public game::ICameraHighlightController {
+public:
+    std::function<void()> end;
+    int32_t BuildingsQueueCount() const override { return 0; }
+    bool HasMoveProcess() const override { return false; }
+    void AddInQueue(game::BuildingView &, ArrivalAction, std::function<void()>) override {}
+    void MoveCameraToMainPlayer(std::function<void()>) override {}
+    engine::Tween MoveCameraToTarget(engine::Transform &, std::function<void()> complete) override {
+        end = std::move(complete);
+        return {};
+    }
+    void SpawnVfxUpgradeAvailable(game::GameEntity &) override {}
+    void InputPlayerBlocked(bool) override {}
+};
+
 // A mission whose caption and progress the test sets; each change is reported.
 class CountMission final : public game::Mission {
 public:
@@ -61,6 +91,11 @@ public:
     std::string GetCaption() const override { return caption; }
     float GetProgressValue() const override { return static_cast<float>(done) / static_cast<float>(required); }
     std::string GetProgressText() const override { return std::to_string(done) + "/" + std::to_string(required); }
+    // Asks for its marker at Init, as the kinds do.
+    void Init() override {
+        if (markerRoot != nullptr)
+            CreateIndicator(*markerRoot);
+    }
     void Count(int value) {
         done = value;
         UpdateProgress();
@@ -68,6 +103,7 @@ public:
     std::string caption = "Build the sawmill";
     int done = 0;
     int required = 5;
+    engine::Transform *markerRoot = nullptr;
 };
 
 class MissionsPanelTest : public HudFixture, public ::testing::Test {
@@ -286,6 +322,28 @@ TEST_F(MissionsPanelTest, FlyToTargetWaitsForAMissionAndTheLeaderAndReturnsAtOnc
     // The mission has no marker: its fly ends at once and the button is back.
     EXPECT_TRUE(button.Click());
     EXPECT_TRUE(button.interactable);
+}
+
+TEST_F(MissionsPanelTest, FlyToTargetIsLockedUntilTheCameraVisitEnds) {
+    OneMarker marker(*scenes);
+    HeldVisits visits;
+    CountMission mission(marker, visits, currencies);
+    game::MissionData row;
+    row.Number = 1;
+    mission.SetMissionData(row);
+    mission.markerRoot = &scenes->CreateObject("Goal").GetTransform();
+    mission.Initialize();
+    ASSERT_NE(mission.Indicator(), nullptr);
+    panel->ShowMissionInfo(&mission);
+
+    engine::Button &button = *Active().buttonFlyToTarget;
+    ASSERT_TRUE(button.Click());
+    EXPECT_FALSE(button.interactable) << "the button takes taps during the fly";
+    EXPECT_FALSE(button.Click());
+    ASSERT_TRUE(visits.end) << "no camera visit started";
+    visits.end();
+    EXPECT_TRUE(button.interactable);
+    mission.Dispose();
 }
 
 } // namespace
