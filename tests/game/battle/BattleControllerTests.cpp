@@ -5,7 +5,7 @@
 #include "BattleFlowDoubles.h"
 
 #include "game/config/currencies/RecordingCurrencyController.h"
-#include "game/guidance/missions/MissionDoubles.h"
+#include "game/guidance/missions/NullMissionDeps.h"
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/upgrades/ICameraHighlightController.h"
@@ -477,11 +477,6 @@ std::shared_ptr<game::UpgradeSequenceDto> Upgrade(game::EUpgradeSequenceType typ
     return upgrade;
 }
 
-// A running mission needs markers, camera visits and currencies; the flow
-// reads only its row.
-using missions_test::NoCameraVisits;
-using missions_test::NoMarkers;
-
 class MissionAnalytics : public BattleControllerTest {
 protected:
     MissionAnalytics() {
@@ -505,8 +500,8 @@ protected:
     game::BuildingData castle;
     game::BuildingData barracks;
     game::GameContext context;
-    NoMarkers markers;
-    NoCameraVisits cameraVisits;
+    missions_test::NoMarkers markers;
+    missions_test::NoCameraVisits cameraVisits;
     currency_test::RecordingCurrencyController currencies;
     game::Mission mission{markers, cameraVisits, currencies, nullptr};
 };

@@ -233,11 +233,15 @@ public:
 
 // What the popup and shop stand-ins are made with; they never reach it.
 struct ScreenStandInDeps {
+    // Its outcomes are published by the test, as another screen's purchase would be.
     class NoPurchases final : public game::IPurchaseController {
     public:
-        engine::Observable<game::PurchaseStatus> OnPurchaseComplete() const override { return _done.AsObservable(); }
+        engine::Subject<game::PurchaseStatus> done;
+        engine::Subject<game::PurchaseFailureStatus> failed;
+
+        engine::Observable<game::PurchaseStatus> OnPurchaseComplete() const override { return done.AsObservable(); }
         engine::Observable<game::PurchaseFailureStatus> OnPurchaseFail() const override {
-            return _failed.AsObservable();
+            return failed.AsObservable();
         }
         void Init(std::function<void(bool)>) override {}
         bool IsInitialized() const override { return false; }
@@ -250,10 +254,6 @@ struct ScreenStandInDeps {
         bool GetQuantity(const sdk::ProductCatalogItem &, int &, sdk::Product *&) const override { return false; }
         void Purchase(const std::string &, CompleteAction, FailAction) override {}
         std::string GetLocalizedPriceString(const sdk::Product *) const override { return {}; }
-
-    private:
-        engine::Subject<game::PurchaseStatus> _done;
-        engine::Subject<game::PurchaseFailureStatus> _failed;
     };
     class NoModal final : public game::IModalWindowController {
     public:

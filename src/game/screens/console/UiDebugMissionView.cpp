@@ -1,8 +1,10 @@
 #include "game/screens/console/UiDebugMissionView.h"
 
+#include "game/config/tables/MissionsData.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/scenes/IGameDataController.h"
 #include "game/guidance/IMissionsController.h"
+#include "game/guidance/missions/Mission.h"
 #include "game/screens/console/ConsoleText.h"
 
 #include "engine/kernel/Log.h"
@@ -40,8 +42,7 @@ void UiDebugMissionView::Construct(IGameDataController &gameDataController, IMis
 void UiDebugMissionView::Initialize() {
     OnShow().Subscribe([this](UiView *) { UpdateUi(); }).AddTo(Lifetime());
     _missionsController->OnCurrentMissionChange()
-        .Subscribe([this](Mission *mission) {
-            _currentMission = mission;
+        .Subscribe([this](Mission *) {
             if (IsShow())
                 UpdateUi();
         })
@@ -57,10 +58,11 @@ void UiDebugMissionView::UpdateUi() {
         input->SetTextWithoutNotify(index);
     if (engine::Text *text = textIndex.Get())
         text->text = index;
-    // The mission's own parameters come with the mission chain; until then
-    // a running mission shows no text.
+    // Asked each time: the chain owns its missions and frees the ones it is done with.
+    const Mission *mission = _missionsController->CurrentMission();
+    const MissionData *row = mission != nullptr ? mission->MissionData() : nullptr;
     if (engine::Text *text = texData.Get())
-        text->text = _currentMission != nullptr ? std::string() : "mission or data is NULL";
+        text->text = row != nullptr ? row->GetAnalyticsParams() : "mission or data is NULL";
 }
 
 void UiDebugMissionView::SetIndex() {

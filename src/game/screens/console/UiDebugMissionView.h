@@ -17,7 +17,6 @@ namespace game {
 
 class IGameDataController;
 class IMissionsController;
-class Mission;
 
 class UiDebugMissionView : public UiView {
 public:
@@ -37,7 +36,6 @@ public:
 private:
     IGameDataController *_gameDataController = nullptr;
     IMissionsController *_missionsController = nullptr;
-    Mission *_currentMission = nullptr; // the last one the chain announced
 };
 
 } // namespace game

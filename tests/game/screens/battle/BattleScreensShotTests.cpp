@@ -4,9 +4,9 @@
 // ballista HUD with three bombs and a resting attack button, and the start
 // panel over the shipped main level; probes on the colours and the texts.
 
-#include "game/buildings/ShippedLevelFixture.h"
 #include "game/screens/battle/BattleScreensFixture.h"
 #include "game/screens/support/ScreenShot.h"
+#include "game/screens/support/ShippedLevelShot.h"
 
 #include "game/screens/battle/UiBallistaViewPresenter.h"
 #include "game/screens/battle/UiBattleActivateViewPresenter.h"
@@ -190,15 +190,7 @@ using screens_test::ScreenShot;
 using screens_test::ShotFrame;
 using screens_test::ShotRgb;
 
-class StartPanelShot : public ShippedLevel {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!ScreenShot::Available(error))
-            GTEST_SKIP() << "no offscreen window: " << error;
-        ShippedLevel::SetUp();
-    }
-};
+class StartPanelShot : public ShippedLevelShot {};
 
 TEST_F(StartPanelShot, TheBattleButtonOverTheShippedMainLevel) {
     engine::Scope *scope = StartLevelWith<game::UiBattleActivateViewPresenter>();

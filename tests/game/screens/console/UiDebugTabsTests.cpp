@@ -4,9 +4,17 @@
 #include "game/buildings/NullBuildingsController.h"
 #include "game/characters/registry/NullCharactersController.h"
 #include "game/config/currencies/CurrencyAmount.h"
+#include "game/config/tables/AdConfig.h"
 #include "game/config/tables/GameConfig.h"
+#include "game/core/level/ITargetCameraController.h"
 #include "game/guidance/IMissionsController.h"
+#include "game/guidance/missions/Mission.h"
+#include "game/guidance/missions/NullMissionDeps.h"
+#include "game/monetisation/IAdController.h"
+#include "game/monetisation/IPurchaseController.h"
+#include "game/screens/console/UiDebugAdView.h"
 #include "game/screens/console/UiDebugMissionView.h"
+#include "game/screens/console/UiDebugPurchaseView.h"
 #include "game/screens/console/UiDebugResourcesView.h"
 #include "game/screens/console/UiDebugSettingsView.h"
 
@@ -18,6 +26,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +103,10 @@ private:
 class Chain final : public game::IMissionsController {
 public:
     std::vector<int32_t> jumps;
+    game::Mission *current = nullptr;
+    engine::Subject<game::Mission *> changes;
+    game::Mission *CurrentMission() const override { return current; }
+    engine::Observable<game::Mission *> OnCurrentMissionChange() const override { return changes.AsObservable(); }
     void SetNewMissionIndexDebug(int32_t index) override { jumps.push_back(index); }
     int32_t GetMaxMissionIndex() const override { return 9; }
 };
@@ -303,6 +316,206 @@ TEST_F(SettingsTab, TheSliderSetsTheTimeScaleWrittenWithOneDecimal) {
     EXPECT_EQ(settings->textTimeScaleValue.Get()->text, "2.5");
     time.SetTimeScale(1.0f);
 }
+
+TEST_F(ConsoleTabsTest, TheMissionDataFollowsTheChainsCurrentMission) {
+    Chain chain;
+    auto *missions = Panel<game::UiDebugMissionView>();
+    ASSERT_NE(missions, nullptr);
+    missions->Construct(data, chain);
+    missions->Initialize();
+    data.gameData->MissionIndex = 6;
+    missions->Show(true);
+    EXPECT_EQ(missions->texData.Get()->text, "mission or data is NULL") << "no mission running";
+    EXPECT_EQ(missions->textIndex.Get()->text, "6");
+    EXPECT_EQ(missions->inputFieldIndex.Get()->GetText(), "6");
+
+    missions_test::NoMarkers markers;
+    missions_test::NoCameraVisits cameraVisits;
+    currency_test::RecordingCurrencyController currencies;
+    game::Mission withoutRow{markers, cameraVisits, currencies, nullptr};
+    chain.current = &withoutRow;
+    chain.changes.OnNext(&withoutRow);
+    EXPECT_EQ(missions->texData.Get()->text, "mission or data is NULL") << "a mission without its row";
+
+    game::Mission mission{markers, cameraVisits, currencies, nullptr};
+    game::MissionData row;
+    row.Number = 3;
+    row.MissionType = "GetLevel_X";
+    row.ParamX = "5";
+    mission.SetMissionData(row);
+    chain.current = &mission;
+    chain.changes.OnNext(&mission);
+    EXPECT_EQ(missions->texData.Get()->text, "3_GetLevel_X_5__");
+
+    // Hidden, a change is not shown; showing again reads the chain anew.
+    missions->Show(false);
+    chain.current = nullptr;
+    chain.changes.OnNext(nullptr);
+    EXPECT_EQ(missions->texData.Get()->text, "3_GetLevel_X_5__");
+    missions->Show(true);
+    EXPECT_EQ(missions->texData.Get()->text, "mission or data is NULL");
+}
+
+// The ad service: rewarded ads available or not; shows recorded by place.
+class TestAds final : public game::IAdController {
+public:
+    bool isRewardedAvailable = false;
+    std::vector<std::string> interstitials, rewards;
+
+    engine::Observable<std::string> OnShowInterstitial() const override { return _none.AsObservable(); }
+    engine::Observable<std::string> OnShowReward() const override { return _none.AsObservable(); }
+    bool ShowInterstitial(const std::string &place, std::function<void()>) override {
+        interstitials.push_back(place);
+        return true;
+    }
+    bool IsRewardedAvailable(const std::string &) const override { return isRewardedAvailable; }
+    void ShowRewarded(const std::string &place, std::function<void(bool)> done, bool) override {
+        rewards.push_back(place);
+        done(true);
+    }
+    const game::AdConfig &AdConfig() const override { return _config; }
+    bool CanActivateReward(const std::string &) const override { return isRewardedAvailable; }
+
+private:
+    engine::Subject<std::string> _none;
+    game::AdConfig _config;
+};
+
+class Presets final : public game::ITargetCameraController {
+public:
+    std::vector<int> presets;
+    game::TargetCameraView *TargetCamera() const override { return nullptr; }
+    engine::VirtualCamera *VirtualCamera() const override { return nullptr; }
+    bool IsBlockFollowToLeader() const override { return false; }
+    engine::Tween MoveToBySpeed(const glm::vec3 &, float, std::function<void()>) override { return {}; }
+    engine::Tween MoveToByDuration(const glm::vec3 &, float, std::function<void()>) override { return {}; }
+    void SetPositionTo(const glm::vec3 &) override {}
+    void BlockFollowToLeader(bool) override {}
+    void SetCameraPreset(int value) override { presets.push_back(value); }
+    void CameraOut(std::function<void()>) override {}
+    void CameraIn(std::function<void()>) override {}
+    void SetCameraInFov() override {}
+};
+
+class AdsTab : public ConsoleTabsTest {
+protected:
+    void StartAds() {
+        adsTab = Panel<game::UiDebugAdView>();
+        ASSERT_NE(adsTab, nullptr);
+        adsTab->Construct(ads, camera);
+        adsTab->Initialize();
+        adsTab->Show(true);
+    }
+    TestAds ads;
+    Presets camera;
+    game::UiDebugAdView *adsTab = nullptr;
+};
+
+struct PresetCase {
+    const char *name;
+    std::string input; // none: the tab's own "1"
+    std::vector<int> presets;
+    const char *error; // empty: none
+};
+
+void PrintTo(const PresetCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CameraPreset : public AdsTab, public testing::WithParamInterface<PresetCase> {};
+
+TEST_P(CameraPreset, IsAppliedOrItsTextLogged) {
+    const PresetCase &c = GetParam();
+    StartAds();
+    if (!c.input.empty())
+        adsTab->inputFieldCameraPreset.Get()->SetText(c.input);
+    engine::LogCapture log;
+
+    adsTab->buttonApplyCameraPreset.Get()->Click();
+
+    EXPECT_EQ(camera.presets, c.presets);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), std::string(c.error).empty() ? 0u : 1u);
+    if (!std::string(c.error).empty()) {
+        EXPECT_TRUE(log.Contains(c.error)) << c.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, CameraPreset,
+                         testing::Values(PresetCase{"StartsAtOne", "", {1}, ""}, PresetCase{"Typed", "3", {3}, ""},
+                                         PresetCase{"NotANumber",
+                                                    "abc",
+                                                    {},
+                                                    "[UiDebugAdView] ApplyCameraPreset error parse abc to int value"}),
+                         [](const testing::TestParamInfo<PresetCase> &info) { return std::string(info.param.name); });
+
+class RewardedTestAd : public AdsTab, public testing::WithParamInterface<bool> {};
+
+TEST_P(RewardedTestAd, ShowsOnlyWhenAvailableAndLogsTheCheck) {
+    const bool isAvailable = GetParam();
+    StartAds();
+    EXPECT_FALSE(adsTab->toggleIsRewardedAvailable.Get()->IsOn());
+    ads.isRewardedAvailable = isAvailable;
+    engine::LogCapture log;
+
+    adsTab->buttonShowRewarded.Get()->Click();
+
+    EXPECT_EQ(ads.rewards,
+              isAvailable ? std::vector<std::string>{"ad_rewarded_debug_test"} : std::vector<std::string>{});
+    EXPECT_TRUE(log.Contains(std::string("[UiDebugAdView] ShowRewarded isRewardedAvailable = ") +
+                             (isAvailable ? "True" : "False")));
+    EXPECT_EQ(log.Contains("[UiDebugAdView] ShowRewarded complete success = True"), isAvailable);
+    EXPECT_EQ(adsTab->toggleIsRewardedAvailable.Get()->IsOn(), isAvailable) << "the toggle is refreshed";
+    EXPECT_TRUE(ads.interstitials.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Availability, RewardedTestAd, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Available" : "Unavailable");
+                         });
+
+struct OutcomeCase {
+    const char *name;
+    bool isShown;
+    bool isFailure;
+    const char *status; // the tab's status text after it
+};
+
+void PrintTo(const OutcomeCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PurchaseOutcome : public ConsoleTabsTest, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(PurchaseOutcome, ReachesTheTabOnlyWhileItIsShown) {
+    const OutcomeCase &c = GetParam();
+    monetisation_test::ScreenStandInDeps::NoPurchases store;
+    auto *purchases = Panel<game::UiDebugPurchaseView>();
+    ASSERT_NE(purchases, nullptr);
+    purchases->Construct(bus, store, data, scheduler);
+    purchases->Initialize();
+    purchases->Show(true);
+    ASSERT_EQ(purchases->textPurchaseStatus.Get()->text, "IsInitialized : False");
+    purchases->Show(c.isShown);
+    engine::LogCapture log;
+
+    if (c.isFailure) {
+        store.failed.OnNext(game::PurchaseFailureStatus{sdk::PurchaseFailureReason::UserCancelled});
+    } else {
+        game::PurchaseStatus status;
+        status.Data.ProductId = "no_ads";
+        store.done.OnNext(status);
+    }
+
+    EXPECT_EQ(purchases->textPurchaseStatus.Get()->text, c.status);
+    EXPECT_EQ(log.Lines().size(), c.isShown ? 1u : 0u) << "the tab logs the outcome only while shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PurchaseOutcome,
+                         testing::Values(OutcomeCase{"CompletedWhileShown", true, false, "PurchaseComplete : no_ads"},
+                                         OutcomeCase{"CompletedWhileHidden", false, false, "IsInitialized : False"},
+                                         OutcomeCase{"FailedWhileShown", true, true, "PurchaseFailure : UserCancelled"},
+                                         OutcomeCase{"FailedWhileHidden", false, true, "IsInitialized : False"}),
+                         [](const testing::TestParamInfo<OutcomeCase> &info) { return std::string(info.param.name); });
 
 TEST(UiDebugSettingsViewFormat, WritesOneDecimal) {
     EXPECT_EQ(game::UiDebugSettingsView::FormatTimeScale(1.0f), "1.0");

@@ -5,7 +5,7 @@
 #include "HudFixture.h"
 
 #include "game/config/currencies/RecordingCurrencyController.h"
-#include "game/guidance/missions/MissionDoubles.h"
+#include "game/guidance/missions/NullMissionDeps.h"
 
 #include "game/config/tables/GameConfig.h"
 #include "game/core/level/ITargetCameraController.h"

@@ -3,8 +3,8 @@
 // camera, rendered offscreen into <build>/screens/barracks_panel.png, with
 // probes on the preview, the rank stars and the power badge.
 
-#include "game/buildings/ShippedLevelFixture.h"
 #include "game/screens/support/ScreenShot.h"
+#include "game/screens/support/ShippedLevelShot.h"
 
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/OcProductionAdvancedCharacter.h"
@@ -37,14 +37,8 @@ int Brightness(ShotRgb c) {
     return (c.r * 30 + c.g * 59 + c.b * 11) / 100;
 }
 
-class BarracksShot : public ShippedLevel {
+class BarracksShot : public ShippedLevelShot {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (!ScreenShot::Available(error))
-            GTEST_SKIP() << "no offscreen window: " << error;
-        ShippedLevel::SetUp();
-    }
     engine::Scope *BootLevel() { return StartLevelWith<game::UiBarracksUpgradeViewPresenter>(); }
 };
 

@@ -1,14 +1,9 @@
 #pragma once
-// What a mission needs to run where its marker and camera visits do not
-// matter: no markers are made and no visit ever moves the camera.
+// What a running mission is made with when a test reads only its row: no
+// markers and no camera visits.
 
 #include "game/buildings/upgrades/ICameraHighlightController.h"
 #include "game/guidance/missions/ITargetIndicatorsController.h"
-
-#include "engine/tween/Tween.h"
-
-#include <cstdint>
-#include <functional>
 
 namespace missions_test {
 
