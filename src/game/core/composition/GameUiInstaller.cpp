@@ -12,6 +12,7 @@
 #include "game/core/composition/SceneScopeKind.h"
 #include "game/core/composition/UiDebugConsoleTabs.h"
 #include "game/core/level/ITargetCameraController.h"
+#include "game/core/level/ITimerMainLevelController.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
@@ -27,10 +28,10 @@
 #include "game/monetisation/IAdController.h"
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
+#include "game/monetisation/IRwUiOfferProvider.h"
 #include "game/screens/UiButtonsUpgradeViewPresenter.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
 #include "game/screens/UiLevelUpViewPresenter.h"
-#include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/battle/UiBallistaViewPresenter.h"
 #include "game/screens/battle/UiBattleActivateViewPresenter.h"
 #include "game/screens/battle/UiLevelNumberViewPresenter.h"
@@ -49,6 +50,7 @@
 #include "game/screens/map/UiMap2DViewPresenter.h"
 #include "game/screens/offers/UiChestRewardPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/offers/UiSchemeMainTop.h"
 #include "game/screens/offers/UiSchemeOfferNoAds.h"
@@ -250,8 +252,10 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         missions->WithDeps<engine::SignalBus, GameConfig, engine::Optional<UiFxViewPresenter>,
                            engine::Optional<UiPlayerResourcesViewPresenter>, ICurrencyController,
                            ITargetCameraController>();
-    BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
-                                                                              canvas);
+    if (auto offer = BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(
+            scope, uiOfferResourcesButtonView, canvas))
+        offer->WithDeps<GameConfig, ISceneController, IBuildingsProvider, ITimerMainLevelController,
+                        IGameDataController, IRwUiOfferProvider, IUiChestRewardPresenter, engine::Scheduler>();
     if (auto popup = BindPair<UiOfferNoAdsView, UiOfferNoAdsViewPresenter>(scope, uiOfferNoAdsView, canvas))
         popup->WithDeps<GameConfig, IPurchaseController, IModalWindowController, engine::Scheduler,
                         INetworkReachability, engine::Optional<UiSettingsOpenViewPresenter>,

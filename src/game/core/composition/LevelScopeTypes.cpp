@@ -18,7 +18,6 @@
 #include "game/screens/UiButtonsUpgradeView.h"
 #include "game/screens/UiCharUpgradeView.h"
 #include "game/screens/UiLevelUpView.h"
-#include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/UiTownHallUpgradeView.h"
 #include "game/screens/UiUnitUpgradeView.h"
 #include "game/screens/battle/BattleScreenTypes.h"
@@ -28,6 +27,7 @@
 #include "game/screens/map/MapTypes.h"
 #include "game/screens/offers/OffersTypes.h"
 #include "game/screens/offers/UiChestReward.h"
+#include "game/screens/offers/UiOfferResourcesButtonView.h"
 #include "game/screens/settings/SettingsTypes.h"
 #include "game/screens/upgrades/UpgradesTypes.h"
 
@@ -68,7 +68,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     UiMissionActiveView::RegisterType(registry);
     UiMissionDoneView::RegisterType(registry);
     UiMissionsView::RegisterType(registry);
-    registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
+    UiOfferResourcesButtonView::RegisterType(registry);
 }
 
 } // namespace game

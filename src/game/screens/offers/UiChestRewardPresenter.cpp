@@ -16,6 +16,7 @@
 #include "game/monetisation/IAdController.h"
 #include "game/monetisation/RwChestPlacement.h"
 #include "game/monetisation/RwChestPlacementItemData.h"
+#include "game/monetisation/RwUiOfferProvider.h"
 #include "game/monetisation/UiOfferDataChest.h"
 #include "game/screens/common/ButtonRewardSmart.h"
 #include "game/screens/common/UiCurrencyView.h"
@@ -179,11 +180,8 @@ void UiChestRewardPresenter::Reward(bool spendTicket) {
         _onIncomeUiOffer.OnNext(engine::Unit{});
         const AdConfig *ads = _gameConfig.GetAdConfigData();
         if (ads == nullptr || !ads->RwUiOfferSmartModeEnabled()) {
-            std::shared_ptr<GameDataVo> data = _gameDataController.CurrentGameData();
-            if (data != nullptr && data->LevelMainVo != nullptr) {
-                if (data->LevelMainVo->RwUiOffer == nullptr)
-                    data->LevelMainVo->RwUiOffer = std::make_shared<RwUiOfferVo>();
-                data->LevelMainVo->RwUiOffer->Index += 1;
+            if (RwUiOfferVo *record = RwUiOfferProvider::OfferRecord(_gameDataController)) {
+                record->Index += 1;
                 _signalBus->Fire(SignalSaveGame{});
             }
         }

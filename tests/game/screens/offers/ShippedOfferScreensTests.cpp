@@ -8,12 +8,12 @@
 
 #include "game/monetisation/PurchaseController.h"
 #include "game/screens/UiCharUpgradeViewPresenter.h"
-#include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/hud/UiCastleProgressViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
 #include "game/screens/map/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/offers/UiChestRewardPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/offers/UiSchemeBallistaFancySkipped.h"
 #include "game/screens/offers/UiSchemeMainTop.h"

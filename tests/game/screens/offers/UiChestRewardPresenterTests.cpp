@@ -1,6 +1,7 @@
-// The chest reward popup in offer mode over its shipped template: which
+// The chest reward popup over its shipped template, in both modes: which
 // button it offers, the rewarded-offer event, the ticket and the ad paths,
-// the close interstitial, and the delayed credit with or without a leader.
+// a spot's chest and its zone, the close interstitial, and the offer's
+// delayed credit with or without a leader.
 
 #include "../hud/HudFixture.h"
 
@@ -8,18 +9,24 @@
 #include "game/core/level/LevelFixture.h"
 #include "game/monetisation/FakeAds.h"
 
+#include "game/characters/CharacterView.h"
 #include "game/characters/registry/NullCharactersController.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/save/LevelVo.h"
 #include "game/core/save/SavedRecords.h"
+#include "game/monetisation/RwChestPlacement.h"
+#include "game/monetisation/RwChestPlacementItemData.h"
 #include "game/monetisation/UiOfferDataChest.h"
 #include "game/screens/common/ButtonRewardSmart.h"
+#include "game/screens/common/UiCurrencyView.h"
 #include "game/screens/offers/UiChestRewardPresenter.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "sdk/vexolt/Vexolt.h"
 
 #include <gmock/gmock.h>
@@ -39,12 +46,20 @@ class Wallet final : public currency_test::RecordingCurrencyController {
 public:
     int32_t tickets = 0;
     std::vector<game::CurrencyAmountPtr> gradual;
+    std::vector<game::CurrencyAmountPtr> toLeader; // a chest's loot flying to the leader
+    engine::Transform *gradualFrom = nullptr;
     bool HasTickets() const override { return tickets > 0; }
     int32_t GetTicketCurrencyAmount() const override { return tickets; }
     void SpendTicketReward() override { --tickets; }
-    engine::Sequence SpendGradualToResourcePanel(const CurrencyAmountPtr &amount, engine::Transform *,
+    engine::Sequence SpendGradualToResourcePanel(const CurrencyAmountPtr &amount, engine::Transform *from,
                                                  std::function<void(game::LootAnimation &)>) override {
         gradual.push_back(amount);
+        gradualFrom = from;
+        return {};
+    }
+    engine::Sequence PlayerMainAddCurrency(const CurrencyAmountPtr &amount, const glm::vec3 &, engine::Transform *,
+                                           std::function<void()>, std::function<void(int32_t)>) override {
+        toLeader.push_back(amount);
         return {};
     }
 };
@@ -53,6 +68,9 @@ class Leader final : public game::NullCharactersController {
 public:
     game::CharacterView *leader = nullptr;
     game::CharacterView *PlayerMain() const override { return leader; }
+    engine::Transform *PlayerMainTransform() const override {
+        return leader != nullptr ? &leader->GetTransform() : nullptr;
+    }
 };
 
 class ChestPopupTest : public HudFixture, public ::testing::Test {
@@ -63,6 +81,8 @@ protected:
         settings.rewardedAvailable = true;
         sdk::Vexolt::Reset(settings).init({"abcdefg"});
         gameData.gameData->LevelMainVo = std::make_shared<game::LevelVo>();
+        // The simple offer table; the smart mode's own test switches it on.
+        config.ApplyAdConfigData(R"([{"Key": "rw_ui_offer_smart_mode_enabled", "Value": "false"}])");
         view = PlaceView<game::UiChestReward>("Ui/Views/UiChestReward");
         view->buttonReward->Construct(config, scheduler, network);
         popup = &Start<game::UiChestRewardPresenter>(*view, bus, config, pool, ads, texts, gameData, wallet, leader);
@@ -90,13 +110,26 @@ protected:
         offer.Caption = "ui_offer_caption";
         popup->OpenUiOffer(offer);
     }
+    // A spot showing one chest of 30 wood, as the spot hands it to the popup.
+    game::RwChestPlacement &Spot() {
+        engine::SceneObject &object = scenes->CreateObject("ChestSpot");
+        auto &spot = object.AddComponent<game::RwChestPlacement>();
+        engine::SceneObject &chestObject = scenes->CreateObject("Chest");
+        chestObject.GetTransform().SetParent(&object.GetTransform(), false);
+        auto &chest = chestObject.AddComponent<game::RwChestPlacementItemData>();
+        chest.Construct(wallet, leader);
+        chest.caption = "chest_caption";
+        chest.SetCollectedCurrency(std::make_shared<game::CurrencyAmount>(wallet.GetCurrencyDataById("Wood"), 30));
+        spot.placementData.emplace_back(chest);
+        return spot;
+    }
     bool Shown(engine::Component *part) const { return part != nullptr && part->GameObject().ActiveInHierarchy(); }
     int32_t OfferIndex() const {
         auto &offer = gameData.gameData->LevelMainVo->RwUiOffer;
         return offer != nullptr ? offer->Index : 0;
     }
 
-    game::GameConfig config;
+    game::GameConfig &config = *services.gameConfig;
     game::PoolController pool;
     monetisation_test::FakeAds ads;
     level_test::FakeGameData gameData;
@@ -182,6 +215,75 @@ TEST_F(ChestPopupTest, TheOfferCreditComesHalfASecondLaterAtOnceWithoutALeader) 
     EXPECT_EQ(wallet.added[0].amount->Amount(), 120);
     EXPECT_EQ(wallet.added[0].amount->Id(), "Wood");
     EXPECT_TRUE(wallet.gradual.empty());
+}
+
+TEST_F(ChestPopupTest, ChestModeOffersTheSpotsChestAndTheAdGrantsItThroughTheSpot) {
+    game::RwChestPlacement &spot = Spot();
+    game::RwChestPlacementItemData &chest = *spot.placementData[0];
+    popup->Open(&spot);
+    EXPECT_EQ(view->caption->GetText(), "text of chest_caption");
+    EXPECT_EQ(view->uiCurrencyView->textAmount->GetText(), "30");
+    EXPECT_TRUE(Shown(view->buttonReward.Get()));
+    EXPECT_EQ(view->buttonReward->AdPlacement(), "ad_rewarded_offer_get_currency");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_THAT(events[0], ::testing::HasSubstr("place=ad_rewarded_offer_get_currency"));
+
+    ASSERT_TRUE(view->buttonReward->Button->Click());
+    ASSERT_THAT(ads.rewarded, ElementsAre("ad_rewarded_offer_get_currency"));
+    ads.pending(true);
+    ASSERT_EQ(wallet.toLeader.size(), 1u) << "the spot's chest was not collected";
+    EXPECT_EQ(wallet.toLeader[0]->Amount(), 30);
+    EXPECT_FALSE(chest.GameObject().ActiveSelf()) << "a taken chest hides";
+    EXPECT_THAT(heard, IsEmpty()) << "chest mode tells the offer button nothing";
+    EXPECT_THAT(interstitials, IsEmpty());
+    EXPECT_EQ(OfferIndex(), 0);
+    EXPECT_EQ(popup->GetRewardPlace(), "") << "closing forgets the spot";
+}
+
+TEST_F(ChestPopupTest, LeavingTheChestZoneClosesAsTheButtonDoesAndLeavingAgainAsksAgain) {
+    game::RwChestPlacement &spot = Spot();
+    popup->Open(&spot);
+    ASSERT_TRUE(view->buttonClose->Click());
+    EXPECT_THAT(interstitials, ElementsAre("ad_interstitial_ui_currency_offer_close"));
+    const bool hiddenByButton = view->GameObject().ActiveSelf();
+    Seconds(1.0f);
+    const bool closedByButton = view->GameObject().ActiveSelf();
+
+    popup->Open(&spot);
+    popup->Close(); // the spot's zone exit
+    EXPECT_EQ(view->GameObject().ActiveSelf(), hiddenByButton);
+    Seconds(1.0f);
+    EXPECT_EQ(view->GameObject().ActiveSelf(), closedByButton);
+    EXPECT_FALSE(closedByButton) << "the popup stayed open";
+    popup->Close(); // leaving again after it closed
+    EXPECT_EQ(interstitials.size(), 3u) << "every close without the reward asks for the interstitial";
+    EXPECT_TRUE(wallet.toLeader.empty());
+}
+
+TEST_F(ChestPopupTest, TheOfferCreditWithALeaderFliesFromHimThroughTheGradualSpend) {
+    engine::SceneObject &body = scenes->CreateObject("Leader");
+    leader.leader = &body.AddComponent<game::CharacterView>();
+    ASSERT_NE(config.FxRewardCurrencyFlyToResourcePanel(), nullptr) << "the shipped settings name no reward effect";
+    wallet.tickets = 1;
+    OpenOffer(75);
+    view->buttonTickets->Click();
+    Seconds(0.4f);
+    EXPECT_TRUE(wallet.gradual.empty()) << "the credit waits half a second";
+    Seconds(0.2f);
+    ASSERT_EQ(wallet.gradual.size(), 1u);
+    EXPECT_EQ(wallet.gradual[0]->Amount(), 75);
+    EXPECT_EQ(wallet.gradualFrom, &body.GetTransform()) << "the pieces fly from the leader";
+    EXPECT_TRUE(wallet.added.empty()) << "credited twice";
+}
+
+TEST_F(ChestPopupTest, SmartModeLeavesTheOfferTableIndexAlone) {
+    config.ApplyAdConfigData(R"([{"Key": "rw_ui_offer_smart_mode_enabled", "Value": "true"}])");
+    wallet.tickets = 1;
+    OpenOffer();
+    view->buttonTickets->Click();
+    EXPECT_THAT(heard, ElementsAre("claim", "income", "closed taken"));
+    EXPECT_EQ(OfferIndex(), 0);
+    EXPECT_EQ(saves, 0);
 }
 
 } // namespace
