@@ -3,6 +3,7 @@
 // its credit, the unscaled hint cycle and the fly to the marker.
 
 #include "HudFixture.h"
+#include "MissionCardDoubles.h"
 
 #include "game/config/currencies/RecordingCurrencyController.h"
 #include "game/guidance/missions/NullMissionDeps.h"
@@ -36,23 +37,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Only whether the camera follows the leader matters here.
-class Camera final : public game::ITargetCameraController {
-public:
-    bool blocked = false;
-    game::TargetCameraView *TargetCamera() const override { return nullptr; }
-    engine::VirtualCamera *VirtualCamera() const override { return nullptr; }
-    bool IsBlockFollowToLeader() const override { return blocked; }
-    engine::Tween MoveToBySpeed(const glm::vec3 &, float, std::function<void()>) override { return {}; }
-    engine::Tween MoveToByDuration(const glm::vec3 &, float, std::function<void()>) override { return {}; }
-    void SetPositionTo(const glm::vec3 &) override {}
-    void BlockFollowToLeader(bool value) override { blocked = value; }
-    void SetCameraPreset(int) override {}
-    void CameraOut(std::function<void()>) override {}
-    void CameraIn(std::function<void()>) override {}
-    void SetCameraInFov() override {}
-};
-
 // One marker for every mission that asks; camera visits end when the test says.
 class OneMarker final : public game::ITargetIndicatorsController {
 public:
@@ -80,30 +64,6 @@ public:
     }
     void SpawnVfxUpgradeAvailable(game::GameEntity &) override {}
     void InputPlayerBlocked(bool) override {}
-};
-
-// A mission whose caption and progress the test sets; each change is reported.
-class CountMission final : public game::Mission {
-public:
-    CountMission(game::ITargetIndicatorsController &markers, game::ICameraHighlightController &camera,
-                 game::ICurrencyController &currencies)
-        : Mission(markers, camera, currencies, nullptr) {}
-    std::string GetCaption() const override { return caption; }
-    float GetProgressValue() const override { return static_cast<float>(done) / static_cast<float>(required); }
-    std::string GetProgressText() const override { return std::to_string(done) + "/" + std::to_string(required); }
-    // Asks for its marker at Init, as the kinds do.
-    void Init() override {
-        if (markerRoot != nullptr)
-            CreateIndicator(*markerRoot);
-    }
-    void Count(int value) {
-        done = value;
-        UpdateProgress();
-    }
-    std::string caption = "Build the sawmill";
-    int done = 0;
-    int required = 5;
-    engine::Transform *markerRoot = nullptr;
 };
 
 class MissionsPanelTest : public HudFixture, public ::testing::Test {
@@ -154,7 +114,7 @@ protected:
 
     currency_test::RecordingCurrencyController currencies;
     game::GameConfig config;
-    Camera camera;
+    FollowCamera camera;
     missions_test::NoMarkers markers;
     missions_test::NoCameraVisits highlight;
     game::UiPlayerResourcesView *resourcesView = nullptr;

@@ -6,6 +6,8 @@
 
 #include "game/screens/offers/OfferScreensFixture.h"
 #include "game/screens/support/ScreenShot.h"
+#include "game/screens/support/ShippedTexts.h"
+#include "game/screens/support/ShotProbes.h"
 
 #include "game/screens/common/UiPalette.h"
 #include "game/ui_framework/LocalizationSetter.h"
@@ -40,33 +42,6 @@ ShotRgb Rgb(const engine::Color &c) {
             static_cast<int>(c.b * 255.0f + 0.5f)};
 }
 
-// The shipped texts of one language, as the SDK serves them.
-class ShippedTexts final : public game::ILocalizationProvider {
-public:
-    explicit ShippedTexts(std::string language) : _language(std::move(language)) {
-        std::ifstream file(std::string(CASTLE_CONTENT_DIR) + "/sdk/texts/" + _language + ".json");
-        _texts = nlohmann::json::parse(file, nullptr, false);
-    }
-    engine::Observable<std::string> OnChangeLanguage() const override { return _changed.AsObservable(); }
-    std::string Get(const std::string &key, const std::vector<std::string> &) override {
-        return _texts.is_object() && _texts.contains(key) ? _texts[key].get<std::string>() : key;
-    }
-    bool HasKey(const std::string &key) override { return _texts.is_object() && _texts.contains(key); }
-    std::string GetCurrentLanguage() override { return _language; }
-    std::vector<std::string> GetAvailableLanguages() override { return {"English", "Japanese"}; }
-    void ChangeLanguage(const std::string &) override {}
-    std::string GetTime(int64_t) override { return {}; }
-    void ChangeLocalization() override {}
-    std::string GetTimeFormatFull() override { return "hh\\:mm\\:ss"; }
-    std::string GetTimeFormatHoursMinutes() override { return "hh\\:mm"; }
-    std::string GetTimeFormatMinutesSeconds() override { return "mm\\:ss"; }
-
-private:
-    std::string _language;
-    nlohmann::json _texts;
-    engine::Subject<std::string> _changed;
-};
-
 class OfferScreensShot : public OfferScreensFixture, public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
@@ -91,20 +66,6 @@ protected:
 
     std::string Name(const std::string &what) const { return what + "_" + GetParam(); }
 
-    // Every shown label of the view stands out from what is behind it and fits its box.
-    void ExpectLabelsReadWell(const ShotFrame &frame, game::UiView &view) {
-        int labels = 0;
-        for (engine::Text *label : view.GameObject().GetComponentsInChildren<engine::Text>()) {
-            if (!label->GameObject().ActiveInHierarchy() || label->GetText().empty())
-                continue;
-            ++labels;
-            const std::string path = label->GameObject().Name() + " \"" + label->GetText() + "\"";
-            EXPECT_GE(ScreenShot::TextContrast(frame, *label), 3.0f) << path;
-            auto *box = label->GetComponent<engine::RectTransform>();
-            EXPECT_LE(label->PreferredSize().x, box->Rect().width + 1.0f) << path << " overflows its box";
-        }
-        EXPECT_GT(labels, 0);
-    }
     static ShotRgb At(const ShotFrame &frame, engine::Component &node, glm::vec2 share = {0.5f, 0.5f}) {
         return ScreenShot::ColourAt(frame, *node.GetComponent<engine::RectTransform>(), share);
     }
@@ -138,7 +99,7 @@ TEST_P(OfferScreensShot, TheTopBarButtonsClearTheCutOut) {
     EXPECT_TRUE(ScreenShot::Near(bag, Rgb(game::palette::OfferOrange), 30)) << "the shop's disc " << Describe(bag);
     const ShotRgb mark = At(frame, *panel->NoAd()->rootSaleMark->GetComponent<engine::RectTransform>(), {0.5f, 0.15f});
     EXPECT_TRUE(ScreenShot::Near(mark, Rgb(game::palette::CloseRed), 30)) << "the sale mark " << Describe(mark);
-    ExpectLabelsReadWell(frame, *panelView);
+    ExpectLabelsReadWell(frame, panelView->GameObject());
 }
 
 TEST_P(OfferScreensShot, TheSettingsScreenShowsMusicOffBesideSoundAndVibrationOn) {
@@ -157,7 +118,7 @@ TEST_P(OfferScreensShot, TheSettingsScreenShowsMusicOffBesideSoundAndVibrationOn
     EXPECT_TRUE(ScreenShot::Near(music, Rgb(settingsView->colorOff), 30)) << "music " << Describe(music);
     const ShotRgb card = At(frame, *settingsView->Body, {0.5f, 0.04f});
     EXPECT_TRUE(ScreenShot::Near(card, Rgb(game::palette::PanelCream), 30)) << "the card " << Describe(card);
-    ExpectLabelsReadWell(frame, *settingsView);
+    ExpectLabelsReadWell(frame, settingsView->GameObject());
 }
 
 TEST_P(OfferScreensShot, TheShopShowsTheSaleAndALoaderInTheUnpricedPack) {
@@ -202,7 +163,7 @@ TEST_P(OfferScreensShot, TheShopShowsTheSaleAndALoaderInTheUnpricedPack) {
     const ShotRgb ribbon =
         At(frame, *shopView->uiShopItemNoAds->rootSaleBg->GetComponent<engine::RectTransform>(), {0.5f, 0.2f});
     EXPECT_TRUE(ScreenShot::Near(ribbon, Rgb(game::palette::CloseRed), 30)) << "the sale ribbon " << Describe(ribbon);
-    ExpectLabelsReadWell(frame, *shopView);
+    ExpectLabelsReadWell(frame, shopView->GameObject());
 }
 
 TEST_P(OfferScreensShot, ThePopupShowsTheDiscountTheTimerAndBothPrices) {
@@ -216,7 +177,7 @@ TEST_P(OfferScreensShot, ThePopupShowsTheDiscountTheTimerAndBothPrices) {
     const ShotRgb buy = At(frame, *popupView->buttonBuy, {0.08f, 0.5f});
     EXPECT_TRUE(ScreenShot::Near(buy, Rgb(game::palette::ConfirmGreen), 30)) << "the buy button " << Describe(buy);
     EXPECT_EQ(popupView->textPriceReal->GetText(), "$3.49");
-    ExpectLabelsReadWell(frame, *popupView);
+    ExpectLabelsReadWell(frame, popupView->GameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OfferScreensShot, ::testing::Values("English", "Japanese"),

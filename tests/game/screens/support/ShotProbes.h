@@ -1,0 +1,31 @@
+#pragma once
+// Checks a person's eye makes of a shot: every shown label of a subtree
+// stands out from what is behind it and fits its box.
+
+#include "game/screens/support/ScreenShot.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace screens_test {
+
+inline void ExpectLabelsReadWell(const ShotFrame &frame, engine::SceneObject &root) {
+    int labels = 0;
+    for (engine::Text *label : root.GetComponentsInChildren<engine::Text>()) {
+        if (!label->GameObject().ActiveInHierarchy() || label->GetText().empty())
+            continue;
+        ++labels;
+        const std::string path = label->GameObject().Name() + " \"" + label->GetText() + "\"";
+        EXPECT_GE(ScreenShot::TextContrast(frame, *label), 3.0f) << path;
+        auto *box = label->GetComponent<engine::RectTransform>();
+        EXPECT_LE(label->PreferredSize().x, box->Rect().width + 1.0f) << path << " overflows its box";
+    }
+    EXPECT_GT(labels, 0);
+}
+
+} // namespace screens_test
