@@ -248,7 +248,7 @@ void UiOfferResourcesButtonViewPresenter::SendCustomRwUiOffer(EUiOfferAction act
     _signalBus->Fire(SignalAnalyticsCustomSend{
         "custom_ctr", EventData{{"count", count},
                                 {"place", currency + "_" + AdPlacement::AdRewardedUiOfferGetCurrency},
-                                {"action_type", EventValue::Enum(ToString(action), static_cast<int32_t>(action))}}});
+                                {"action_type", ToString(action)}}});
 }
 
 void UiOfferResourcesButtonViewPresenter::HideRootAfter(float seconds) {

@@ -98,7 +98,10 @@ protected:
         gameData.gameData->LevelMainVo = std::make_shared<game::LevelVo>();
         Settings(true, kCooldown, kPeriod);
         bus.GetStream<game::SignalAnalyticsCustomSend>()
-            .Subscribe([this](const game::SignalAnalyticsCustomSend &event) { events.push_back(event.ToString()); })
+            .Subscribe([this](const game::SignalAnalyticsCustomSend &event) {
+                events.push_back(event.ToString());
+                last = event.EventData;
+            })
             .AddTo(taps);
         bus.GetStream<game::SignalSaveGame>().Subscribe([this] { ++saves; }).AddTo(taps);
     }
@@ -157,6 +160,7 @@ protected:
     game::UiOfferResourcesButtonView *view = nullptr;
     game::UiOfferResourcesButtonViewPresenter *button = nullptr;
     std::vector<std::string> events;
+    game::EventData last; // of the latest event
     int saves = 0;
     engine::CompositeDisposable taps;
 };
@@ -229,6 +233,10 @@ TEST_F(OfferButtonTest, SavedAsShowingShowsForTheFullPeriodCountsAndSendsShow) {
     EXPECT_THAT(events[0], HasSubstr("count=5"));
     EXPECT_THAT(events[0], HasSubstr("place=Wood_ad_rewarded_ui_offer_get_currency"));
     EXPECT_THAT(events[0], HasSubstr("action_type=show"));
+    // The analytics router takes the count as an integer and the rest as texts.
+    ASSERT_NE(last.Find("count")->AsInt(), nullptr);
+    ASSERT_NE(last.Find("place")->AsText(), nullptr);
+    ASSERT_NE(last.Find("action_type")->AsText(), nullptr) << "the router drops an action sent as an enumeration";
     EXPECT_EQ(Saved().LastUsedTime, 900);
 
     Seconds(kPeriod * 0.5f);
