@@ -167,7 +167,7 @@ def shots(castle, work, lang, missions, offer, chest):
     tag = lang.split("_")[0]
     card = os.path.join(work, f"missions_card_{tag}.png")
     card_dir = profile(work, castle, f"card-{tag}", lambda game: None, lang)
-    run(castle, card_dir, 360, lang, shot=card)
+    run(castle, card_dir, 600, lang, shot=card)
     with open(os.path.join(card_dir, "prefs.json"), encoding="utf-8") as file:
         language = json.load(file)["Language"]["string"]
     assert language == {"en": "English", "ja": "Japanese"}[tag], f"{lang} ran in {language}"
@@ -185,7 +185,7 @@ def shots(castle, work, lang, missions, offer, chest):
         for record in ("LevelVo", "LevelMainVo"):
             game[record]["RwUiOffer"] = {"IsActive": True, "LastUsedTime": 0, "Index": 0}
     button = os.path.join(work, f"offer_button_{tag}.png")
-    run(castle, profile(work, castle, f"offer-{tag}", showing, lang), 360, lang, shot=button)
+    run(castle, profile(work, castle, f"offer-{tag}", showing, lang), 600, lang, shot=button)
     face = share_near(button, offer.rect("UiOfferResourcesButtonView/Safe/Root/Press"),
                       offer.colour("UiOfferResourcesButtonView/Safe/Root/Press"))
     ring = share_near(button, offer.rect("UiOfferResourcesButtonView/Safe/Root/Ring"),
@@ -195,7 +195,7 @@ def shots(castle, work, lang, missions, offer, chest):
 
     popup = os.path.join(work, f"chest_offer_{tag}.png")
     tap = offer.point("UiOfferResourcesButtonView/Safe/Root/Press")
-    run(castle, profile(work, castle, f"popup-{tag}", showing, lang), 420, lang, script=[{"frame": 330, "tap": tap}],
+    run(castle, profile(work, castle, f"popup-{tag}", showing, lang), 780, lang, script=[{"frame": 700, "tap": tap}],
         shot=popup)
     panel = share_near(popup, chest.rect("UiChestReward/Body/Card"), chest.colour("UiChestReward/Body/Card"))
     tickets = share_near(popup, chest.rect("UiChestReward/Body/Card/Tickets"),
