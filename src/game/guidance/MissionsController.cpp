@@ -17,7 +17,7 @@
 #include "game/guidance/missions/MissionUpgradeBuildingXToLevelY.h"
 #include "game/guidance/missions/MissionWinBattleXTimes.h"
 #include "game/guidance/missions/TargetIndicatorBase.h"
-#include "game/screens/UiMissionsViewPresenter.h"
+#include "game/screens/hud/UiMissionsViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/di/Scope.h"

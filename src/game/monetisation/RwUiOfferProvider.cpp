@@ -120,7 +120,7 @@ UiOfferDataChest RwUiOfferProvider::GetSimpleReward() {
         engine::Log::Error(kOwner, "GetSimpleReward error the offer table has no rows");
         return answer;
     }
-    RwUiOfferVo *record = OfferRecord();
+    RwUiOfferVo *record = OfferRecord(_gameDataController);
     RwUiOfferVo scratch;
     RwUiOfferVo &offer = record != nullptr ? *record : scratch;
     if (offer.Index < 0) {
@@ -162,8 +162,8 @@ int32_t RwUiOfferProvider::PlayerLevel() const {
     return _playerService.Player().Level().Value();
 }
 
-RwUiOfferVo *RwUiOfferProvider::OfferRecord() {
-    std::shared_ptr<GameDataVo> data = _gameDataController.CurrentGameData();
+RwUiOfferVo *RwUiOfferProvider::OfferRecord(IGameDataController &gameDataController) {
+    std::shared_ptr<GameDataVo> data = gameDataController.CurrentGameData();
     if (data == nullptr || data->LevelMainVo == nullptr)
         return nullptr;
     if (data->LevelMainVo->RwUiOffer == nullptr)

@@ -31,13 +31,14 @@ public:
     // Above MinRoundValue to the nearest RoundValue, halves to even; else up.
     // Clamped to the 32-bit range; a non-finite value gives 0.
     static int32_t RoundAmount(float value);
+    // The main level's offer record, made when missing; none without a main level.
+    static RwUiOfferVo *OfferRecord(IGameDataController &gameDataController);
 
 private:
     UiOfferDataChest GetSmartReward();
     CurrencyAmountPtr GetDefaultUiOfferReward();
     UiOfferDataChest GetSimpleReward();
     int32_t PlayerLevel() const;
-    RwUiOfferVo *OfferRecord();
 
     engine::SignalBus &_signalBus;
     GameConfig &_gameConfig;

@@ -14,7 +14,7 @@
 #include "game/guidance/missions/MissionGetLevelX.h"
 #include "game/guidance/missions/MissionGetXResOfTypeY.h"
 #include "game/guidance/missions/MissionWinBattleXTimes.h"
-#include "game/screens/UiMissionsViewPresenter.h"
+#include "game/screens/hud/UiMissionsViewPresenter.h"
 
 #include <gmock/gmock.h>
 
@@ -50,7 +50,9 @@ public:
 // The panel's calls go to the journal; its done animation ends when the test says.
 class RecordingPanel final : public game::UiMissionsViewPresenter {
 public:
-    explicit RecordingPanel(Journal &journal) : _journal(journal) {}
+    RecordingPanel(Journal &journal, engine::SignalBus &bus, game::GameConfig &config,
+                   game::ICurrencyController &currencies, game::ITargetCameraController &camera)
+        : UiMissionsViewPresenter(bus, config, nullptr, nullptr, currencies, camera), _journal(journal) {}
     void ShowMissionInfo(game::Mission *mission) override {
         shown = mission;
         _journal.push_back("show " + std::to_string(mission->MissionData()->Number) + " " + mission->GetCaption());
@@ -160,7 +162,7 @@ protected:
     void Added(const std::string &id, int32_t units) { currencies.addStream.OnNext(currencies.Amount(id, units)); }
 
     CameraQueue camera;
-    RecordingPanel panel{journal};
+    RecordingPanel panel{journal, bus, config, currencies, special_zones_test::SpecialZonesFixture::camera};
     ui_test::LanguageTexts texts;
     game::MissionsData table;
     std::unique_ptr<engine::Scope> kinds;

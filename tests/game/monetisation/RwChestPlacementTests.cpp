@@ -54,10 +54,17 @@ public:
             _spot->CloseUi();
         _spot = nullptr;
     }
+    // The offer mode is no chest spot's business.
+    void OpenUiOffer(const game::UiOfferDataChest &) override {}
+    engine::Observable<bool> OnCloseUiOffer() const override { return _closed.AsObservable(); }
+    engine::Observable<engine::Unit> OnClaimUiOffer() const override { return _unit.AsObservable(); }
+    engine::Observable<engine::Unit> OnIncomeUiOffer() const override { return _unit.AsObservable(); }
 
 private:
     level_test::Journal &_journal;
     game::RwChestPlacement *_spot = nullptr;
+    engine::Subject<bool> _closed;
+    engine::Subject<engine::Unit> _unit;
 };
 
 // Real time in whole frames of the fixture, apart from the game's scaled time.

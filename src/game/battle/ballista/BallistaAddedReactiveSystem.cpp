@@ -454,7 +454,7 @@ void BallistaAddedReactiveSystem::SendCustomCtr(EUiOfferAction action) {
     _signalBus.Fire(SignalAnalyticsCustomSend{
         "custom_ctr", EventData{{"count", AnalyticsCounters::GetAdShowCount(_preferences, AdPlacement)},
                                 {"place", kCustomCtrPlace},
-                                {"action_type", EventValue::Enum(ToString(action), static_cast<int32_t>(action))}}});
+                                {"action_type", ToString(action)}}});
 }
 
 void BallistaAddedReactiveSystem::ShowFxCreateBullet(const engine::Template *effect, engine::Transform *spawnPoint,

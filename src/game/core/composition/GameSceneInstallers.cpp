@@ -50,11 +50,11 @@
 #include "game/screens/IUiBarracksUpgradeViewPresenter.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/screens/IUiButtonsUpgradeViewPresenter.h"
-#include "game/screens/UiMissionsViewPresenter.h"
 #include "game/screens/battle/UiLevelNumberViewPresenter.h"
 #include "game/screens/common/UiLoadingClouds.h"
 #include "game/screens/common/UiLoadingView.h"
 #include "game/screens/hud/IUiPlayerResourcesViewPresenter.h"
+#include "game/screens/hud/UiMissionsViewPresenter.h"
 // Complete before the camera target service, whose inline members read it.
 #include "game/core/level/TargetCameraController.h"
 #include "game/core/level/TimerMainLevelController.h"

@@ -15,6 +15,8 @@
 #include "game/config/tables/UiSettings.h"
 #include "game/core/composition/SceneScopeKind.h"
 #include "game/core/composition/UiDebugConsoleTabs.h"
+#include "game/core/level/ITargetCameraController.h"
+#include "game/core/level/ITimerMainLevelController.h"
 #include "game/core/level/PoolController.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/providers/ICameraProvider.h"
@@ -31,9 +33,6 @@
 #include "game/monetisation/IIapNoAdsController.h"
 #include "game/monetisation/IPurchaseController.h"
 #include "game/monetisation/IRwUiOfferProvider.h"
-#include "game/screens/UiChestRewardPresenter.h"
-#include "game/screens/UiMissionsViewPresenter.h"
-#include "game/screens/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/battle/UiBallistaViewPresenter.h"
 #include "game/screens/battle/UiBattleActivateViewPresenter.h"
 #include "game/screens/battle/UiLevelNumberViewPresenter.h"
@@ -46,10 +45,13 @@
 #include "game/screens/hud/UiFxViewPresenter.h"
 #include "game/screens/hud/UiHintsViewPresenter.h"
 #include "game/screens/hud/UiJoystickTutorialViewPresenter.h"
+#include "game/screens/hud/UiMissionsViewPresenter.h"
 #include "game/screens/hud/UiPlayerResourcesViewPresenter.h"
 #include "game/screens/map/UiBattleActivateMapViewPresenter.h"
 #include "game/screens/map/UiMap2DViewPresenter.h"
+#include "game/screens/offers/UiChestRewardPresenter.h"
 #include "game/screens/offers/UiOfferNoAdsViewPresenter.h"
+#include "game/screens/offers/UiOfferResourcesButtonViewPresenter.h"
 #include "game/screens/offers/UiPurchasedNoAdsViewPresenter.h"
 #include "game/screens/offers/UiSchemeMainTop.h"
 #include "game/screens/offers/UiSchemeOfferNoAds.h"
@@ -62,6 +64,7 @@
 #include "game/screens/upgrades/UiLevelUpViewPresenter.h"
 #include "game/ui_framework/CanvasProvider.h"
 #include "game/ui_framework/DiContainerUiExtensions.h"
+#include "game/ui_framework/ILocalizationProvider.h"
 #include "game/ui_framework/IModalWindowController.h"
 #include "game/ui_framework/WindowsController.h"
 
@@ -233,7 +236,10 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
         settings->WithDeps<GameConfig, IGameSettingsProvider, ISoundController, engine::Optional<engine::IAudioService>,
                            engine::Optional<engine::IHaptics>>();
     BindPair<UiBallistaView, UiBallistaViewPresenter, IUiBallistaViewPresenter>(scope, uiBallistaView, canvas);
-    BindPair<UiChestReward, UiChestRewardPresenter, IUiChestRewardPresenter>(scope, uiChestReward, canvas);
+    if (auto chest =
+            BindPair<UiChestReward, UiChestRewardPresenter, IUiChestRewardPresenter>(scope, uiChestReward, canvas))
+        chest->WithDeps<engine::SignalBus, GameConfig, PoolController, IAdController, ILocalizationProvider,
+                        IGameDataController, ICurrencyController, ICharactersController>();
     if (auto victory = BindPair<UiVictoryView, UiVictoryViewPresenter>(scope, uiVictoryView, canvas))
         victory->WithDeps<IBattleController, IProgressBattleController, ICurrencyController, IPlayerService, GameConfig,
                           ICharactersController, IAdController, ISceneController, IGameDataLoadController,
@@ -251,9 +257,14 @@ void GameUiInstaller::BindViews(engine::Scope &scope, engine::Canvas &canvas) {
     if (auto levelUp = BindPair<UiLevelUpView, UiLevelUpViewPresenter>(scope, uiLevelUpView, canvas))
         levelUp->WithDeps<GameConfig, ISceneController, IBuildingsProvider, IGameDataController, IUpgradeProvider,
                           IBuildTriggerZoneAddedReactiveSystem, ICameraHighlightController>();
-    BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas);
-    BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(scope, uiOfferResourcesButtonView,
-                                                                              canvas);
+    if (auto missions = BindPair<UiMissionsView, UiMissionsViewPresenter>(scope, uiMissionsView, canvas))
+        missions->WithDeps<engine::SignalBus, GameConfig, engine::Optional<UiFxViewPresenter>,
+                           engine::Optional<UiPlayerResourcesViewPresenter>, ICurrencyController,
+                           ITargetCameraController>();
+    if (auto offer = BindPair<UiOfferResourcesButtonView, UiOfferResourcesButtonViewPresenter>(
+            scope, uiOfferResourcesButtonView, canvas))
+        offer->WithDeps<GameConfig, ISceneController, IBuildingsProvider, ITimerMainLevelController,
+                        IGameDataController, IRwUiOfferProvider, IUiChestRewardPresenter, engine::Scheduler>();
     if (auto popup = BindPair<UiOfferNoAdsView, UiOfferNoAdsViewPresenter>(scope, uiOfferNoAdsView, canvas))
         popup->WithDeps<GameConfig, IPurchaseController, IModalWindowController, engine::Scheduler,
                         INetworkReachability, engine::Optional<UiSettingsOpenViewPresenter>,

@@ -15,14 +15,14 @@
 #include "game/guidance/missions/TargetIndicatorUnlockView.h"
 #include "game/guidance/missions/TargetIndicatorView.h"
 #include "game/screens/UiBallistaLevelView.h"
-#include "game/screens/UiChestReward.h"
-#include "game/screens/UiMissionsView.h"
-#include "game/screens/UiOfferResourcesButtonView.h"
 #include "game/screens/battle/BattleScreenTypes.h"
 #include "game/screens/console/ConsoleTypes.h"
 #include "game/screens/hud/HudTypes.h"
+#include "game/screens/hud/UiMissionsView.h"
 #include "game/screens/map/MapTypes.h"
 #include "game/screens/offers/OffersTypes.h"
+#include "game/screens/offers/UiChestReward.h"
+#include "game/screens/offers/UiOfferResourcesButtonView.h"
 #include "game/screens/settings/SettingsTypes.h"
 #include "game/screens/upgrades/UpgradesTypes.h"
 
@@ -54,9 +54,11 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     RegisterFormationTypes(registry);
     OcTradeTent::RegisterType(registry);
     UiBallistaLevelView::RegisterType(registry);
-    registry.Type<UiChestReward>("UiChestReward").Base<UiView>();
-    registry.Type<UiMissionsView>("UiMissionsView").Base<UiView>();
-    registry.Type<UiOfferResourcesButtonView>("UiOfferResourcesButtonView").Base<UiView>();
+    UiChestReward::RegisterType(registry);
+    UiMissionActiveView::RegisterType(registry);
+    UiMissionDoneView::RegisterType(registry);
+    UiMissionsView::RegisterType(registry);
+    UiOfferResourcesButtonView::RegisterType(registry);
 }
 
 } // namespace game

@@ -83,6 +83,8 @@ public:
     // Set when the goal was met at Init; the controller completes it after showing it.
     bool CheckCompleteAtStart() const { return _checkCompleteAtStart; }
     TargetIndicatorBase *Indicator() const;
+    // The mission's own bag: what is added here ends with the mission.
+    engine::CompositeDisposable &Subscriptions() { return Disposable; }
 
     // Flies the camera to the marker and back. Without a marker, or while a
     // fly runs, `complete` runs at once and no tween is returned.

@@ -1,7 +1,7 @@
 #include "game/screens/offers/UiSchemeOfferNoAds.h"
 
-#include "game/screens/UiChestRewardPresenter.h"
 #include "game/screens/map/UiBattleActivateMapViewPresenter.h"
+#include "game/screens/offers/UiChestRewardPresenter.h"
 #include "game/screens/offers/UiShopViewPresenter.h"
 #include "game/screens/settings/UiSettingsViewPresenter.h"
 #include "game/screens/upgrades/UiBarracksUpgradeViewPresenter.h"

@@ -251,8 +251,10 @@ public:
                 std::string line = signal.EventName;
                 if (line != "custom_ctr" && line != "rewarded_offer")
                     return;
+                // The analytics router takes the action only as a text.
                 if (const game::EventValue *action = signal.EventData.Find("action_type"))
-                    line += " " + action->ToText();
+                    line +=
+                        " " + (action->AsText() != nullptr ? *action->AsText() : action->ToText() + " (not a text)");
                 events.push_back(line);
             })
             .AddTo(journalTaps);

@@ -99,7 +99,7 @@ TEST_P(OfferScreensShot, TheTopBarButtonsClearTheCutOut) {
     EXPECT_TRUE(ScreenShot::Near(bag, Rgb(game::palette::OfferOrange), 30)) << "the shop's disc " << Describe(bag);
     const ShotRgb mark = At(frame, *panel->NoAd()->rootSaleMark->GetComponent<engine::RectTransform>(), {0.5f, 0.15f});
     EXPECT_TRUE(ScreenShot::Near(mark, Rgb(game::palette::CloseRed), 30)) << "the sale mark " << Describe(mark);
-    ExpectLabelsReadWell(frame, *panelView);
+    ExpectLabelsReadWell(frame, panelView->GameObject());
 }
 
 TEST_P(OfferScreensShot, TheSettingsScreenShowsMusicOffBesideSoundAndVibrationOn) {
@@ -118,7 +118,7 @@ TEST_P(OfferScreensShot, TheSettingsScreenShowsMusicOffBesideSoundAndVibrationOn
     EXPECT_TRUE(ScreenShot::Near(music, Rgb(settingsView->colorOff), 30)) << "music " << Describe(music);
     const ShotRgb card = At(frame, *settingsView->Body, {0.5f, 0.04f});
     EXPECT_TRUE(ScreenShot::Near(card, Rgb(game::palette::PanelCream), 30)) << "the card " << Describe(card);
-    ExpectLabelsReadWell(frame, *settingsView);
+    ExpectLabelsReadWell(frame, settingsView->GameObject());
 }
 
 TEST_P(OfferScreensShot, TheShopShowsTheSaleAndALoaderInTheUnpricedPack) {
@@ -163,7 +163,7 @@ TEST_P(OfferScreensShot, TheShopShowsTheSaleAndALoaderInTheUnpricedPack) {
     const ShotRgb ribbon =
         At(frame, *shopView->uiShopItemNoAds->rootSaleBg->GetComponent<engine::RectTransform>(), {0.5f, 0.2f});
     EXPECT_TRUE(ScreenShot::Near(ribbon, Rgb(game::palette::CloseRed), 30)) << "the sale ribbon " << Describe(ribbon);
-    ExpectLabelsReadWell(frame, *shopView);
+    ExpectLabelsReadWell(frame, shopView->GameObject());
 }
 
 TEST_P(OfferScreensShot, ThePopupShowsTheDiscountTheTimerAndBothPrices) {
@@ -177,7 +177,7 @@ TEST_P(OfferScreensShot, ThePopupShowsTheDiscountTheTimerAndBothPrices) {
     const ShotRgb buy = At(frame, *popupView->buttonBuy, {0.08f, 0.5f});
     EXPECT_TRUE(ScreenShot::Near(buy, Rgb(game::palette::ConfirmGreen), 30)) << "the buy button " << Describe(buy);
     EXPECT_EQ(popupView->textPriceReal->GetText(), "$3.49");
-    ExpectLabelsReadWell(frame, *popupView);
+    ExpectLabelsReadWell(frame, popupView->GameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OfferScreensShot, ::testing::Values("English", "Japanese"),

@@ -1,6 +1,6 @@
 #pragma once
-// The shipped texts of one language, as the SDK serves them, for shots in
-// that language.
+// The shipped texts of one language, read from the content as the SDK
+// serves them; a missing key reads as itself.
 
 #include "game/ui_framework/ILocalizationProvider.h"
 
@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -15,7 +16,6 @@
 
 namespace screens_test {
 
-// The shipped texts of one language, as the SDK serves them.
 class ShippedTexts final : public game::ILocalizationProvider {
 public:
     explicit ShippedTexts(std::string language) : _language(std::move(language)) {

@@ -1,6 +1,6 @@
 #pragma once
-// The label check every screen shot makes: each shown label of a view
-// stands out from what is behind it and fits its box.
+// The label check every screen shot makes: each shown label of a view (or of
+// any subtree) stands out from what is behind it and fits its box.
 
 #include "game/screens/support/ScreenShot.h"
 #include "game/ui_framework/UiView.h"
@@ -15,9 +15,9 @@
 
 namespace screens_test {
 
-inline void ExpectLabelsReadWell(const ShotFrame &frame, game::UiView &view) {
+inline void ExpectLabelsReadWell(const ShotFrame &frame, engine::SceneObject &root) {
     int labels = 0;
-    for (engine::Text *label : view.GameObject().GetComponentsInChildren<engine::Text>()) {
+    for (engine::Text *label : root.GetComponentsInChildren<engine::Text>()) {
         if (!label->GameObject().ActiveInHierarchy() || label->GetText().empty())
             continue;
         ++labels;
@@ -27,6 +27,10 @@ inline void ExpectLabelsReadWell(const ShotFrame &frame, game::UiView &view) {
         EXPECT_LE(label->PreferredSize().x, box->Rect().width + 1.0f) << path << " overflows its box";
     }
     EXPECT_GT(labels, 0);
+}
+
+inline void ExpectLabelsReadWell(const ShotFrame &frame, game::UiView &view) {
+    ExpectLabelsReadWell(frame, view.GameObject());
 }
 
 } // namespace screens_test
