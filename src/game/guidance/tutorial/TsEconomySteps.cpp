@@ -4,6 +4,7 @@
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
+#include "game/config/currencies/CurrencyData.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/config/currencies/LootAnimation.h"
 #include "game/core/ecs/GameEntity.h"
@@ -26,6 +27,13 @@ bool IsSameCurrency(const CurrencyAmountPtr &amount, const CurrencyAmount &wante
     return amount != nullptr && amount->Id() == wanted.Id();
 }
 
+void BindById(CurrencyAmountPtr &amount, const ICurrencyController &currencyController) {
+    if (amount == nullptr || amount->IsValid() || amount->Id().empty())
+        return;
+    if (const CurrencyData *currency = currencyController.GetCurrencyDataById(amount->Id()))
+        amount = std::make_shared<CurrencyAmount>(currency, amount->Amount());
+}
+
 void LogMissingTarget(const TutorialStep &step) {
     engine::Log::Error("", "tutorial step " + step.Name() + " error : not set targetForIndicator : skip show");
 }
@@ -35,6 +43,18 @@ void LogInvalidCurrency(const TutorialStep &step) {
 }
 
 } // namespace
+
+void TsCheckCurrency::BindCurrencies(const ICurrencyController &currencyController) {
+    BindById(currency, currencyController);
+}
+
+void TsCheckMarketSell::BindCurrencies(const ICurrencyController &currencyController) {
+    BindById(currency, currencyController);
+}
+
+void TsTradeTentSpendCurrency::BindCurrencies(const ICurrencyController &currencyController) {
+    BindById(currency, currencyController);
+}
 
 void TsCheckCurrency::Construct(ITargetIndicatorsController &targetIndicatorsController,
                                 ICurrencyController &currencyController, ICharactersController &charactersController) {

@@ -30,6 +30,7 @@ class TriggerZone;
 // or with countOnPickup once the gains since the first activation reach it.
 class TsCheckCurrency final : public TsIndicatorStep {
 public:
+    void BindCurrencies(const ICurrencyController &currencyController) override;
     void Construct(ITargetIndicatorsController &targetIndicatorsController, ICurrencyController &currencyController,
                    ICharactersController &charactersController);
 
@@ -52,6 +53,7 @@ private:
 // Completes once the amounts of the currency sold at the market reach it.
 class TsCheckMarketSell final : public TsIndicatorStep {
 public:
+    void BindCurrencies(const ICurrencyController &currencyController) override;
     void Construct(ITargetIndicatorsController &targetIndicatorsController,
                    IUiItemSellViewPresenter &uiItemSellViewPresenter);
 
@@ -80,6 +82,7 @@ protected:
 // Completes once the pieces of the currency delivered into the tent reach the amount.
 class TsTradeTentSpendCurrency final : public TsIndicatorStep {
 public:
+    void BindCurrencies(const ICurrencyController &currencyController) override;
     void Construct(ITargetIndicatorsController &targetIndicatorsController,
                    ITradeTentAddedReactiveSystem &tradeTentAddedReactiveSystem);
 

@@ -1,5 +1,6 @@
 #include "game/guidance/tutorial/TutorialSceneController.h"
 
+#include "game/config/currencies/ICurrencyController.h"
 #include "game/config/tables/GameConfig.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/scenes/IGameDataController.h"
@@ -34,8 +35,10 @@ struct StepBaseInjection {
     TutorialStep *step = nullptr;
     void Construct(UiHintsViewPresenter &hints, UiCharUpgradeViewPresenter *charUpgrade,
                    IUiBattleActivateMapViewPresenter &map, ILocalizationProvider &localization,
-                   UiDebugConsoleViewPresenter *console) {
+                   UiDebugConsoleViewPresenter *console, ICurrencyController *currencies) {
         step->ConstructBase(hints, charUpgrade, map, localization, console);
+        if (currencies != nullptr)
+            step->BindCurrencies(*currencies);
     }
 };
 

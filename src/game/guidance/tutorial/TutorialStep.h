@@ -31,6 +31,7 @@ class TweenRunner;
 
 namespace game {
 
+class ICurrencyController;
 class ILocalizationProvider;
 class IUiBattleActivateMapViewPresenter;
 class IUiPresenter;
@@ -56,6 +57,9 @@ public:
     // The same over the screens' common face, for the base's own tests.
     void SetScreens(UiHintsViewPresenter &hints, IUiPresenter *charUpgrade, IUiBattleActivateMapViewPresenter &map,
                     ILocalizationProvider &localization, IUiPresenter *console);
+    // Content names a currency by id; the kinds holding one resolve it here,
+    // before their own injection.
+    virtual void BindCurrencies(const ICurrencyController &currencyController) { (void)currencyController; }
     // The delayed calls run on this runner (the frame loop's by default).
     void SetTweenRunner(engine::TweenRunner &runner) { _tweens = &runner; }
 

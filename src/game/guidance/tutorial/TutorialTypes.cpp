@@ -9,6 +9,7 @@
 #include "game/characters/CharacterData.h"
 #include "game/characters/registry/ICharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
+#include "game/config/currencies/CurrencyAmountField.h"
 #include "game/config/currencies/ICurrencyController.h"
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/economy/trade/ITradeTentAddedReactiveSystem.h"

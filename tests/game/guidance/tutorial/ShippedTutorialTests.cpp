@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -21,7 +22,7 @@
 namespace shipped_test {
 namespace {
 
-const std::vector<std::string> kScenesWithTutorial{"island_1"};
+const std::vector<std::string> kScenesWithTutorial{"island_1", "game_level"};
 
 nlohmann::json Texts(const std::string &language) {
     std::ifstream file(std::string(CASTLE_CONTENT_DIR) + "/sdk/texts/" + language + ".json");
@@ -88,6 +89,36 @@ TEST_F(ShippedTutorial, TheFirstIslandsFirstStepStartsWhenTheLevelIsReady) {
     const auto record = level->Resolve<game::IGameDataController>().CurrentGameData()->LevelVo;
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->TutorialStepActive.value_or(""), first.Guid());
+    RunFrames(120);
+    ExpectNoError();
+}
+
+// The main level runs its tutorial only with missions off: over a copy of
+// the content whose settings (rows of "Key" and "Value") switch them off.
+class ShippedMainTutorial : public ShippedLevel {
+protected:
+    void SetUp() override {
+        ShippedLevel::SetUp();
+        const std::filesystem::path copy = dataDir / "content";
+        std::filesystem::copy(CASTLE_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
+        const std::filesystem::path settings = copy / "Json" / "GameData.json";
+        nlohmann::json rows = nlohmann::json::parse(std::ifstream(settings));
+        for (nlohmann::json &row : rows)
+            if (row.value("Key", "") == "missionsEnabled")
+                row["Value"] = "false";
+        std::ofstream(settings) << rows.dump(4);
+        contentDir = copy.string();
+    }
+};
+
+TEST_F(ShippedMainTutorial, WithMissionsOffTheMainLevelsFirstStepStarts) {
+    LoadGame();
+    engine::Scope *level = WaitForPrepared("game_level");
+    ASSERT_NE(level, nullptr) << "the main level never got ready";
+    auto *tutorial = services.scenes->FindObjectOfType<game::TutorialSceneController>(true);
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_EQ(tutorial->Steps().size(), Steps(SceneJson("game_level")).size());
+    EXPECT_TRUE(tutorial->Steps().front()->IsActive());
     RunFrames(120);
     ExpectNoError();
 }
