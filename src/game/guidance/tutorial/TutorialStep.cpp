@@ -27,7 +27,10 @@ void TutorialStep::RegisterType(engine::TypeRegistry &registry) {
         .Field("caption", &S::caption);
 }
 
-TutorialStep::TutorialStep() = default;
+TutorialStep::TutorialStep() : _disposable(std::make_unique<engine::CompositeDisposable>()) {
+    // Until the first activation whatever a kind adds is let go at once.
+    _disposable->Dispose();
+}
 
 TutorialStep::~TutorialStep() {
     *_alive = false;
@@ -69,6 +72,7 @@ const std::string &TutorialStep::Name() const {
 void TutorialStep::Activate() {
     if (_isComplete)
         return;
+    _disposable->Dispose();
     _disposable = std::make_unique<engine::CompositeDisposable>();
     _isComplete = false;
     _isActive = true;
@@ -80,7 +84,7 @@ void TutorialStep::SetUp() {
     ActivateStep();
     // A kind whose goal was already met completed in its set-up: no caption
     // may show up after that, with nothing left to hide it.
-    if (!_isActive || _disposable == nullptr)
+    if (!_isActive)
         return;
     _showCaptionTween = Delayed(_showCaptionDelay, &TutorialStep::ShowHint);
     auto show = [this] { ShowHint(); };
@@ -120,18 +124,16 @@ void TutorialStep::Complete() {
     HideHint();
     _isComplete = true;
     _isActive = false;
-    if (_disposable != nullptr) {
-        _disposable->Dispose();
-        _disposable.reset();
-    }
+    // The disposed bag stays: a kind that completes in its set-up and goes on
+    // subscribing has its subscriptions let go at once.
+    _disposable->Dispose();
     if (_onComplete != nullptr)
         _onComplete->OnNext(this);
 }
 
 void TutorialStep::OnDestroy() {
     KillTweens();
-    if (_disposable != nullptr)
-        _disposable->Dispose();
+    _disposable->Dispose();
 }
 
 void TutorialStep::KillTweens() {

@@ -126,10 +126,17 @@ TEST_F(TutorialStepTest, ACompletionBeforeTheDelaySkipsTheSetUpAndTheCaption) {
     EXPECT_EQ(Take(), (Journal{"activate Gather", "clean up Gather", "complete Gather"}));
 }
 
-// A kind whose goal is met at its set-up completes there; no caption turns up afterwards.
+// A kind whose goal is met at its set-up completes there, and subscribes
+// afterwards anyway: neither a caption nor that subscription outlives it.
 class MetAtOnce final : public NotingStep {
+public:
+    FakeScreen *screen = nullptr;
+
 protected:
-    void ActivateStep() override { Complete(); }
+    void ActivateStep() override {
+        Complete();
+        Disposable().Add(screen->OnHide().Subscribe([this] { journal->push_back("late subscription"); }));
+    }
 };
 
 TEST_F(TutorialStepTest, AGoalMetAtTheSetUpLeavesNoCaptionBehind) {
@@ -137,11 +144,13 @@ TEST_F(TutorialStepTest, AGoalMetAtTheSetUpLeavesNoCaptionBehind) {
     step.journal = &journal;
     step.showCaption = true;
     step.caption = "tutorial_met";
+    step.screen = &charUpgrade;
     Screens(step);
     Watch(step);
     step.Activate();
     Seconds(2.0);
     map.Hide();
+    charUpgrade.Hide();
     EXPECT_EQ(Take(), (Journal{"activate Met", "clean up Met", "complete Met"}));
 }
 
