@@ -27,26 +27,6 @@
 namespace tutorial_test {
 namespace {
 
-class Markers final : public game::ITargetIndicatorsController {
-public:
-    explicit Markers(engine::SceneManager &scenes) : _scenes(scenes) {}
-    game::TargetIndicatorView *CreateIndicator(engine::Transform &root) override {
-        engine::SceneObject &marker = _scenes.CreateObject("marker at " + root.GameObject().Name());
-        marker.GetTransform().SetParent(&root, false);
-        game::TargetIndicatorView &view = marker.AddComponent<game::TargetIndicatorView>();
-        made.emplace_back(&view);
-        return &view;
-    }
-    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
-        return nullptr;
-    }
-    std::vector<engine::ObjectRef<game::TargetIndicatorView>> made;
-
-private:
-    engine::SceneManager &_scenes;
-};
-
 // The registry's two sides; a death leaves the lists before it is reported.
 class Registry final : public game::NullCharactersController {
 public:

@@ -22,33 +22,6 @@
 namespace tutorial_test {
 namespace {
 
-// Markers are plain objects named after where they stand.
-class Markers final : public game::ITargetIndicatorsController {
-public:
-    explicit Markers(engine::SceneManager &scenes) : _scenes(scenes) {}
-    game::TargetIndicatorView *CreateIndicator(engine::Transform &root) override {
-        engine::SceneObject &marker = _scenes.CreateObject("marker at " + root.GameObject().Name());
-        marker.GetTransform().SetParent(&root, false);
-        game::TargetIndicatorView &view = marker.AddComponent<game::TargetIndicatorView>();
-        made.emplace_back(&view);
-        return &view;
-    }
-    bool IsLive(const std::string &name) const {
-        for (const auto &marker : made)
-            if (marker.Get() != nullptr && marker->GameObject().Name() == "marker at " + name)
-                return true;
-        return false;
-    }
-    std::vector<engine::ObjectRef<game::TargetIndicatorView>> made;
-    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
-        return nullptr;
-    }
-
-private:
-    engine::SceneManager &_scenes;
-};
-
 class Bank final : public currency_test::RecordingCurrencyController {
 public:
     std::map<std::string, int32_t> balances;

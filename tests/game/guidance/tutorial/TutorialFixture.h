@@ -6,6 +6,8 @@
 #include "game/core/level/LevelFixture.h"
 
 #include "game/battle/MapGuid.h"
+#include "game/guidance/missions/ITargetIndicatorsController.h"
+#include "game/guidance/missions/TargetIndicatorView.h"
 #include "game/guidance/tutorial/TutorialSceneController.h"
 #include "game/guidance/tutorial/TutorialStep.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
@@ -60,6 +62,33 @@ public:
 private:
     engine::Subject<game::UiPresenter<> *> _show;
     engine::Subject<game::UiPresenter<> *> _hide;
+};
+
+// Markers are plain objects named after where they stand.
+class Markers final : public game::ITargetIndicatorsController {
+public:
+    explicit Markers(engine::SceneManager &scenes) : _scenes(scenes) {}
+    game::TargetIndicatorView *CreateIndicator(engine::Transform &root) override {
+        engine::SceneObject &marker = _scenes.CreateObject("marker at " + root.GameObject().Name());
+        marker.GetTransform().SetParent(&root, false);
+        game::TargetIndicatorView &view = marker.AddComponent<game::TargetIndicatorView>();
+        made.emplace_back(&view);
+        return &view;
+    }
+    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
+    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
+        return nullptr;
+    }
+    bool IsLive(const std::string &name) const {
+        for (const auto &marker : made)
+            if (marker.Get() != nullptr && marker->GameObject().Name() == "marker at " + name)
+                return true;
+        return false;
+    }
+    std::vector<engine::ObjectRef<game::TargetIndicatorView>> made;
+
+private:
+    engine::SceneManager &_scenes;
 };
 
 class TutorialFixture : public level_test::LevelFixture {
