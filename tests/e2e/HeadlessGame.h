@@ -6,6 +6,7 @@
 // scope or a level scope (with recording neighbours) whenever "game" loads.
 
 #include "game/core/scenes/SceneFixture.h"
+#include "game/guidance/tutorial/TutorialTypes.h"
 
 #include "game/battle/formations/AttackSquadFormation.h"
 #include "game/battle/formations/FormationTypes.h"
@@ -214,6 +215,7 @@ public:
         game::CharacterData::RegisterType(types);
         engine::GraphOwner::RegisterTypes(types); // the leader's template
         game::CharacterView::RegisterType(types);
+        game::RegisterTutorialTypes(types); // the main level's tutorial
         RegisterSceneContainerStandIns(types);
         game::RegisterCharacterGraphTypes(behaviourTasks);
         engine::AddUiLoaders(resources);    // the joystick's sprites

@@ -11,9 +11,9 @@
 #include "game/core/providers/IBuildingsProvider.h"
 #include "game/core/scenes/ISceneController.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/guidance/TutorialSceneController.h"
 #include "game/guidance/missions/ITargetIndicatorsController.h"
 #include "game/guidance/missions/TargetIndicatorUnlockView.h"
+#include "game/guidance/tutorial/TutorialSceneController.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 
 #include "engine/scene/SceneManager.h"

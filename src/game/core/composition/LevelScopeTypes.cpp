@@ -14,6 +14,7 @@
 #include "game/guidance/missions/TargetCameraView.h"
 #include "game/guidance/missions/TargetIndicatorUnlockView.h"
 #include "game/guidance/missions/TargetIndicatorView.h"
+#include "game/guidance/tutorial/TutorialTypes.h"
 #include "game/screens/UiBallistaLevelView.h"
 #include "game/screens/battle/BattleScreenTypes.h"
 #include "game/screens/console/ConsoleTypes.h"
@@ -52,6 +53,7 @@ void RegisterLevelScopeTypes(engine::TypeRegistry &registry) {
     registry.Type<TargetIndicatorUnlockView>("TargetIndicatorUnlockView");
     registry.Type<IndicatorRenderer>("IndicatorRenderer").Base<engine::ScreenEdgeIndicatorRenderer>();
     RegisterFormationTypes(registry);
+    RegisterTutorialTypes(registry);
     OcTradeTent::RegisterType(registry);
     UiBallistaLevelView::RegisterType(registry);
     UiChestReward::RegisterType(registry);

@@ -14,7 +14,7 @@
 #include "game/core/scenes/SceneObjectInjected.h"
 #include "game/core/services/ISoundController.h"
 #include "game/core/signals/AppSignals.h"
-#include "game/guidance/TutorialSceneController.h"
+#include "game/guidance/tutorial/TutorialSceneController.h"
 
 #include "engine/di/Injectors.h"
 #include "engine/kernel/Log.h"

@@ -85,13 +85,7 @@ void Mission::CreateIndicator(engine::Transform &root) {
 void Mission::DestroyIndicator() {
     TargetIndicatorBase *indicator = _indicator.Get();
     _indicator = nullptr;
-    if (indicator == nullptr)
-        return;
-    engine::SceneObject &object = indicator->GameObject();
-    if (engine::SceneManager *manager = object.Manager())
-        manager->Destroy(object);
-    else
-        engine::Destroy(object);
+    TargetIndicatorBase::DestroyObject(indicator);
 }
 
 engine::Tween Mission::FlyToTarget(std::function<void()> complete) {

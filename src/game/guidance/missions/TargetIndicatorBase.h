@@ -19,6 +19,8 @@ public:
     virtual void Show(bool value);
     // Hands the camera to every renderer of every indicator.
     void SetCamera(const engine::IPointerCamera *camera);
+    // Destroys the marker's object on its scene; nothing for none.
+    static void DestroyObject(TargetIndicatorBase *indicator);
 };
 
 } // namespace game

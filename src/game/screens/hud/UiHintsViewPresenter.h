@@ -32,13 +32,13 @@ public:
     void Dispose() override;
 
     // The caption hint, until hidden; the caller keeps the view to know it is shown.
-    UiHintSimpleNotificationView *ShowSimpleHint(const std::string &caption);
+    virtual UiHintSimpleNotificationView *ShowSimpleHint(const std::string &caption);
     // The caption hint, faded out after `delay` (0: the configured stay) of scaled time.
     UiHintSimpleNotificationView *ShowSimpleHint(const std::string &caption, float delay,
                                                  std::function<void()> complete);
-    void HideSimpleHint();
+    virtual void HideSimpleHint();
     // The reward effect for 3 s.
-    void ShowRewardFx();
+    virtual void ShowRewardFx();
     // The building-upgraded hint for its clip's length.
     virtual void ShowUpgradeBuilding(const std::string &caption);
     // "+amount" with the icon for its clip's length, then `complete`.

@@ -14,9 +14,9 @@
 #include "game/buildings/zones/OcUpgradeTrigger.h"
 #include "game/core/ecs/GameEntity.h"
 #include "game/core/signals/LevelSignals.h"
-#include "game/guidance/TutorialSceneController.h"
 #include "game/guidance/missions/ITargetIndicatorsController.h"
 #include "game/guidance/missions/TargetIndicatorUnlockView.h"
+#include "game/guidance/tutorial/TutorialSceneController.h"
 #include "game/screens/IUiBattleActivateMapViewPresenter.h"
 #include "game/ui_framework/UiPresenter.h"
 
