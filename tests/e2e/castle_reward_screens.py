@@ -194,7 +194,10 @@ def shots(castle, work, lang, missions, offer, chest):
         for record in ("LevelVo", "LevelMainVo"):
             game[record]["RwUiOffer"] = {"IsActive": True, "LastUsedTime": 0, "Index": 0}
     button = os.path.join(work, f"offer_button_{tag}.png")
-    run(castle, profile(work, castle, f"offer-{tag}", showing, lang), 600, lang, shot=button)
+    # A script keeps the run on the fixed step, so the offer's showing period
+    # counts frames, not the wall clock of a slow (sanitizer) build.
+    run(castle, profile(work, castle, f"offer-{tag}", showing, lang), 780, lang,
+        script=[{"frame": 780, "joystick": [0, 0]}], shot=button)
     face = share_near(button, offer.rect("UiOfferResourcesButtonView/Safe/Root/Press"),
                       offer.colour("UiOfferResourcesButtonView/Safe/Root/Press"))
     ring = share_near(button, offer.rect("UiOfferResourcesButtonView/Safe/Root/Ring"),
