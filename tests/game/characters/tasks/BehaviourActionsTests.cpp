@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/kernel/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavModifiers.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/geometric.hpp>
@@ -298,6 +299,42 @@ TEST_F(BehaviourActions, JoystickWalksAtFullSpeedAndStaysOnTheMesh) {
     const glm::vec3 before = leader.UnitTransform()->Position();
     walk.Update(0.1f);
     EXPECT_EQ(leader.UnitTransform()->Position(), before);
+}
+
+// An island's battlefield is formation ground: the leader crosses it, but still stops at ground marked
+// not walkable.
+TEST_F(BehaviourActions, JoystickWalksOverFormationGroundButNotOffTheWalkableAreas) {
+    engine::NavSurface &surface = *scenes->FindObjectOfType<engine::NavSurface>();
+    auto volume = [&](const char *name, float centreX, int area) {
+        engine::SceneObject &object = scenes->CreateObject(name);
+        object.GetTransform().SetParent(&surface.GameObject().GetTransform());
+        engine::NavModifierVolume &modifier = object.AddComponent<engine::NavModifierVolume>();
+        modifier.center = glm::vec3(centreX, 0.0f, 0.0f);
+        modifier.size = glm::vec3(4.0f, 2.0f, 12.0f);
+        modifier.area = area;
+    };
+    volume("Battlefield", 3.0f, engine::NavAreas::kWalkableFormation); // x 1..5
+    volume("Cliff", -3.0f, engine::NavAreas::kNotWalkable);            // x -5..-1
+    surface.Bake();
+
+    UnitOptions leaderOptions;
+    leaderOptions.isLeader = true;
+    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
+    Step();
+    TaskHost walk = Host("PlayerMoveOnNavMesh", leader);
+    walk.Set<game::IInputProvider *>("InputProvider", &input).Set("SpeedMove", 4.0f).Set("SpeedRotate", 10.0f);
+    walk.Begin();
+
+    input.input = glm::vec3(1.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 8; ++i)
+        walk.Update(0.1f);
+    EXPECT_GT(leader.UnitTransform()->Position().x, 2.5f) << "onto the formation ground";
+
+    input.input = glm::vec3(-1.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 30; ++i)
+        walk.Update(0.1f);
+    EXPECT_GT(leader.UnitTransform()->Position().x, -1.5f) << "stopped at the cliff's edge";
+    EXPECT_LT(leader.UnitTransform()->Position().x, 0.0f) << "but walked back across the middle";
 }
 
 // An enemy (or a soldier) at the origin choosing among hand-listed units.
