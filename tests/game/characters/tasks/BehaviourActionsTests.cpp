@@ -276,14 +276,28 @@ TEST_F(BehaviourActions, ResetNavmeshPathStopsAPlannedWalkWhereTheAgentStands) {
     EXPECT_LT(agent.RemainingDistance(), 0.2f);
 }
 
-TEST_F(BehaviourActions, JoystickWalksAtFullSpeedAndStaysOnTheMesh) {
-    UnitOptions leaderOptions;
-    leaderOptions.isLeader = true;
-    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
-    Step();
-    TaskHost walk = Host("PlayerMoveOnNavMesh", leader);
-    walk.Set<game::IInputProvider *>("InputProvider", &input).Set("SpeedMove", 4.0f).Set("SpeedRotate", 10.0f);
-    walk.Begin();
+// A started leader and his joystick walk at 4 m/s, the fixture's input feeding it.
+class JoystickWalking : public BehaviourActions {
+protected:
+    game::CharacterView &LeaderAt(glm::vec3 position) {
+        UnitOptions options;
+        options.isLeader = true;
+        game::CharacterView &leader = UnitAt("Leader", position, options);
+        Step();
+        return leader;
+    }
+
+    TaskHost JoystickWalk(game::CharacterView &leader) {
+        TaskHost walk = Host("PlayerMoveOnNavMesh", leader);
+        walk.Set<game::IInputProvider *>("InputProvider", &input).Set("SpeedMove", 4.0f).Set("SpeedRotate", 10.0f);
+        walk.Begin();
+        return walk;
+    }
+};
+
+TEST_F(JoystickWalking, WalksAtFullSpeedAndStaysOnTheMesh) {
+    game::CharacterView &leader = LeaderAt(glm::vec3(0.0f));
+    TaskHost walk = JoystickWalk(leader);
     input.input = glm::vec3(0.5f, 0.0f, 0.0f); // half tilt
     const glm::vec3 start = leader.UnitTransform()->Position();
     EXPECT_EQ(walk.Update(0.1f), Status::Running);
@@ -303,7 +317,7 @@ TEST_F(BehaviourActions, JoystickWalksAtFullSpeedAndStaysOnTheMesh) {
 
 // An island's battlefield is formation ground: the leader crosses it, but still stops at ground marked
 // not walkable.
-TEST_F(BehaviourActions, JoystickWalksOverFormationGroundButNotOffTheWalkableAreas) {
+TEST_F(JoystickWalking, WalksOverFormationGroundButNotOffTheWalkableAreas) {
     engine::NavSurface &surface = *scenes->FindObjectOfType<engine::NavSurface>();
     auto volume = [&](const char *name, float centreX, int area) {
         engine::SceneObject &object = scenes->CreateObject(name);
@@ -317,13 +331,8 @@ TEST_F(BehaviourActions, JoystickWalksOverFormationGroundButNotOffTheWalkableAre
     volume("Cliff", -3.0f, engine::NavAreas::kNotWalkable);            // x -5..-1
     surface.Bake();
 
-    UnitOptions leaderOptions;
-    leaderOptions.isLeader = true;
-    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
-    Step();
-    TaskHost walk = Host("PlayerMoveOnNavMesh", leader);
-    walk.Set<game::IInputProvider *>("InputProvider", &input).Set("SpeedMove", 4.0f).Set("SpeedRotate", 10.0f);
-    walk.Begin();
+    game::CharacterView &leader = LeaderAt(glm::vec3(0.0f));
+    TaskHost walk = JoystickWalk(leader);
 
     input.input = glm::vec3(1.0f, 0.0f, 0.0f);
     for (int i = 0; i < 8; ++i)
