@@ -160,6 +160,9 @@ engine::UiRect ScreenShot::ScreenRectOf(engine::RectTransform &node) {
     engine::SceneObject *cameraObject =
         canvas != nullptr && !canvas->IsScreenSpace() ? canvas->worldCamera.Get() : nullptr;
     engine::Camera *camera = cameraObject != nullptr ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+    // A world-space canvas without a camera of its own is drawn through the main camera.
+    if (camera == nullptr && canvas != nullptr && !canvas->IsScreenSpace() && canvas->GameObject().Manager() != nullptr)
+        camera = engine::Camera::Main(*canvas->GameObject().Manager());
     for (const glm::vec3 &corner : corners) {
         glm::vec2 screen(corner);
         if (camera != nullptr)

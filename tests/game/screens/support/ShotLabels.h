@@ -24,7 +24,13 @@ inline void ExpectLabelsReadWell(const ShotFrame &frame, engine::SceneObject &ro
         const std::string path = label->GameObject().Name() + " \"" + label->GetText() + "\"";
         EXPECT_GE(ScreenShot::TextContrast(frame, *label), 3.0f) << path;
         auto *box = label->GetComponent<engine::RectTransform>();
-        EXPECT_LE(label->PreferredSize().x, box->Rect().width + 1.0f) << path << " overflows its box";
+        if (label->wrap) {
+            const glm::vec2 laidOut = label->Layout().size;
+            EXPECT_LE(laidOut.x, box->Rect().width + 1.0f) << path << " has a word wider than its box";
+            EXPECT_LE(laidOut.y, box->Rect().height + 1.0f) << path << " wraps taller than its box";
+        } else {
+            EXPECT_LE(label->PreferredSize().x, box->Rect().width + 1.0f) << path << " overflows its box";
+        }
     }
     EXPECT_GT(labels, 0);
 }
