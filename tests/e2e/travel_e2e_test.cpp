@@ -11,6 +11,7 @@
 #include "game/core/save/DataCompressor.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/scenes/IGameDataLoadController.h"
+#include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
 
 #include "engine/reactive/CompositeDisposable.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,30 @@ protected:
     }
 
     // The main level with its squad filled, then the islands map's attack: the island's level scope.
+    std::map<std::string, int> Balances() {
+        std::map<std::string, int> balances;
+        if (game::GameDataVo *saved = Saved(); saved != nullptr && saved->Currencies)
+            for (const auto &[id, amount] : *saved->Currencies)
+                balances[id] = amount;
+        return balances;
+    }
+
+    // Each reward currency: its balance before the trip, the reward for the stars reached and the battle's tally.
+    std::map<std::string, int> ExpectedBalances(game::IProgressBattleController &progress) {
+        std::map<std::string, int> expected;
+        for (const game::CurrencyAmountPtr &reward : progress.GetRewardFromLevel())
+            expected[reward->Id()] = beforeTrip[reward->Id()] + reward->Amount();
+        for (const game::CurrencyAmountPtr &tally : progress.GetCollectedResources())
+            if (expected.contains(tally->Id()))
+                expected[tally->Id()] += tally->Amount();
+        return expected;
+    }
+    void ExpectBalances(const std::map<std::string, int> &expected) {
+        std::map<std::string, int> after = Balances();
+        for (const auto &[id, balance] : expected)
+            EXPECT_EQ(after[id], balance) << id;
+    }
+
     engine::Scope *TravelFromHome(const std::string &island) {
         engine::Scope *home = AwaitLevel("profile: the main level starts", "game_level");
         if (home == nullptr)
@@ -84,8 +110,10 @@ protected:
                 "profile: the barracks fills its squad", [&] { return Created() >= 3; }, 3600))
             return nullptr;
         if (!WalkTo("travel: the leader reaches the travel zone", "TravelStartZone", 0.8f, 900) ||
-            !Press("travel: the start panel's travel button", "UiBattleActivateView/Safe/Body/Travel", 300) ||
-            !Press("travel: the islands map's attack button", "UiBattleActivateMapView/Safe/Attack", 300))
+            !Press("travel: the start panel's travel button", "UiBattleActivateView/Safe/Body/Travel", 300))
+            return nullptr;
+        beforeTrip = Balances();
+        if (!Press("travel: the islands map's attack button", "UiBattleActivateMapView/Safe/Attack", 300))
             return nullptr;
         return AwaitLevel("travel: " + island + " loads", island);
     }
@@ -112,6 +140,7 @@ protected:
     }
 
     engine::CompositeDisposable watch;
+    std::map<std::string, int> beforeTrip;
     int wins = 0;
     int losses = 0;
 };
@@ -161,9 +190,12 @@ TEST_F(TravelTrip, DISABLED_TheSquadWinsTheFirstIslandAndTheTripComesHomePaid) {
         "battle: the squads win by themselves", [&] { return wins > 0; }, 180 * 60))
         << Alive(characters.Players()) << " of the army and " << Alive(characters.Enemies()) << " enemies stand";
     EXPECT_EQ(losses, 0);
-    EXPECT_EQ(island->Resolve<game::IProgressBattleController>().GetCurrentStarsCount(), 3);
+    auto &progress = island->Resolve<game::IProgressBattleController>();
+    EXPECT_EQ(progress.GetCurrentStarsCount(), 3);
 
     ASSERT_TRUE(WalkTo("capture: the leader walks into the capture zone", "Castle/CaptureZone", 0.8f, 900));
+    const std::map<std::string, int> expected = ExpectedBalances(progress);
+    ASSERT_FALSE(expected.empty()) << "the island pays for 3 stars";
     ASSERT_TRUE(Press("capture: the result screen's close button", "UiVictoryView/Body/Close", 900));
     game::GameDataVo *saved = Saved();
     ASSERT_NE(saved, nullptr);
@@ -177,6 +209,51 @@ TEST_F(TravelTrip, DISABLED_TheSquadWinsTheFirstIslandAndTheTripComesHomePaid) {
     auto &scenes = home->Resolve<game::ISceneController>();
     EXPECT_EQ(scenes.CurrentLevelIndex(), 1);
     EXPECT_EQ(Saved()->LastLevelIndex, 1);
+    ExpectBalances(expected);
+    ExpectNoError();
+}
+
+// The same wait as above: the leader cannot reach the battle zone on an island yet.
+TEST_F(TravelTrip, DISABLED_ALostBattleReportsTheArmysDeathAndComesHomeAtTheSameIndex) {
+    WriteProfile(1);
+    StartGame();
+    engine::Scope *island = TravelFromHome("island_2");
+    ASSERT_NE(island, nullptr);
+    std::vector<std::string> failures;
+    double lastDeath = -1.0;
+    double failedAt = -1.0;
+    auto &bus = island->Resolve<engine::SignalBus>();
+    bus.GetStream<game::SignalAnalyticsCustomSend>()
+        .Subscribe([&](const game::SignalAnalyticsCustomSend &signal) {
+            if (signal.EventName != "LevelFailed")
+                return;
+            failedAt = kernel.GetTime().UnscaledTime();
+            failures.push_back(signal.ToString());
+        })
+        .AddTo(watch);
+    auto &characters = island->Resolve<game::ICharactersController>();
+    characters.OnDeathCharacter()
+        .Subscribe([&](game::CharacterView *unit) {
+            if (unit != nullptr && !unit->IsEnemy())
+                lastDeath = kernel.GetTime().UnscaledTime();
+        })
+        .AddTo(watch);
+    WatchBattle(*island);
+    ASSERT_TRUE(StartBattle(*island));
+    ASSERT_TRUE(Await(
+        "defeat: the result screen opens", [&] { return TapPoint("UiVictoryView/Body/Close").has_value(); }, 240 * 60))
+        << failures.size() << " failure events, " << Alive(characters.Players()) << " of the army and "
+        << Alive(characters.Enemies()) << " enemies stand; screen " << (Find("UiVictoryView") != nullptr) << " active "
+        << (Find("UiVictoryView") && Find("UiVictoryView")->ActiveInHierarchy());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("cause=ArmyDeathTimeout"), std::string::npos) << failures[0];
+    EXPECT_NEAR(failedAt - lastDeath, 5.0, 0.1) << "five seconds of unscaled time after the last soldier";
+    const std::map<std::string, int> expected = ExpectedBalances(island->Resolve<game::IProgressBattleController>());
+    ASSERT_TRUE(Press("defeat: the result screen's close button", "UiVictoryView/Body/Close", 300));
+    engine::Scope *home = AwaitLevel("defeat: the main level loads", "game_level");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->Resolve<game::ISceneController>().CurrentLevelIndex(), 1);
+    ExpectBalances(expected);
     ExpectNoError();
 }
 
