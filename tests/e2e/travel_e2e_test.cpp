@@ -30,12 +30,13 @@ namespace travel_test {
 namespace {
 
 constexpr int kGold = 200;
+constexpr uint64_t kSeed = 3;
 
 class TravelTrip : public TravelRun {
 protected:
     void SetUp() override {
         TravelRun::SetUp();
-        engine::Random::Seed(3);
+        engine::Random::Seed(kSeed);
     }
 
     // A profile past its start: castle and advanced barracks at level 1, gold for its squad.
@@ -243,8 +244,7 @@ TEST_F(TravelTrip, DISABLED_ALostBattleReportsTheArmysDeathAndComesHomeAtTheSame
     ASSERT_TRUE(Await(
         "defeat: the result screen opens", [&] { return TapPoint("UiVictoryView/Body/Close").has_value(); }, 240 * 60))
         << failures.size() << " failure events, " << Alive(characters.Players()) << " of the army and "
-        << Alive(characters.Enemies()) << " enemies stand; screen " << (Find("UiVictoryView") != nullptr) << " active "
-        << (Find("UiVictoryView") && Find("UiVictoryView")->ActiveInHierarchy());
+        << Alive(characters.Enemies()) << " enemies stand";
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("cause=ArmyDeathTimeout"), std::string::npos) << failures[0];
     EXPECT_NEAR(failedAt - lastDeath, 5.0, 0.1) << "five seconds of unscaled time after the last soldier";
