@@ -6,7 +6,8 @@ it unlocks gets its camera visit and takes part of its price, and the run
 ends; the pending save is flushed at quit. A second run of the same script
 on another empty folder writes the same save. Run 2, on the first folder:
 the levels and looks come back, the leader pays only the rest of the farm,
-and the offscreen shot of its last frame shows the castle's level-2 look.
+taps OK on the level-up screen its build opens, walks back, and the
+offscreen shot of the last frame shows the castle's level-2 look.
 Both runs exit 0 without an error line.
 
 usage: castle_main_road.py CASTLE WORK_DIR
@@ -24,7 +25,7 @@ FARM_GUID = "2cd25a9b-a016-d3b0-4111-4593274f0bcd"
 FARM_PRICE = {"Wood": 40, "Stone": 10}
 NEW_PROFILE_LEVEL_PLAYER_VIRTUAL = 1
 RUN_1_FRAMES = 12100
-RUN_2_FRAMES = 3900
+RUN_2_FRAMES = 4400
 # The castle's level-2 front wall below the gate, with the leader back at his
 # start (pixels from the top left of a 720 x 1280 shot); the keep's foot and
 # grass at level 1. The wall's face is drawn in its own flat colour.

@@ -78,7 +78,10 @@ def main():
             profile[key]["BuildingVo"][guid] = {"Level": 1, "IsDestroy": False, "ShouldTransfer": guid == CASTLE}
     store(data_dir, profile)
 
-    run(castle, data_dir, FILL_FRAMES, ["--screenshot", shot], offscreen=True)
+    # The no-ads offer may open over the level by then; a tap on its
+    # close button clears the view of the piles.
+    closing = os.path.join(os.path.dirname(os.path.abspath(__file__)), "production_shot.json")
+    run(castle, data_dir, FILL_FRAMES, ["--screenshot", shot, "--input", closing], offscreen=True)
     piles = load(data_dir)["LevelVo"]["CollectionStockZone"]
     for guid, currency in ((SAWMILL, "Wood"), (FARM, "Meat")):
         entries = piles.get(guid, [])

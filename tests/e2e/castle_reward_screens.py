@@ -27,6 +27,11 @@ QUARRY_GUID = "ce154f5f-c30b-387c-4a06-5f024c9e9735"  # the offer's required bui
 SAWMILL_GUID = "9e3f27a4-51c8-4d02-b6f1-7a0c93e4d258"
 PENDING_ROW = 3  # "collect 10 stone from the quarry", 10 gold, collected by hand
 LEVEL_READY = 3000  # frames by which a headless level has started
+# The colours of the art the probes look for.
+TARGET_RED = (0xe5, 0x48, 0x3f)
+SCROLL_ROLL = (199, 143, 77)
+CHEST_WOOD = (158, 97, 51)
+CHEST_BAND = (0xff, 0xc4, 0x2e)
 
 
 class Template:
@@ -178,6 +183,10 @@ def shots(castle, work, lang, missions, offer, chest):
     target = share_near(card, missions.rect("UiMissionsView/Safe/Panel/Active/Target"),
                         missions.colour("UiMissionsView/Safe/Panel/Active/Target"))
     assert target > 0.3, f"the target button shows on {target:.0%} of its place"
+    mark = share_near(card, missions.rect("UiMissionsView/Safe/Panel/Active/Target/Mark"), TARGET_RED)
+    assert mark > 0.15, f"the target's red rings show on {mark:.0%} of its mark"
+    roll = share_near(card, missions.rect("UiMissionsView/Safe/Panel/Active/Scroll"), SCROLL_ROLL)
+    assert roll > 0.12, f"the scroll's rolls show on {roll:.0%} of its place"
     print(f"{tag}: missions card {whole:.0%}, target button {target:.0%} (bar over cream {found:.0%})")
 
     def showing(game):
@@ -185,7 +194,10 @@ def shots(castle, work, lang, missions, offer, chest):
         for record in ("LevelVo", "LevelMainVo"):
             game[record]["RwUiOffer"] = {"IsActive": True, "LastUsedTime": 0, "Index": 0}
     button = os.path.join(work, f"offer_button_{tag}.png")
-    run(castle, profile(work, castle, f"offer-{tag}", showing, lang), 600, lang, shot=button)
+    # A script keeps the run on the fixed step, so the offer's showing period
+    # counts frames, not the wall clock of a slow (sanitizer) build.
+    run(castle, profile(work, castle, f"offer-{tag}", showing, lang), 780, lang,
+        script=[{"frame": 780, "joystick": [0, 0]}], shot=button)
     face = share_near(button, offer.rect("UiOfferResourcesButtonView/Safe/Root/Press"),
                       offer.colour("UiOfferResourcesButtonView/Safe/Root/Press"))
     ring = share_near(button, offer.rect("UiOfferResourcesButtonView/Safe/Root/Ring"),
@@ -202,6 +214,9 @@ def shots(castle, work, lang, missions, offer, chest):
                          chest.colour("UiChestReward/Body/Card/Tickets"))
     assert panel > 0.3, f"the chest popup's card shows on {panel:.0%} of its place"
     assert tickets > 0.3, f"the ticket button shows on {tickets:.0%} of its place"
+    wood = share_near(popup, chest.rect("UiChestReward/Body/Card/Chest"), CHEST_WOOD)
+    bands = share_near(popup, chest.rect("UiChestReward/Body/Card/Chest"), CHEST_BAND)
+    assert wood > 0.12 and bands > 0.04, f"the offer's chest: wood on {wood:.0%}, gold bands on {bands:.0%}"
     print(f"{tag}: offer button face {face:.0%}, ring {ring:.0%}; popup card {panel:.0%}, ticket button {tickets:.0%}")
 
 

@@ -41,6 +41,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/kernel/Log.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/signals/SignalBus.h"
@@ -67,11 +68,6 @@ OcBallista *BallistaOf(const GameEntity &entity) {
 
 BuildingView *BuildingOf(const GameEntity &entity) {
     return entity.hasBuildingView() ? entity.buildingView().BuildingView.Get() : nullptr;
-}
-
-void SetActive(engine::Component *component, bool value) {
-    if (component != nullptr && component->HasGameObject())
-        component->GameObject().SetActive(value);
 }
 
 // The ranged settings of the ballista's weapon in hand, or none.

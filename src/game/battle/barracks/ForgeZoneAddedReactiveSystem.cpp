@@ -13,6 +13,7 @@
 #include "game/ui_framework/ExtensionsUi.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneObject.h"
 
 #include <memory>
@@ -24,16 +25,6 @@ constexpr const char *kOwner = "ForgeZoneAddedReactiveSystem";
 
 OcForgeZone *ForgeOf(const GameEntity &entity) {
     return entity.hasForgeZone() ? entity.forgeZone().Data.Get() : nullptr;
-}
-
-void SetActive(engine::SceneObject *object, bool value) {
-    if (object != nullptr)
-        object->SetActive(value);
-}
-
-void SetActive(engine::Component *component, bool value) {
-    if (component != nullptr)
-        component->GameObject().SetActive(value);
 }
 
 void ShowStock(OcForgeZone &forge, const std::string &text) {

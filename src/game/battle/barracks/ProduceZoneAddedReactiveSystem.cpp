@@ -17,6 +17,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/kernel/Lifetime.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -26,11 +27,6 @@ namespace {
 
 OcProduce *ZoneOf(const GameEntity &entity) {
     return entity.hasProduceZone() ? entity.produceZone().Data.Get() : nullptr;
-}
-
-void SetActive(engine::Component *component, bool value) {
-    if (component != nullptr)
-        component->GameObject().SetActive(value);
 }
 
 // How many slots a layout of `maxCount` has: its first children, up to its size.

@@ -28,6 +28,12 @@ int WalkableMask() {
     return engine::NavAreas::MaskOf(engine::NavAreas::kWalkable);
 }
 
+// The leader also walks the formation ground: an island's battlefield is laid out as formation area
+// (the squads' paths run over it), and the leader has to cross it to start the battle and capture.
+int LeaderGroundMask() {
+    return WalkableMask() | engine::NavAreas::MaskOf(engine::NavAreas::kWalkableFormation);
+}
+
 } // namespace
 
 void PlayerMoveOnNavMesh::OnUpdate(float dt) {
@@ -43,7 +49,7 @@ void PlayerMoveOnNavMesh::OnUpdate(float dt) {
         return;
     const glm::vec3 position = transform.Position();
     const glm::vec3 candidate = position + glm::normalize(vector) * dt * SpeedMove.Get();
-    const engine::NavHit hit = nav->World().SamplePosition(candidate, MaxDistance, WalkableMask());
+    const engine::NavHit hit = nav->World().SamplePosition(candidate, MaxDistance, LeaderGroundMask());
     if (!hit.found || glm::distance(position, hit.position) < MaxMagnitude)
         return;
     transform.SetPosition(hit.position);

@@ -19,7 +19,7 @@
 namespace game {
 
 // Steps the leader's transform along the camera-relative joystick at full
-// speed whatever the tilt, onto the "Walkable" mesh; never paths.
+// speed whatever the tilt, onto the "Walkable" or formation mesh; never paths.
 class PlayerMoveOnNavMesh final : public engine::ActionTaskOf<engine::Transform> {
 public:
     static constexpr float MaxDistance = 0.5f;   // how far off the mesh a step may land

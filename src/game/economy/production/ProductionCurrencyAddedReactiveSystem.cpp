@@ -25,6 +25,7 @@
 #include "game/ui_framework/ExtensionsUi.h"
 
 #include "engine/kernel/Log.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Image.h"
@@ -67,11 +68,6 @@ int32_t PileCount(const OcCollectionZone *zone) {
 
 const engine::Sprite *IconOf(const CurrencyAmountPtr &amount) {
     return amount != nullptr && amount->Currency() != nullptr ? amount->Currency()->Icon() : nullptr;
-}
-
-void SetActive(engine::Component *component, bool value) {
-    if (component != nullptr)
-        component->GameObject().SetActive(value);
 }
 
 void SetIcon(engine::Image *image, const engine::Sprite *sprite) {

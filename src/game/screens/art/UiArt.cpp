@@ -96,6 +96,11 @@ Shape Polygon(std::vector<Vec> points) {
     };
 }
 
+// The shape drawn `by` times larger, about `origin`.
+Shape Scaled(Shape shape, float by, Vec origin = {0, 0}) {
+    return [=](Vec p) { return shape(origin + (p - origin) * (1.0f / by)) * by; };
+}
+
 Shape Grow(Shape shape, float by) {
     return [=](Vec p) { return shape(p) - by; };
 }
@@ -149,6 +154,20 @@ public:
         }
     }
 
+    // Paints another sprite over what is there, scaled into the square of side `size` at `topLeft`.
+    void Stamp(const SpriteImage &image, Vec topLeft, float size) {
+        const float step = static_cast<float>(image.width) / size;
+        for (int y = 0; y < _image.height; ++y) {
+            for (int x = 0; x < _image.width; ++x) {
+                const Paint p = Average(
+                    image, {(static_cast<float>(x) - topLeft.x) * step, (static_cast<float>(y) - topLeft.y) * step},
+                    step);
+                if (p.a > 0.0f)
+                    Blend(x, y, {p.r, p.g, p.b, 1.0f}, p.a);
+            }
+        }
+    }
+
     SpriteImage Finish(float left = 0, float bottom = 0, float right = 0, float top = 0) {
         for (size_t i = 0; i < _pixels.size(); ++i) {
             const Paint &p = _pixels[i];
@@ -177,6 +196,30 @@ private:
                     Blend(x, y, paint, coverage);
             }
         }
+    }
+
+    // The mean colour of a sprite over the square of side `side` at `corner`
+    // (its own pixels), sampled 4 by 4 and weighted by alpha, so a shrunk sprite keeps smooth edges.
+    static Paint Average(const SpriteImage &image, Vec corner, float side) {
+        Paint sum{0, 0, 0, 0};
+        constexpr int kSamples = 4;
+        for (int j = 0; j < kSamples; ++j) {
+            for (int i = 0; i < kSamples; ++i) {
+                const int u = static_cast<int>(std::floor(corner.x + side * (static_cast<float>(i) + 0.5f) / kSamples));
+                const int v = static_cast<int>(std::floor(corner.y + side * (static_cast<float>(j) + 0.5f) / kSamples));
+                if (u < 0 || v < 0 || u >= image.width || v >= image.height)
+                    continue;
+                const uint8_t *px = &image.rgba[static_cast<size_t>((v * image.width + u) * 4)];
+                const float a = px[3] / 255.0f;
+                sum.r += px[0] / 255.0f * a;
+                sum.g += px[1] / 255.0f * a;
+                sum.b += px[2] / 255.0f * a;
+                sum.a += a;
+            }
+        }
+        if (sum.a <= 0.0f)
+            return {0, 0, 0, 0};
+        return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (kSamples * kSamples)};
     }
 
     // Source over, straight alpha.
@@ -291,6 +334,33 @@ SpriteImage EdgeArrow() {
     const Shape arrow = Polygon({{14, 34}, {46, 34}, {46, 14}, {84, 48}, {46, 82}, {46, 62}, {14, 62}});
     c.Fill(Grow(arrow, 4), Grey(0.25f, 0.8f));
     c.Fill(arrow, kWhite);
+    return c.Finish();
+}
+
+// The mark of the missions card's go-to button: a red and white target with a dark rim.
+SpriteImage Target() {
+    Canvas c("Target", 96, 96);
+    const Paint red = Rgb(palette::CloseRed);
+    c.Fill(Circle({48, 48}, 46), kInk);
+    c.Fill(Circle({48, 48}, 42), kWhite);
+    c.Fill(Circle({48, 48}, 34), red);
+    c.Fill(Circle({48, 48}, 24), kWhite);
+    c.Fill(Circle({48, 48}, 14), red);
+    return c.Finish();
+}
+
+// A parchment sheet between two rolls, behind the mission's icon.
+SpriteImage Scroll() {
+    Canvas c("Scroll", 128, 128);
+    const Paint paper{0.96f, 0.86f, 0.62f, 1.0f};
+    const Paint roll{0.78f, 0.56f, 0.3f, 1.0f};
+    const Shape sheet = RoundBox({64, 64}, {46, 46}, 4);
+    const Shape rolls = Union(Capsule({12, 18}, {116, 18}, 11), Capsule({12, 110}, {116, 110}, 11));
+    c.Fill(Grow(Union(sheet, rolls), 4), kInk);
+    c.Fill(sheet, paper);
+    c.Fill(Union(RoundBox({64, 34}, {46, 4}, 2), RoundBox({64, 94}, {46, 4}, 2)), Shade(paper, 0.88f));
+    c.Fill(rolls, roll);
+    c.Fill(Union(Capsule({16, 14}, {112, 14}, 3), Capsule({16, 106}, {112, 106}, 3)), Shade(roll, 1.2f));
     return c.Finish();
 }
 
@@ -692,35 +762,56 @@ SpriteImage Island() {
 
 // ---- offer, chest and mission icons ----
 
-SpriteImage Renamed(SpriteImage image, const char *name) {
-    image.name = name;
-    return image;
-}
-
 SpriteImage Chest(const char *name, Paint band) {
-    // A wooden chest, its lid a little open, banded in the colour of what it holds.
-    Canvas c(name, 128, 128);
+    // A wooden chest, its lid a little open, banded in the colour of what it holds;
+    // drawn on a 128 grid at twice the size, as the popup shows it large.
+    Canvas c(name, 256, 256);
+    const auto fill = [&c](const Shape &shape, Paint paint) { c.Fill(Scaled(shape, 2.0f), paint); };
     const Paint wood{0.62f, 0.38f, 0.2f, 1.0f};
     const Shape body = RoundBox({64, 82}, {46, 28}, 6);
     const Shape lid = RoundBox({64, 42}, {46, 16}, 10);
-    c.Fill(Grow(Union(body, lid), 4), kInk);
+    fill(Grow(Union(body, lid), 4), kInk);
+    fill(body, wood);
+    fill(lid, Shade(wood, 1.15f));
+    fill(RoundBox({64, 58}, {46, 4}, 2), Shade(wood, 0.7f));
+    fill(Union(RoundBox({36, 66}, {6, 44}, 2), RoundBox({92, 66}, {6, 44}, 2)), band);
+    fill(RoundBox({64, 70}, {9, 11}, 3), band);
+    fill(Circle({64, 72}, 3), kInk);
+    return c.Finish();
+}
+
+// An open chest brimming with what it holds: `loot` is that currency's icon,
+// piled three times in the open mouth. The offer popup shows it large.
+SpriteImage OpenChest(const char *name, const SpriteImage &loot) {
+    Canvas c(name, 256, 256);
+    const Paint wood{0.62f, 0.38f, 0.2f, 1.0f};
+    const Paint band = Rgb(palette::StarGold);
+    const Shape lid = Polygon({{50, 36}, {206, 36}, {226, 120}, {30, 120}});
+    const Shape body = RoundBox({128, 182}, {100, 58}, 12);
+    c.Fill(Grow(Union(lid, body), 6), kInk);
+    c.Fill(lid, Shade(wood, 0.9f));
+    c.Fill(Grow(Polygon({{62, 50}, {194, 50}, {208, 112}, {48, 112}}), -2), Shade(wood, 0.55f));
+    c.FillSoft(Circle({128, 110}, 76), Paint{1.0f, 0.9f, 0.5f, 0.7f}, 24);
+    c.Stamp(loot, {36, 58}, 92);
+    c.Stamp(loot, {128, 58}, 92);
+    c.Stamp(loot, {82, 38}, 92);
+    c.Fill(Grow(body, 2), kInk);
     c.Fill(body, wood);
-    c.Fill(lid, Shade(wood, 1.15f));
-    c.Fill(RoundBox({64, 58}, {46, 4}, 2), Shade(wood, 0.7f));
-    c.Fill(Union(RoundBox({36, 66}, {6, 44}, 2), RoundBox({92, 66}, {6, 44}, 2)), band);
-    c.Fill(RoundBox({64, 70}, {9, 11}, 3), band);
-    c.Fill(Circle({64, 72}, 3), kInk);
+    c.Fill(RoundBox({128, 134}, {100, 10}, 4), Shade(wood, 1.2f));
+    c.Fill(Union(RoundBox({62, 182}, {10, 58}, 2), RoundBox({194, 182}, {10, 58}, 2)), band);
+    c.Fill(RoundBox({128, 176}, {18, 22}, 5), band);
+    c.Fill(Union(Circle({128, 172}, 6), Capsule({128, 174}, {128, 186}, 3)), kInk);
     return c.Finish();
 }
 
 std::vector<SpriteImage> OfferChestMissionIcons() {
     const Paint gold = Rgb(palette::StarGold);
     std::vector<SpriteImage> all;
-    all.push_back(Renamed(Coin(), "offer_gold"));
-    all.push_back(Renamed(Wood(), "offer_wood"));
-    all.push_back(Renamed(Stone(), "offer_stone"));
-    all.push_back(Renamed(Meat(), "offer_meat"));
-    all.push_back(Renamed(Ticket("offer_ticket", 128, 128), "offer_ticket"));
+    all.push_back(OpenChest("offer_gold", Coin()));
+    all.push_back(OpenChest("offer_wood", Wood()));
+    all.push_back(OpenChest("offer_stone", Stone()));
+    all.push_back(OpenChest("offer_meat", Meat()));
+    all.push_back(OpenChest("offer_ticket", Ticket("CurrencyTicket", 128, 128)));
     all.push_back(Chest("chest_wood", Paint{0.93f, 0.74f, 0.48f, 1.0f}));
     all.push_back(Chest("chest_stone", Paint{0.72f, 0.75f, 0.79f, 1.0f}));
     all.push_back(Chest("chest_gold", gold));
@@ -748,8 +839,7 @@ std::vector<SpriteImage> OfferChestMissionIcons() {
     }));
     all.push_back(Badge("level_up", Rgb(palette::HeaderBlue), [](Canvas &c) {
         // The castle shrunk into the shield.
-        const Shape castle = CastleShape();
-        c.Fill([castle](Vec p) { return castle(Vec{64, 60} + (p - Vec{64, 60}) * (1.0f / 0.6f)) * 0.6f; }, kWhite);
+        c.Fill(Scaled(CastleShape(), 0.6f, {64, 60}), kWhite);
     }));
     return all;
 }
@@ -936,6 +1026,8 @@ std::vector<SpriteImage> DrawAll() {
     all.push_back(Soldier());
     all.push_back(TownHall());
     all.push_back(Ballista());
+    all.push_back(Target());
+    all.push_back(Scroll());
     return all;
 }
 

@@ -5,6 +5,7 @@
 #include "game/ui_framework/UiViewExtensions.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenRunner.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr float kDefaultStay = 2.0f;
 constexpr float kRewardFxLife = 3.0f;
 constexpr const char *kUpgradeClip = "UpgradeIndicator";
-
-void SetActive(engine::Component *component, bool active) {
-    if (component != nullptr)
-        component->GameObject().SetActive(active);
-}
 
 } // namespace
 

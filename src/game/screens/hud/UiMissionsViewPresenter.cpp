@@ -15,6 +15,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/reactive/Subscription.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenRunner.h"
@@ -31,16 +32,6 @@ namespace {
 constexpr const char *kClipDone = "UiMissionsDone";
 constexpr const char *kClipRewardNew = "UiMissionsRewardNew";
 constexpr const char *kClipRewardGet = "UiMissionsRewardGet";
-
-void SetActive(engine::SceneObject *object, bool value) {
-    if (object != nullptr)
-        object->SetActive(value);
-}
-
-void SetActive(engine::Component *component, bool value) {
-    if (component != nullptr)
-        component->GameObject().SetActive(value);
-}
 
 void SetInteractable(engine::Button *button, bool value) {
     if (button != nullptr)

@@ -5,22 +5,13 @@
 #include "game/ui_framework/UiViewExtensions.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace game::screen_parts {
-
-void SetActive(engine::SceneObject *object, bool value) {
-    if (object != nullptr)
-        object->SetActive(value);
-}
-
-void SetActive(engine::Component *component, bool value) {
-    if (component != nullptr)
-        component->GameObject().SetActive(value);
-}
 
 void SetText(engine::Text *text, const std::string &value) {
     if (text != nullptr)

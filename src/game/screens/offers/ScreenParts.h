@@ -2,13 +2,13 @@
 // Null-safe switches the offer and settings screens apply to the parts of
 // their templates: any part a template leaves out is simply skipped.
 
+#include "engine/scene/ActiveSwitch.h"
+
 #include <functional>
 #include <string>
 
 namespace engine {
 class Animator;
-class Component;
-class SceneObject;
 class Text;
 } // namespace engine
 
@@ -18,8 +18,7 @@ class ButtonSmart;
 
 namespace screen_parts {
 
-void SetActive(engine::SceneObject *object, bool value);
-void SetActive(engine::Component *component, bool value);
+using engine::SetActive;
 void SetText(engine::Text *text, const std::string &value);
 void SetTrigger(engine::Animator *animator, const std::string &trigger);
 // The smart button's own button takes presses or not.

@@ -24,6 +24,7 @@
 #include "game/ui_framework/ILocalizationProvider.h"
 #include "game/ui_framework/UiViewExtensions.h"
 
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
@@ -37,11 +38,6 @@ namespace {
 
 constexpr float kOfferCreditDelay = 0.5f;
 constexpr float kOfferFxLifetime = 1.0f;
-
-void SetActive(engine::Component *component, bool value) {
-    if (component != nullptr)
-        component->GameObject().SetActive(value);
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/kernel/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavModifiers.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/geometric.hpp>
@@ -275,14 +276,28 @@ TEST_F(BehaviourActions, ResetNavmeshPathStopsAPlannedWalkWhereTheAgentStands) {
     EXPECT_LT(agent.RemainingDistance(), 0.2f);
 }
 
-TEST_F(BehaviourActions, JoystickWalksAtFullSpeedAndStaysOnTheMesh) {
-    UnitOptions leaderOptions;
-    leaderOptions.isLeader = true;
-    game::CharacterView &leader = UnitAt("Leader", glm::vec3(0.0f), leaderOptions);
-    Step();
-    TaskHost walk = Host("PlayerMoveOnNavMesh", leader);
-    walk.Set<game::IInputProvider *>("InputProvider", &input).Set("SpeedMove", 4.0f).Set("SpeedRotate", 10.0f);
-    walk.Begin();
+// A started leader and his joystick walk at 4 m/s, the fixture's input feeding it.
+class JoystickWalking : public BehaviourActions {
+protected:
+    game::CharacterView &LeaderAt(glm::vec3 position) {
+        UnitOptions options;
+        options.isLeader = true;
+        game::CharacterView &leader = UnitAt("Leader", position, options);
+        Step();
+        return leader;
+    }
+
+    TaskHost JoystickWalk(game::CharacterView &leader) {
+        TaskHost walk = Host("PlayerMoveOnNavMesh", leader);
+        walk.Set<game::IInputProvider *>("InputProvider", &input).Set("SpeedMove", 4.0f).Set("SpeedRotate", 10.0f);
+        walk.Begin();
+        return walk;
+    }
+};
+
+TEST_F(JoystickWalking, WalksAtFullSpeedAndStaysOnTheMesh) {
+    game::CharacterView &leader = LeaderAt(glm::vec3(0.0f));
+    TaskHost walk = JoystickWalk(leader);
     input.input = glm::vec3(0.5f, 0.0f, 0.0f); // half tilt
     const glm::vec3 start = leader.UnitTransform()->Position();
     EXPECT_EQ(walk.Update(0.1f), Status::Running);
@@ -298,6 +313,37 @@ TEST_F(BehaviourActions, JoystickWalksAtFullSpeedAndStaysOnTheMesh) {
     const glm::vec3 before = leader.UnitTransform()->Position();
     walk.Update(0.1f);
     EXPECT_EQ(leader.UnitTransform()->Position(), before);
+}
+
+// An island's battlefield is formation ground: the leader crosses it, but still stops at ground marked
+// not walkable.
+TEST_F(JoystickWalking, WalksOverFormationGroundButNotOffTheWalkableAreas) {
+    engine::NavSurface &surface = *scenes->FindObjectOfType<engine::NavSurface>();
+    auto volume = [&](const char *name, float centreX, int area) {
+        engine::SceneObject &object = scenes->CreateObject(name);
+        object.GetTransform().SetParent(&surface.GameObject().GetTransform());
+        engine::NavModifierVolume &modifier = object.AddComponent<engine::NavModifierVolume>();
+        modifier.center = glm::vec3(centreX, 0.0f, 0.0f);
+        modifier.size = glm::vec3(4.0f, 2.0f, 12.0f);
+        modifier.area = area;
+    };
+    volume("Battlefield", 3.0f, engine::NavAreas::kWalkableFormation); // x 1..5
+    volume("Cliff", -3.0f, engine::NavAreas::kNotWalkable);            // x -5..-1
+    surface.Bake();
+
+    game::CharacterView &leader = LeaderAt(glm::vec3(0.0f));
+    TaskHost walk = JoystickWalk(leader);
+
+    input.input = glm::vec3(1.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 8; ++i)
+        walk.Update(0.1f);
+    EXPECT_GT(leader.UnitTransform()->Position().x, 2.5f) << "onto the formation ground";
+
+    input.input = glm::vec3(-1.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 30; ++i)
+        walk.Update(0.1f);
+    EXPECT_GT(leader.UnitTransform()->Position().x, -1.5f) << "stopped at the cliff's edge";
+    EXPECT_LT(leader.UnitTransform()->Position().x, 0.0f) << "but walked back across the middle";
 }
 
 // An enemy (or a soldier) at the origin choosing among hand-listed units.

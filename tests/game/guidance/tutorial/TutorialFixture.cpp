@@ -16,6 +16,9 @@ TutorialFixture::TutorialFixture() {
 }
 
 TutorialFixture::~TutorialFixture() {
+    // The level scope disposes what it was given (the fake screens among
+    // them), so it goes before they do.
+    scope.Dispose();
     taps.Dispose();
     scenes.reset();
 }

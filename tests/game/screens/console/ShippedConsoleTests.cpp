@@ -99,13 +99,19 @@ TEST_F(ShippedConsole, TheLeaderCheatKillsTheLeader) {
     ASSERT_NE(leader, nullptr);
     ASSERT_GT(leader->Health.Value(), 0.0f);
     std::vector<game::CharacterView *> deaths;
-    engine::Subscription watch =
-        characters.OnDeathCharacter().Subscribe([&](game::CharacterView *view) { deaths.push_back(view); });
+    float healthAtDeath = 1.0f;
+    // A player unit's object goes at its death, so the leader is read only
+    // while the registry reports it.
+    engine::Subscription watch = characters.OnDeathCharacter().Subscribe([&](game::CharacterView *view) {
+        deaths.push_back(view);
+        if (view == leader)
+            healthAtDeath = view->Health.Value();
+    });
 
     resources->buttonKillMainPlayer.Get()->Click();
     RunFrames(10); // the damage lands through the leader's graph
 
-    EXPECT_LE(leader->Health.Value(), 0.0f);
+    EXPECT_LE(healthAtDeath, 0.0f);
     EXPECT_EQ(deaths, std::vector<game::CharacterView *>{leader}) << "the registry sees the leader die, alone";
     watch.Dispose();
     ExpectNoError();

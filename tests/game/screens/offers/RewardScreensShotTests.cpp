@@ -63,6 +63,9 @@ ShotRgb Over(ShotRgb tint, float alpha, ShotRgb back) {
 const ShotRgb kFillGreen{0x4c, 0xaf, 0x3c};
 const ShotRgb kTrackInk{0x2b, 0x1c, 0x10};
 const ShotRgb kRewardGold{0xf2, 0xb6, 0x32};
+const ShotRgb kScrollRoll{199, 143, 77};
+const ShotRgb kChestWood{158, 97, 51};
+const ShotRgb kLogCut{237, 189, 122};
 
 class WoodOffer final : public game::IRwUiOfferProvider {
 public:
@@ -71,7 +74,8 @@ public:
         game::UiOfferDataChest offer;
         offer.Reward = std::make_shared<game::CurrencyAmount>(config->CurrencyData().at("Wood"), 150);
         offer.Caption = "offer_caption_wood";
-        offer.IconChest = config->GetIcon("chest_wood");
+        // The shipped table's picture for a wood offer: an open chest full of logs.
+        offer.IconChest = config->GetIcon("offer_wood");
         return offer;
     }
     int32_t GetSmartRewardAmountByPlayerLevel(float value, const std::string &) override {
@@ -216,6 +220,17 @@ TEST_P(RewardScreensShot, TheMissionsCardAtThreeOfFiveAndTheOfferButtonHalfDrain
     const ShotRgb target = At(frame, *card.buttonFlyToTarget, {0.5f, 0.12f});
     EXPECT_TRUE(ScreenShot::Near(target, Rgb(game::palette::HeaderBlue), 30))
         << "the target button " << Describe(target);
+    engine::SceneObject &mark = *card.buttonFlyToTarget->GameObject().FindChild("Mark");
+    const ShotRgb bull = At(frame, *mark.GetComponent<engine::RectTransform>(), {0.5f, 0.5f});
+    EXPECT_TRUE(ScreenShot::Near(bull, Rgb(game::palette::CloseRed), 30)) << "the target's centre " << Describe(bull);
+    const ShotRgb between = At(frame, *mark.GetComponent<engine::RectTransform>(), {0.7f, 0.5f});
+    EXPECT_TRUE(ScreenShot::Near(between, {255, 255, 255}, 30)) << "the target's white ring " << Describe(between);
+    engine::SceneObject &scroll = *card.GameObject().FindChild("Scroll");
+    const ShotRgb roll = At(frame, *scroll.GetComponent<engine::RectTransform>(), {0.1f, 0.82f});
+    EXPECT_TRUE(ScreenShot::Near(roll, kScrollRoll, 30)) << "the scroll's upper roll " << Describe(roll);
+    const ShotRgb icon = At(frame, *card.icon, {0.5f, 0.2f});
+    EXPECT_FALSE(ScreenShot::Near(icon, kScrollRoll, 40) || ScreenShot::Near(icon, Rgb(game::palette::PanelCream), 30))
+        << "the mission's icon in front of the scroll " << Describe(icon);
     ExpectLabelsReadWell(frame, card.GameObject());
     ExpectInsideSafeArea(card.GameObject());
 
@@ -260,8 +275,10 @@ TEST_P(RewardScreensShot, TappingTheOfferOpensTheChestPopupWithTheTicketButton) 
     engine::Component &card = *chestView->GameObject().FindChild("Body/Card")->GetComponent<engine::RectTransform>();
     const ShotRgb cream = At(frame, card, {0.08f, 0.5f});
     EXPECT_TRUE(ScreenShot::Near(cream, Rgb(game::palette::PanelCream), 30)) << "the card " << Describe(cream);
-    const ShotRgb wood = At(frame, *chestView->icon, {0.5f, 0.3f});
-    EXPECT_TRUE(ScreenShot::Near(wood, {158, 97, 51}, 45)) << "the chest's wooden body " << Describe(wood);
+    const ShotRgb wood = At(frame, *chestView->icon, {0.35f, 0.3f});
+    EXPECT_TRUE(ScreenShot::Near(wood, kChestWood, 45)) << "the chest's wooden body " << Describe(wood);
+    const ShotRgb log = At(frame, *chestView->icon, {0.584f, 0.7f});
+    EXPECT_TRUE(ScreenShot::Near(log, kLogCut, 40)) << "a log's cut end in the open chest " << Describe(log);
     ExpectLabelsReadWell(frame, chestView->GameObject());
     ExpectInsideSafeArea(*chestView->GameObject().FindChild("Body/Card"));
 }

@@ -35,7 +35,7 @@
 namespace upgrades_test {
 namespace {
 
-struct Spec {
+struct BuildingSetup {
     int32_t level = 1;
     bool locked = false;
     int32_t unlockAt = -1;  // with the unlock-by-level component when >= 0
@@ -59,31 +59,31 @@ protected:
                                                                gameData, rules, zones, camera));
     }
 
-    game::GameEntity &Building(const std::string &name, const Spec &spec) {
+    game::GameEntity &Building(const std::string &name, const BuildingSetup &setup) {
         engine::SceneObject &object = scenes->CreateObject(name);
         auto &building = object.AddComponent<game::BuildingView>();
-        building.level = spec.level;
-        building.isLocked = spec.locked;
+        building.level = setup.level;
+        building.isLocked = setup.locked;
         game::GameEntity &entity = *context.CreateEntity();
         entity.AddBuildingView(&building);
         building.Link(entity);
         building.OnUnlock().Subscribe([this, name](game::LevelView *) { journal.push_back("unlock " + name); });
         building.OnLevelUp().Subscribe(
             [this, name](int32_t level) { journal.push_back("level " + name + " " + std::to_string(level)); });
-        if (spec.unlockAt >= 0) {
+        if (setup.unlockAt >= 0) {
             auto &unlock = object.AddComponent<game::OcUnlockByCastleLevelUp>();
-            unlock.requiredLevel = spec.unlockAt;
+            unlock.requiredLevel = setup.unlockAt;
             entity.AddUnlockByCastleLevelUp(&unlock);
             buildings.unlock.push_back(&entity);
         }
-        if (spec.upgradeAt >= 0) {
+        if (setup.upgradeAt >= 0) {
             auto &upgrade = object.AddComponent<game::OcUpgradeByCastleLevelUp>();
-            upgrade.requiredLevel = spec.upgradeAt;
-            upgrade.shouldUpgradeEachLevel = spec.eachLevel;
+            upgrade.requiredLevel = setup.upgradeAt;
+            upgrade.shouldUpgradeEachLevel = setup.eachLevel;
             entity.AddUpgradeByCastleLevelUp(&upgrade);
             buildings.upgrade.push_back(&entity);
         }
-        if (spec.buildZone)
+        if (setup.buildZone)
             entity.AddBuildTrigger(&object.AddComponent<game::OcBuildTrigger>());
         return entity;
     }
