@@ -119,15 +119,30 @@ protected:
         return AwaitLevel("travel: " + island + " loads", island);
     }
 
-    // The leader starts the battle at the island's zone and stands back at his spawn point.
+    // The leader starts the battle at the island's zone, then is parked out of the fight: back on his spawn
+    // point, stepping onto it from behind so that he faces the island as he did when he landed. The squads
+    // turn to the leader's facing while they wait, so a leader left looking away from the enemy would
+    // change the fight.
     bool StartBattle(engine::Scope &island) {
         if (!WalkTo("battle: the leader reaches the battle zone", "BattleStartZone", 0.8f, 900) ||
             !Press("battle: the start panel's battle button", "UiBattleActivateView/Safe/Body/Battle", 300) ||
             !AwaitGone("battle: the start panel closes", "UiBattleActivateView/Safe/Body/Battle", 120))
             return false;
-        const glm::vec3 aside = island.Resolve<game::ICharactersController>().GetPlayerMainSpawnPoint();
+        const glm::vec3 spawn = island.Resolve<game::ICharactersController>().GetPlayerMainSpawnPoint();
+        engine::SceneObject *zone = Find("BattleStartZone");
+        if (zone == nullptr) {
+            ADD_FAILURE() << "the island has no battle zone";
+            return false;
+        }
+        glm::vec3 back = spawn - zone->GetTransform().Position();
+        back.y = 0.0f;
+        const glm::vec3 behind = spawn + glm::normalize(back);
         return WalkToPoint(
-            "battle: the leader is parked aside", [aside] { return std::optional<glm::vec3>(aside); }, 0.5f, 600);
+                   "battle: the leader walks behind his spawn point",
+                   [behind] { return std::optional<glm::vec3>(behind); }, 0.3f, 600) &&
+               WalkToPoint(
+                   "battle: the leader is parked on his spawn point, facing the island",
+                   [spawn] { return std::optional<glm::vec3>(spawn); }, 0.3f, 600);
     }
     void WatchBattle(engine::Scope &island) {
         island.Resolve<engine::SignalBus>()
@@ -178,8 +193,7 @@ TEST_F(TravelTrip, TheFilledSquadTravelsFromTheMainLevelToTheFirstIsland) {
     ExpectNoError();
 }
 
-// The leader cannot step on the islands' ground yet: it is all formation area.
-TEST_F(TravelTrip, DISABLED_TheSquadWinsTheFirstIslandAndTheTripComesHomePaid) {
+TEST_F(TravelTrip, TheSquadWinsTheFirstIslandAndTheTripComesHomePaid) {
     WriteProfile(0);
     StartGame();
     engine::Scope *island = TravelFromHome("island_1");
@@ -214,8 +228,7 @@ TEST_F(TravelTrip, DISABLED_TheSquadWinsTheFirstIslandAndTheTripComesHomePaid) {
     ExpectNoError();
 }
 
-// The same wait as above: the leader cannot reach the battle zone on an island yet.
-TEST_F(TravelTrip, DISABLED_ALostBattleReportsTheArmysDeathAndComesHomeAtTheSameIndex) {
+TEST_F(TravelTrip, ALostBattleReportsTheArmysDeathAndComesHomeAtTheSameIndex) {
     WriteProfile(1);
     StartGame();
     engine::Scope *island = TravelFromHome("island_2");
