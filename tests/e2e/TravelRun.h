@@ -25,6 +25,7 @@
 #include <glm/glm.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -192,6 +193,26 @@ protected:
         return std::nullopt;
     }
 
+    // Frames with the stick let go, up to frame `frame`.
+    void IdleUntil(int frame) {
+        stick = glm::vec2(0.0f);
+        while (Frame() < frame)
+            kernel.RunFrame();
+    }
+
+    // Everything played so far as a `--input` file, up to this frame (a last, released stick). The program
+    // boots through the same scene at the same fixed step, so the frames are its own.
+    std::string ScriptText() const {
+        std::string text = "{\"frames\": [";
+        char entry[96];
+        for (const Played &at : played) {
+            std::snprintf(entry, sizeof entry, "\n  {\"frame\": %d, \"%s\": [%.9g, %.9g]},", at.frame,
+                          at.isTap ? "tap" : "joystick", at.vector.x, at.vector.y);
+            text += entry;
+        }
+        return text + "\n  {\"frame\": " + std::to_string(Frame()) + ", \"joystick\": [0, 0]}\n]}\n";
+    }
+
     std::optional<glm::vec3> LeaderPosition() {
         engine::Scope *scope = LevelScopeWith<game::ICharactersController>();
         engine::Transform *leader =
@@ -219,11 +240,15 @@ private:
         if (isHeld && joystick != nullptr && stickTaken && !joystick->IsDragged())
             held = glm::vec2(0.0f);
         stickTaken = isHeld && joystick != nullptr && joystick->IsDragged();
-        if (held != lastStick || frame == 0)
+        if (held != lastStick || frame == 0) {
             script.SetJoystick(frame, held);
+            played.push_back({frame, false, held});
+        }
         lastStick = held;
-        for (glm::vec2 point : pendingTaps)
+        for (glm::vec2 point : pendingTaps) {
             script.AddTap(frame, point);
+            played.push_back({frame, true, point});
+        }
         pendingTaps.clear();
         input.NextFrame();
         // This frame's part of the script, played as the program plays a replay.
@@ -252,6 +277,13 @@ private:
                          (right.x * offset.z - offset.x * right.z) / det);
         return glm::normalize(vector);
     }
+
+    struct Played {
+        int frame;
+        bool isTap; // else a stick vector held from this frame on
+        glm::vec2 vector;
+    };
+    std::vector<Played> played; // `script`'s entries in the order played
 
     glm::vec2 lastStick{0.0f};
     bool stickTaken = false; // the stick followed the held finger last frame

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int kGold = 200;
 constexpr uint64_t kSeed = 3;
+constexpr int kBattleFrames = 180 * 60; // the squads' three minutes at the fixed step
+constexpr float kCaptureDepth = 1.0f;   // how far past the capture zone's centre the leader walks
 
 class TravelTrip : public TravelRun {
 protected:
@@ -144,6 +147,22 @@ protected:
                    "battle: the leader is parked on his spawn point, facing the island",
                    [spawn] { return std::optional<glm::vec3>(spawn); }, 0.3f, 600);
     }
+    // The leader walks past the capture zone's centre towards the castle: a replay's leader, pushed aside by
+    // soldiers standing on his way, then still ends inside it.
+    bool WalkIntoCaptureZone() {
+        engine::SceneObject *zone = Find("Castle/CaptureZone");
+        const std::optional<glm::vec3> leader = LeaderPosition();
+        if (zone == nullptr || !leader) {
+            ADD_FAILURE() << "the island has no capture zone or no leader";
+            return false;
+        }
+        glm::vec3 way = zone->GetTransform().Position() - *leader;
+        way.y = 0.0f;
+        const glm::vec3 deep = zone->GetTransform().Position() + glm::normalize(way) * kCaptureDepth;
+        return WalkToPoint(
+            "capture: the leader walks into the capture zone", [deep] { return std::optional<glm::vec3>(deep); }, 0.3f,
+            900);
+    }
     void WatchBattle(engine::Scope &island) {
         island.Resolve<engine::SignalBus>()
             .GetStream<game::SignalBattleComplete>()
@@ -201,14 +220,17 @@ TEST_F(TravelTrip, TheSquadWinsTheFirstIslandAndTheTripComesHomePaid) {
     auto &characters = island->Resolve<game::ICharactersController>();
     WatchBattle(*island);
     ASSERT_TRUE(StartBattle(*island));
+    const int battleStart = Frame();
     ASSERT_TRUE(Await(
-        "battle: the squads win by themselves", [&] { return wins > 0; }, 180 * 60))
+        "battle: the squads win by themselves", [&] { return wins > 0; }, kBattleFrames))
         << Alive(characters.Players()) << " of the army and " << Alive(characters.Enemies()) << " enemies stand";
     EXPECT_EQ(losses, 0);
     auto &progress = island->Resolve<game::IProgressBattleController>();
     EXPECT_EQ(progress.GetCurrentStarsCount(), 3);
 
-    ASSERT_TRUE(WalkTo("capture: the leader walks into the capture zone", "Castle/CaptureZone", 0.8f, 900));
+    // The program's replay of this script is not seeded, so its battle may end at any time the squads have.
+    IdleUntil(battleStart + kBattleFrames);
+    ASSERT_TRUE(WalkIntoCaptureZone());
     const std::map<std::string, int> expected = ExpectedBalances(progress);
     ASSERT_FALSE(expected.empty()) << "the island pays for 3 stars";
     ASSERT_TRUE(Press("capture: the result screen's close button", "UiVictoryView/Body/Close", 900));
@@ -226,6 +248,9 @@ TEST_F(TravelTrip, TheSquadWinsTheFirstIslandAndTheTripComesHomePaid) {
     EXPECT_EQ(Saved()->LastLevelIndex, 1);
     ExpectBalances(expected);
     ExpectNoError();
+    // The input the program replays in tests/e2e/castle_travel.py.
+    if (const char *path = std::getenv("CASTLE_WRITE_TRAVEL_SCRIPT"))
+        std::ofstream(path) << ScriptText();
 }
 
 TEST_F(TravelTrip, ALostBattleReportsTheArmysDeathAndComesHomeAtTheSameIndex) {
