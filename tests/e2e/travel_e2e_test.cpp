@@ -13,6 +13,8 @@
 #include "game/core/scenes/IGameDataLoadController.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/screens/map/UiMap2DViewPresenter.h"
+#include "game/screens/map/UiMapViews.h"
 
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/scene/Random.h"
@@ -117,9 +119,25 @@ protected:
             !Press("travel: the start panel's travel button", "UiBattleActivateView/Safe/Body/Travel", 300))
             return nullptr;
         beforeTrip = Balances();
+        mapCastle = OfferedCastle(home->Resolve<game::UiMap2DViewPresenter>());
         if (!Press("travel: the islands map's attack button", "UiBattleActivateMapView/Safe/Attack", 300))
             return nullptr;
         return AwaitLevel("travel: " + island + " loads", island);
+    }
+
+    // The one castle the islands map lets the player pick; -1 for none or several.
+    static int OfferedCastle(const game::UiMap2DViewPresenter &map) {
+        int offered = -1;
+        for (const auto &[number, ref] : map.Castles()) {
+            const game::UiCastleVisual *visual = ref.Get() != nullptr ? ref->castleVisual.Get() : nullptr;
+            const engine::Button *select = visual != nullptr ? visual->buttonSelect.Get() : nullptr;
+            if (select == nullptr || !select->IsInteractable())
+                continue;
+            if (offered != -1)
+                return -1;
+            offered = number;
+        }
+        return offered;
     }
 
     // The leader starts the battle at the island's zone, then is parked out of the fight: back on his spawn
@@ -176,6 +194,7 @@ protected:
 
     engine::CompositeDisposable watch;
     std::map<std::string, int> beforeTrip;
+    int mapCastle = -1; // the castle the islands map opened at
     int wins = 0;
     int losses = 0;
 };
@@ -185,6 +204,7 @@ TEST_F(TravelTrip, TheFilledSquadTravelsFromTheMainLevelToTheFirstIsland) {
     StartGame();
     engine::Scope *island = TravelFromHome("island_1");
     ASSERT_NE(island, nullptr);
+    EXPECT_EQ(mapCastle, 0) << "the islands map opens at castle 0";
     EXPECT_EQ(island->Resolve<game::ISceneController>().CurrentLevelIndex(), 0) << "the map attacks castle 0";
     game::GameDataVo *saved = Saved();
     ASSERT_TRUE(saved != nullptr && saved->ArmyTransfer);
@@ -258,6 +278,7 @@ TEST_F(TravelTrip, ALostBattleReportsTheArmysDeathAndComesHomeAtTheSameIndex) {
     StartGame();
     engine::Scope *island = TravelFromHome("island_2");
     ASSERT_NE(island, nullptr);
+    EXPECT_EQ(mapCastle, 1) << "the islands map opens at castle 1";
     std::vector<std::string> failures;
     double lastDeath = -1.0;
     double failedAt = -1.0;
