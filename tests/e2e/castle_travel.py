@@ -21,7 +21,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from castle_barracks import encode_save, guid_of, read_json, read_save, run  # noqa: E402
+from castle_barracks import encode_save, guid_of, price_of, read_json, read_save, run  # noqa: E402
 
 GOLD = 200
 ISLAND = "island_1"
@@ -91,7 +91,7 @@ def main():
 
     trip_dir = os.path.join(work, "trip")
     write_save(content, trip_dir)
-    # The script ends where the in-process trip saw the main level back, before its barracks buys again.
+    # The script ends where the in-process trip saw the main level back.
     run(castle, trip_dir, "--headless", "--input", script_path, "--frames", str(last))
     saved = read_save(trip_dir)
     assert saved["LastLevelIndex"] == 1, saved.get("LastLevelIndex")
@@ -99,7 +99,12 @@ def main():
 
     # Each reward currency: its balance on the island, the 3-star reward, and the battle's tally: every
     # building's pay, and for the kill pay a whole number of enemies, at least the guards the island holds.
-    after = saved["Currencies"]
+    after = dict(saved["Currencies"])
+    # Back home the barracks may already have bought its squad's next soldier, for Gold.
+    soldier, price = price_of(content, "Swordsman")
+    bought = saved["LevelVo"]["CreatedCharacters"].count(soldier) - len(on_island["ArmyTransfer"][0]["Characters"])
+    assert bought >= 0, saved["LevelVo"]["CreatedCharacters"]
+    after["Gold"] += bought * price
     takings, guards, kill_currency, kill_pay = island_takings(content)
     for currency, reward in three_star_reward(content).items():
         tally = after.get(currency, 0) - before.get(currency, 0) - reward - takings.get(currency, 0)
