@@ -91,7 +91,7 @@ def main():
 
     trip_dir = os.path.join(work, "trip")
     write_save(content, trip_dir)
-    # The script ends where the in-process trip saw the main level back.
+    # The script ends where the in-process trip saw the main level back, about when the barracks buys again.
     run(castle, trip_dir, "--headless", "--input", script_path, "--frames", str(last))
     saved = read_save(trip_dir)
     assert saved["LastLevelIndex"] == 1, saved.get("LastLevelIndex")
@@ -100,7 +100,7 @@ def main():
     # Each reward currency: its balance on the island, the 3-star reward, and the battle's tally: every
     # building's pay, and for the kill pay a whole number of enemies, at least the guards the island holds.
     after = dict(saved["Currencies"])
-    # Back home the barracks may already have bought its squad's next soldier, for Gold.
+    # Back home the barracks goes on buying soldiers for Gold, one every few seconds.
     soldier, price = price_of(content, "Swordsman")
     bought = saved["LevelVo"]["CreatedCharacters"].count(soldier) - len(on_island["ArmyTransfer"][0]["Characters"])
     assert bought >= 0, saved["LevelVo"]["CreatedCharacters"]
