@@ -32,11 +32,12 @@ namespace shipped_test {
 namespace {
 
 // The market, the buildings it needs, the seller stall, the customers' house and both carriers'
-// buildings at level 1 (the level file's guids).
+// buildings at level 1 (the level file's guids); the quarry at level 2, the first that takes the
+// meat the second carrier brings.
 constexpr const char *kEconomyBuilt = R"({"Version": 4, "BuildingVo": {
     "4b1d6c52-8f0e-4a3b-9c57-2e61f0a8d913": {"Level": 1, "IsDestroy": false, "ShouldTransfer": true},
     "9e3f27a4-51c8-4d02-b6f1-7a0c93e4d258": {"Level": 1, "IsDestroy": false, "ShouldTransfer": false},
-    "ce154f5f-c30b-387c-4a06-5f024c9e9735": {"Level": 1, "IsDestroy": false, "ShouldTransfer": false},
+    "ce154f5f-c30b-387c-4a06-5f024c9e9735": {"Level": 2, "IsDestroy": false, "ShouldTransfer": false},
     "2cd25a9b-a016-d3b0-4111-4593274f0bcd": {"Level": 1, "IsDestroy": false, "ShouldTransfer": false},
     "5b8e2c71-9d34-4f0a-a6c2-3e7f1d9b4a58": {"Level": 1, "IsDestroy": false, "ShouldTransfer": false},
     "bdd640fb-0667-1ad1-1c80-317fa3b1799d": {"Level": 1, "IsDestroy": false, "ShouldTransfer": false},
