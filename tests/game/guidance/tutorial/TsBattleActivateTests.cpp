@@ -20,12 +20,7 @@ namespace {
 class TsBattleActivateTest : public BattleScreensFixture {
 protected:
     TsBattleActivateTest() {
-        SetMapRows(1);
-        SetIslands(3);
-        StartPanel();
-        view = PlaceView<game::UiBattleActivateView>("Ui/Views/UiBattleActivateView");
-        presenter = &Start<game::UiBattleActivateViewPresenter>(*view, characters, lists, sceneController, load,
-                                                                &ballista, panel);
+        presenter = &StartBattlePanel(view);
         field = &Zone("Field", false);
         harbour = &Zone("Harbour", true);
         flag = &scenes->CreateObject("Battle flag");
