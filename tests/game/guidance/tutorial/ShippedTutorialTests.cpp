@@ -123,15 +123,28 @@ protected:
         std::ofstream(settings) << rows.dump(4);
         contentDir = copy.string();
     }
+
+    // The main level once ready and its tutorial, every step injected; null when either is missing.
+    game::TutorialSceneController *StartMainTutorial() {
+        LoadGame();
+        level = WaitForPrepared("game_level");
+        EXPECT_NE(level, nullptr) << "the main level never got ready";
+        auto *tutorial =
+            level != nullptr ? services.scenes->FindObjectOfType<game::TutorialSceneController>(true) : nullptr;
+        EXPECT_NE(tutorial, nullptr);
+        if (tutorial == nullptr || tutorial->Steps().size() != Steps(SceneJson("game_level")).size()) {
+            ADD_FAILURE() << "not every step of the main level was injected";
+            return nullptr;
+        }
+        return tutorial;
+    }
+
+    engine::Scope *level = nullptr;
 };
 
 TEST_F(ShippedMainTutorial, WithMissionsOffTheMainLevelsFirstStepStarts) {
-    LoadGame();
-    engine::Scope *level = WaitForPrepared("game_level");
-    ASSERT_NE(level, nullptr) << "the main level never got ready";
-    auto *tutorial = services.scenes->FindObjectOfType<game::TutorialSceneController>(true);
+    game::TutorialSceneController *tutorial = StartMainTutorial();
     ASSERT_NE(tutorial, nullptr);
-    ASSERT_EQ(tutorial->Steps().size(), Steps(SceneJson("game_level")).size());
     EXPECT_TRUE(tutorial->Steps().front()->IsActive());
     RunFrames(120);
     ExpectNoError();
@@ -142,10 +155,7 @@ TEST_F(ShippedMainTutorial, WithMissionsOffTheMainLevelsFirstStepStarts) {
 // for the barracks (it needs the quarry), waits for its squad and sails from
 // the travel zone through the panel and the map.
 TEST_F(ShippedMainTutorial, WithMissionsOffTheMainLevelsGraphPlaysToTheSail) {
-    LoadGame();
-    engine::Scope *level = WaitForPrepared("game_level");
-    ASSERT_NE(level, nullptr) << "the main level never got ready";
-    auto *tutorial = services.scenes->FindObjectOfType<game::TutorialSceneController>(true);
+    game::TutorialSceneController *tutorial = StartMainTutorial();
     ASSERT_NE(tutorial, nullptr);
     const std::vector<game::TutorialStep *> &steps = tutorial->Steps();
     ASSERT_EQ(steps.size(), 7u);
