@@ -2,8 +2,8 @@
 writes, the replayed trip (travel.json) reaches the first island, and the
 decoded save holds the island's first step as the active one. A windowed
 offscreen run of the trip up to the battle button, with the leader then
-left standing in the battle zone, shows the step's caption banner and its
-marker over the zone. No run logs an error line.
+left standing in the battle zone, shows the step's caption banner, its text
+inside the banner, and its marker over the zone. No run logs an error line.
 
 usage: castle_tutorial_island.py CASTLE CONTENT_DIR SCRIPT WORK_DIR
 """
@@ -27,6 +27,9 @@ SHOT_AFTER_BATTLE_PRESS = 180
 # enemy level caption, and the tutorial marker's yellow above the battle zone.
 BANNER_BOX = (170, 270, 550, 355)
 MARKER_BOX = (360, 515, 445, 615)
+# Right of the banner, level with its text: the caption's brown spills here
+# when the text does not wrap (left of it stands a brown building).
+BESIDE_BANNER_BOX = (562, 295, 680, 330)
 
 
 def count(rows, bpp, box, wanted):
@@ -40,6 +43,10 @@ def is_cream(r, g, b):
 
 def is_yellow(r, g, b):
     return r > 180 and g > 140 and b < 60
+
+
+def is_caption_brown(r, g, b):
+    return abs(r - 90) < 30 and abs(g - 58) < 25 and abs(b - 34) < 25
 
 
 def first_step_guid(content):
@@ -83,6 +90,8 @@ def main():
     x0, y0, x1, y1 = BANNER_BOX
     banner = count(rows, bpp, BANNER_BOX, is_cream)
     assert banner > 0.6 * (x1 - x0) * (y1 - y0), f"no caption banner: {banner} cream pixels"
+    spilt = count(rows, bpp, BESIDE_BANNER_BOX, is_caption_brown)
+    assert spilt < 50, f"the caption's text runs out of its banner: {spilt} brown pixels beside it"
     marker = count(rows, bpp, MARKER_BOX, is_yellow)
     assert marker > 2000, f"no marker over the battle zone: {marker} yellow pixels"
 
