@@ -11,7 +11,7 @@
 #include "game/battle/MapGuid.h"
 #include "game/buildings/components/BuildingView.h"
 #include "game/buildings/components/LevelView.h"
-#include "game/buildings/upgrades/IUpgradeSequenceController.h"
+#include "game/buildings/upgrades/NullUpgradeSequenceController.h"
 #include "game/buildings/zones/CollectionCurrencyView.h"
 #include "game/buildings/zones/NullInputProvider.h"
 #include "game/buildings/zones/ZoneCanvases.h"
@@ -54,27 +54,6 @@
 namespace production_test {
 
 using Journal = std::vector<std::string>;
-
-class NoUpgrades final : public game::IUpgradeSequenceController {
-public:
-    engine::Observable<game::CharacterUpgradeEventData> OnCharacterUpgrade() const override {
-        return _events.AsObservable();
-    }
-    game::SavedList<std::shared_ptr<game::UpgradeSequenceDto>> UpgradesCharacter() const override { return nullptr; }
-    void InitUpgradeSequenceDto(std::vector<std::shared_ptr<game::UpgradeSequenceDto>> &,
-                                const std::vector<const game::UpgradeSequence *> &) override {}
-    const game::UpgradeSequenceItem *GetUpgradeSequenceItemByLevel(const std::vector<const game::UpgradeSequence *> &,
-                                                                   game::EUpgradeSequenceType, int32_t) override {
-        return nullptr;
-    }
-    float GetApplyValue(game::EUpgradeSequenceType, int32_t, const game::CharacterData &) override { return 0.0f; }
-    float GetCurrentApplyValue(const game::UpgradeSequenceDto &, const game::CharacterData &) override { return 0.0f; }
-    void UpgradeCharacter(game::CharacterView &, game::EUpgradeSequenceType) override {}
-    void UpgradeUnits(game::OcProductionCharacter &) override {}
-
-private:
-    engine::Subject<game::CharacterUpgradeEventData> _events;
-};
 
 class NoIndicators final : public game::IUiCharactersIndicatorViewPresenter {
 public:
@@ -322,7 +301,7 @@ public:
     game::GameContext context;
     engine::Scope scope{"Production", scheduler};
     Journal journal;
-    NoUpgrades noUpgrades;
+    game::NullUpgradeSequenceController noUpgrades;
     game::NullInputProvider noInput;
     NoIndicators noIndicators;
     game::CharacterData stackLeaderData;

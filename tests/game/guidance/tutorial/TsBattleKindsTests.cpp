@@ -3,11 +3,17 @@
 #include "TutorialFixture.h"
 
 #include "game/battle/formations/Squad.h"
+#include "game/battle/formations/SquadFormation.h"
+#include "game/buildings/components/BuildingView.h"
+#include "game/buildings/components/OcProductionAdvancedCharacter.h"
+#include "game/buildings/zones/StartBattleTriggerZone.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/CharacterData.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/registry/NullCharactersController.h"
 #include "game/config/tables/GameConfig.h"
+#include "game/core/ecs/GameContext.h"
+#include "game/core/ecs/GameEntity.h"
 #include "game/core/providers/NullBuildingsProvider.h"
 #include "game/core/save/GameDataVo.h"
 #include "game/core/scenes/IGameDataController.h"
@@ -53,18 +59,8 @@ public:
     }
 };
 
-class TsBattleKindsTest : public TutorialFixture, public ::testing::Test {
+class TsBattleKindsTest : public TutorialKindsTest {
 protected:
-    template <class T> T &Kind(const std::string &name) {
-        T &step = Step<T>(name, "guid-" + name);
-        Screens(step);
-        Watch(step);
-        return step;
-    }
-    void Run(game::TutorialStep &step) {
-        step.Activate();
-        Frame();
-    }
     game::CharacterView &Unit(const std::string &name, bool isEnemy, game::Squad *squad = nullptr) {
         auto object = std::make_unique<level_test::FakeViewObject>();
         object->name = name;
@@ -74,14 +70,6 @@ protected:
         (isEnemy ? registry.enemies : registry.players).emplace_back(&unit);
         return unit;
     }
-    size_t LiveMarkers() const {
-        size_t live = 0;
-        for (const auto &marker : markers.made)
-            live += marker.Get() != nullptr ? 1 : 0;
-        return live;
-    }
-
-    Markers markers{*scenes};
     Registry registry;
 
 private:
@@ -151,6 +139,129 @@ TEST_F(TsBattleKindsTest, SquadPlayerActivateWithoutABuiltKeepLogsAndCompletes) 
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
+// A player side of the leader and soldiers, one advanced barracks whose
+// squad formation the marker stands at, and the level's start zones.
+class TsSquadPlayerActivateTest : public TsBattleKindsTest {
+protected:
+    TsSquadPlayerActivateTest() {
+        swordsman.SetIdentity("Game/Characters/Swordsman", "Swordsman");
+        archer.SetIdentity("Game/Characters/Archer", "Archer");
+        Unit("Leader", false);
+        engine::SceneObject &keep = scenes->CreateObject("Keep");
+        auto &view = keep.AddComponent<game::BuildingView>();
+        view.level = 1;
+        auto &barracks = keep.AddComponent<game::OcProductionAdvancedCharacter>();
+        game::ProductionAdvanceCharacterData row;
+        engine::SceneObject &formation = scenes->CreateObject("Keep formation");
+        formation.GetTransform().SetParent(&keep.GetTransform(), false);
+        row.SquadFormation = &formation.AddComponent<game::SquadFormation>();
+        barracks.productionAdvanceCharacterData.push_back(row);
+        game::GameEntity *entity = context.CreateEntity();
+        entity->AddBuildingView(&view);
+        barracks.SetEntity(*entity);
+        keeps.advanced.push_back(entity);
+    }
+    game::CharacterView &Soldier(const std::string &name, game::CharacterData &data, bool isEnemy = false) {
+        game::CharacterView &unit = Unit(name, isEnemy);
+        unit.characterData = &data;
+        return unit;
+    }
+    // A unit joins a side, as the registry reports it.
+    void Create(game::CharacterData &data, bool isEnemy = false) {
+        registry.created.OnNext(&Soldier(data.Id() + " " + std::to_string(++_made), data, isEnemy));
+    }
+    game::TsSquadPlayerActivate &Make(int32_t wanted, bool anyType, bool shouldCheck) {
+        auto &step = Kind<game::TsSquadPlayerActivate>("Train");
+        step.Construct(markers, registry, keeps);
+        step.targetCharacter = &swordsman;
+        step.countTargetCharacters = wanted;
+        step.canUseOtherCharacterType = anyType;
+        step.shouldCheckOnActivate = shouldCheck;
+        return step;
+    }
+    game::StartBattleTriggerZone &Zone(const std::string &name, bool isTravel) {
+        auto &zone = scenes->CreateObject(name).AddComponent<game::StartBattleTriggerZone>();
+        zone.isZoneTravel = isTravel;
+        return zone;
+    }
+
+    class Keeps final : public game::NullBuildingsProvider {
+    public:
+        EntityList advanced;
+        const EntityList &GetProductionsAdvanceCharacter() override { return advanced; }
+    };
+
+    game::CharacterData swordsman;
+    game::CharacterData archer;
+    game::GameContext context;
+    Keeps keeps;
+
+private:
+    int _made = 0;
+};
+
+struct SquadCase {
+    const char *name;
+    bool anyType;
+    bool shouldCheck;
+    int presentSwordsmen;
+    int presentArchers;
+    bool completesAtOnce;
+    const char *created; // then created in turn: 's' swordsman, 'a' archer, 'e' enemy swordsman
+    int completesAfter;  // how many of them complete it; 0 for never
+};
+
+void PrintTo(const SquadCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class TsSquadPlayerCountTest : public TsSquadPlayerActivateTest, public ::testing::WithParamInterface<SquadCase> {};
+
+TEST_P(TsSquadPlayerCountTest, CountsFromThePresentSoldiers) {
+    const SquadCase &row = GetParam();
+    for (int i = 0; i < row.presentSwordsmen; ++i)
+        Soldier("Present swordsman " + std::to_string(i), swordsman);
+    for (int i = 0; i < row.presentArchers; ++i)
+        Soldier("Present archer " + std::to_string(i), archer);
+    auto &step = Make(4, row.anyType, row.shouldCheck);
+    Run(step);
+    EXPECT_EQ(step.IsComplete(), row.completesAtOnce);
+    EXPECT_EQ(markers.IsLive("Keep formation"), !row.completesAtOnce) << "made, and gone with the completion";
+    const std::string created = row.created;
+    for (size_t i = 0; i < created.size(); ++i) {
+        EXPECT_FALSE(step.IsComplete()) << "before unit " << i + 1;
+        Create(created[i] == 'a' ? archer : swordsman, created[i] == 'e');
+        if (static_cast<int>(i) + 1 == row.completesAfter)
+            break;
+    }
+    EXPECT_EQ(step.IsComplete(), row.completesAfter > 0 || row.completesAtOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Soldiers, TsSquadPlayerCountTest,
+    ::testing::Values(SquadCase{"TwoOfFourCompleteOnTheSecondNewOne", false, true, 2, 1, false, "aesas", 5},
+                      SquadCase{"OtherTypesAndEnemiesNeverCount", false, true, 2, 0, false, "aeaeaa", 0},
+                      SquadCase{"FourPresentCompleteAtOnce", false, true, 4, 0, true, "", 0},
+                      SquadCase{"WithoutTheCheckFourPresentWaitForANewOne", false, false, 4, 0, false, "as", 2},
+                      SquadCase{"AnyTypeCountsEverySoldierButTheLeader", true, true, 1, 1, false, "eaa", 3}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TsSquadPlayerActivateTest, ABattleStartAtTheBattleZoneWithOneSoldierCompletes) {
+    game::StartBattleTriggerZone &travel = Zone("Harbour", true);
+    game::StartBattleTriggerZone &battle = Zone("Field", false);
+    auto &step = Make(4, false, true);
+    Run(step);
+    battle.Activate();
+    EXPECT_FALSE(step.IsComplete()) << "the leader alone";
+    Soldier("Archer", archer);
+    travel.Activate();
+    EXPECT_FALSE(step.IsComplete()) << "a trip is not the battle";
+    battle.Activate();
+    EXPECT_TRUE(step.IsComplete()) << "one soldier of any type is enough";
+    Frame();
+    EXPECT_EQ(LiveMarkers(), 0u);
+}
+
 // The level-complete step under a controller with other running steps.
 class TsCompleteLevelTest : public TsBattleKindsTest {
 protected:
@@ -178,13 +289,7 @@ protected:
         finish->hasRequiredSteps = false;
         later = &Step("Later", "guid-Later", &tutorial->GameObject());
         later->_requiredSteps.emplace_back(first);
-        scope.Bind<engine::SignalBus>().FromInstance(&bus);
-        scope.Bind<game::IGameDataController>().FromInstance(&gameData);
-        scope.Bind<game::GameConfig>().FromInstance(&config);
-        scope.Bind<game::ISceneController>().FromInstance(&sceneController);
-        scope.Bind<game::UiHintsViewPresenter>().FromInstance(&hints);
-        scope.Bind<game::IUiBattleActivateMapViewPresenter>().FromInstance(&map);
-        scope.Bind<game::ILocalizationProvider>().FromInstance(&texts);
+        BindTutorialServices();
         scope.Bind<game::ITargetIndicatorsController>().FromInstance(&markers);
         engine::Injectors::Shared().Register<game::TsCompleteLevel>();
         scope.Build();

@@ -2,7 +2,7 @@
 
 #include "game/guidance/tutorial/TsBuildingSteps.h"
 
-#include "TutorialFixture.h"
+#include "TutorialDoubles.h"
 #include "game/guidance/missions/MissionsFixture.h"
 
 #include "engine/kernel/Log.h"
@@ -18,34 +18,13 @@ using ::testing::IsEmpty;
 
 class TsBuildingKindsTest : public MissionsFixture {
 protected:
-    template <class T> T &Kind(const std::string &name) {
-        engine::SceneObject &object = scenes->CreateObject(name);
-        T &step = object.AddComponent<T>();
-        step.stepName = name;
-        step.SetTweenRunner(tweens);
-        step.SetScreens(hints, &screen, screen, texts, nullptr);
-        step.OnComplete()
-            .Subscribe([this](game::TutorialStep *done) { journal.push_back("complete " + done->StepName()); })
-            .AddTo(taps);
-        return step;
-    }
+    template <class T> T &Kind(const std::string &name) { return kit.Kind<T>(name); }
     void Run(game::TutorialStep &step) {
         step.Activate();
         Frame();
     }
-    Journal Completions() {
-        Journal found;
-        for (const std::string &line : journal)
-            if (line.rfind("complete ", 0) == 0)
-                found.push_back(line);
-        return found;
-    }
 
-    engine::SceneObject &captionObject = scenes->CreateObject("Caption");
-    game::UiHintSimpleNotificationView &caption = captionObject.AddComponent<game::UiHintSimpleNotificationView>();
-    tutorial_test::FakeHints hints{journal, caption};
-    tutorial_test::FakeScreen screen;
-    level_test::MarkedTexts texts;
+    tutorial_test::StepKit kit{*scenes, tweens, journal};
 };
 
 TEST_F(TsBuildingKindsTest, BuildingABuiltBuildingCompletesAtOnceWithoutAMarker) {

@@ -5,7 +5,7 @@
 
 #include "game/config/currencies/RecordingCurrencyController.h"
 
-#include "game/buildings/upgrades/IUpgradeSequenceController.h"
+#include "game/buildings/upgrades/NullUpgradeSequenceController.h"
 #include "game/buildings/zones/TriggerZone.h"
 #include "game/characters/registry/NullCharactersController.h"
 #include "game/config/collectables/CollectedResource.h"
@@ -47,7 +47,7 @@ public:
     }
 };
 
-class Upgrades final : public game::IUpgradeSequenceController {
+class Upgrades final : public game::NullUpgradeSequenceController {
 public:
     game::SavedList<std::shared_ptr<game::UpgradeSequenceDto>> saved;
     engine::Subject<game::CharacterUpgradeEventData> upgraded;
@@ -55,16 +55,6 @@ public:
         return upgraded.AsObservable();
     }
     game::SavedList<std::shared_ptr<game::UpgradeSequenceDto>> UpgradesCharacter() const override { return saved; }
-    void InitUpgradeSequenceDto(std::vector<std::shared_ptr<game::UpgradeSequenceDto>> &,
-                                const std::vector<const game::UpgradeSequence *> &) override {}
-    const game::UpgradeSequenceItem *GetUpgradeSequenceItemByLevel(const std::vector<const game::UpgradeSequence *> &,
-                                                                   game::EUpgradeSequenceType, int32_t) override {
-        return nullptr;
-    }
-    float GetApplyValue(game::EUpgradeSequenceType, int32_t, const game::CharacterData &) override { return 0.0f; }
-    float GetCurrentApplyValue(const game::UpgradeSequenceDto &, const game::CharacterData &) override { return 0.0f; }
-    void UpgradeCharacter(game::CharacterView &, game::EUpgradeSequenceType) override {}
-    void UpgradeUnits(game::OcProductionCharacter &) override {}
 };
 
 class SellPanel final : public game::IUiItemSellViewPresenter {
@@ -73,25 +63,10 @@ public:
     engine::Observable<game::CurrencyExchangeData> OnExchange() const override { return exchanges.AsObservable(); }
 };
 
-class TsKindsTest : public TutorialFixture, public ::testing::Test {
+class TsKindsTest : public TutorialKindsTest {
 protected:
-    template <class T> T &Kind(const std::string &name) {
-        T &step = Step<T>(name, "guid-" + name);
-        Screens(step);
-        Watch(step);
-        return step;
-    }
-    // Activates the step and lets its set-up run.
-    void Run(game::TutorialStep &step) {
-        step.Activate();
-        Frame();
-    }
-    bool Completed(const std::string &name) const {
-        return std::find(journal.begin(), journal.end(), "complete " + name) != journal.end();
-    }
     bool HasMarker(const std::string &at) const { return markers.IsLive(at); }
 
-    Markers markers{*scenes};
     Bank bank;
     Leader leader;
 };

@@ -1,10 +1,14 @@
 #include "TutorialFixture.h"
 
+#include "game/config/tables/GameConfig.h"
 #include "game/core/save/GameDataVo.h"
+#include "game/core/scenes/IGameDataController.h"
+#include "game/core/scenes/ISceneController.h"
+#include "game/ui_framework/ILocalizationProvider.h"
 
 namespace tutorial_test {
 
-TutorialFixture::TutorialFixture() {
+TutorialFixture::TutorialFixture() : StepKit(*scenes, tweens, journal) {
     gameData.gameData->LevelVo = std::make_shared<game::LevelVo>();
     bus.GetStream<game::SignalSaveGame>().Subscribe([this] { journal.push_back("save"); }).AddTo(taps);
     bus.GetStream<game::SignalAnalyticsCustomSend>()
@@ -23,13 +27,14 @@ TutorialFixture::~TutorialFixture() {
     scenes.reset();
 }
 
-void TutorialFixture::Watch(game::TutorialStep &step) {
-    step.OnActivate()
-        .Subscribe([this](game::TutorialStep *started) { journal.push_back("activate " + started->StepName()); })
-        .AddTo(taps);
-    step.OnComplete()
-        .Subscribe([this](game::TutorialStep *done) { journal.push_back("complete " + done->StepName()); })
-        .AddTo(taps);
+void TutorialFixture::BindTutorialServices() {
+    scope.Bind<engine::SignalBus>().FromInstance(&bus);
+    scope.Bind<game::IGameDataController>().FromInstance(&gameData);
+    scope.Bind<game::GameConfig>().FromInstance(&config);
+    scope.Bind<game::ISceneController>().FromInstance(&sceneController);
+    scope.Bind<game::UiHintsViewPresenter>().FromInstance(&hints);
+    scope.Bind<game::IUiBattleActivateMapViewPresenter>().FromInstance(&map);
+    scope.Bind<game::ILocalizationProvider>().FromInstance(&texts);
 }
 
 } // namespace tutorial_test

@@ -46,14 +46,8 @@ protected:
     }
     // Binds the level's services, injects the controller and starts the level.
     void Start(bool fireLevelReady = true) {
-        scope.Bind<engine::SignalBus>().FromInstance(&bus);
+        BindTutorialServices();
         scope.Bind<Journal>().FromInstance(&journal);
-        scope.Bind<game::IGameDataController>().FromInstance(&gameData);
-        scope.Bind<game::GameConfig>().FromInstance(&config);
-        scope.Bind<game::ISceneController>().FromInstance(&sceneController);
-        scope.Bind<game::UiHintsViewPresenter>().FromInstance(&hints);
-        scope.Bind<game::IUiBattleActivateMapViewPresenter>().FromInstance(&map);
-        scope.Bind<game::ILocalizationProvider>().FromInstance(&texts);
         ASSERT_TRUE(scope.Build());
         ASSERT_TRUE(scope.Inject(*tutorial));
         tutorial->OnInitComplete().Subscribe([this] { journal.push_back("init complete"); }).AddTo(taps);

@@ -46,15 +46,6 @@ private:
     Script *_script = nullptr;
 };
 
-class NoMarkers final : public game::ITargetIndicatorsController {
-public:
-    game::TargetIndicatorView *CreateIndicator(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorUnlockView *CreateIndicatorCommon(engine::Transform &) override { return nullptr; }
-    game::TargetIndicatorBase *CreateIndicatorByArrowType(game::MissionArrowType, engine::Transform &) override {
-        return nullptr;
-    }
-};
-
 class Bank final : public currency_test::RecordingCurrencyController {
 public:
     int32_t wood = 0;
@@ -74,14 +65,8 @@ protected:
         engine::Injectors::Shared().Register<game::TsCheckCurrency>();
         engine::Injectors::Shared().Register<game::TsCompleteLevel>();
         Settings(R"({"missionsEnabled": false})");
-        scope.Bind<engine::SignalBus>().FromInstance(&bus);
+        BindTutorialServices();
         scope.Bind<Script>().FromInstance(&script);
-        scope.Bind<game::IGameDataController>().FromInstance(&gameData);
-        scope.Bind<game::GameConfig>().FromInstance(&config);
-        scope.Bind<game::ISceneController>().FromInstance(&sceneController);
-        scope.Bind<game::UiHintsViewPresenter>().FromInstance(&hints);
-        scope.Bind<game::IUiBattleActivateMapViewPresenter>().FromInstance(&map);
-        scope.Bind<game::ILocalizationProvider>().FromInstance(&texts);
         scope.Bind<game::ITargetIndicatorsController>().FromInstance(&markers);
         scope.Bind<game::ICurrencyController>().FromInstance(&bank);
         scope.Bind<game::ICharactersController>().FromInstance(&characters);
@@ -130,7 +115,6 @@ protected:
     }
 
     Script script;
-    NoMarkers markers;
     Bank bank;
     game::NullCharactersController characters;
     game::TutorialSceneController *tutorial = nullptr;

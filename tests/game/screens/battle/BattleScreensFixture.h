@@ -24,6 +24,7 @@
 #include "game/guidance/IMissionsController.h"
 #include "game/monetisation/FakeAds.h"
 #include "game/monetisation/IAdController.h"
+#include "game/screens/battle/UiBattleActivateViewPresenter.h"
 #include "game/ui_framework/ILocalizationProvider.h"
 
 #include "engine/prefs/MemoryPreferences.h"
@@ -203,6 +204,16 @@ protected:
         subscriptions.push_back(bus.GetStream<game::SignalShowInterstitial>().Subscribe(
             [this](const game::SignalShowInterstitial &signal) { journal.push_back("ad " + signal.Place); }));
         subscriptions.push_back(bus.GetStream<game::SignalSaveGame>().Subscribe([this] { journal.push_back("save"); }));
+    }
+
+    // The battle start panel on its shipped view, over one map row of three islands.
+    game::UiBattleActivateViewPresenter &StartBattlePanel(game::UiBattleActivateView *&view) {
+        SetMapRows(1);
+        SetIslands(3);
+        StartPanel();
+        view = PlaceView<game::UiBattleActivateView>("Ui/Views/UiBattleActivateView");
+        return Start<game::UiBattleActivateViewPresenter>(*view, characters, lists, sceneController, load, &ballista,
+                                                          panel);
     }
 
     const game::CurrencyData *Currency(const std::string &id) { return Config().CurrencyData().at(id); }

@@ -19,12 +19,7 @@ namespace {
 class BattleStartPanel : public BattleScreensFixture {
 protected:
     BattleStartPanel() {
-        SetMapRows(1);
-        SetIslands(3);
-        StartPanel();
-        view = PlaceView<game::UiBattleActivateView>("Ui/Views/UiBattleActivateView");
-        presenter = &Start<game::UiBattleActivateViewPresenter>(*view, characters, lists, sceneController, load,
-                                                                &ballista, panel);
+        presenter = &StartBattlePanel(view);
         engine::SceneObject &zoneObject = scenes->CreateObject("StartZone");
         zone = &zoneObject.AddComponent<game::StartBattleTriggerZone>();
         zone->Construct(presenter);

@@ -9,7 +9,7 @@
 #include "game/buildings/components/OcProductionCharacter.h"
 #include "game/buildings/components/OcUnitUpgrade.h"
 #include "game/buildings/upgrades/IUnitUpgradeAddedReactiveSystem.h"
-#include "game/buildings/upgrades/IUpgradeSequenceController.h"
+#include "game/buildings/upgrades/NullUpgradeSequenceController.h"
 #include "game/characters/CharacterData.h"
 #include "game/config/tables/AdConfig.h"
 #include "game/monetisation/IRwUiOfferProvider.h"
@@ -29,20 +29,9 @@
 namespace unregistered_test {
 namespace {
 
-class RecordingSequence final : public game::IUpgradeSequenceController {
+class RecordingSequence final : public game::NullUpgradeSequenceController {
 public:
     explicit RecordingSequence(Journal &journal) : _journal(journal) {}
-    engine::Observable<game::CharacterUpgradeEventData> OnCharacterUpgrade() const override { return {}; }
-    game::SavedList<std::shared_ptr<game::UpgradeSequenceDto>> UpgradesCharacter() const override { return {}; }
-    void InitUpgradeSequenceDto(std::vector<std::shared_ptr<game::UpgradeSequenceDto>> &,
-                                const std::vector<const game::UpgradeSequence *> &) override {}
-    const game::UpgradeSequenceItem *GetUpgradeSequenceItemByLevel(const std::vector<const game::UpgradeSequence *> &,
-                                                                   game::EUpgradeSequenceType, int32_t) override {
-        return nullptr;
-    }
-    float GetApplyValue(game::EUpgradeSequenceType, int32_t, const game::CharacterData &) override { return 0.0f; }
-    float GetCurrentApplyValue(const game::UpgradeSequenceDto &, const game::CharacterData &) override { return 0.0f; }
-    void UpgradeCharacter(game::CharacterView &, game::EUpgradeSequenceType) override {}
     void UpgradeUnits(game::OcProductionCharacter &barracks) override {
         barracks.UpgradeUnits();
         _journal.push_back("upgrade units " + barracks.GameObject().Name());
