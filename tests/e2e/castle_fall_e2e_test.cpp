@@ -20,6 +20,7 @@
 #include "game/core/services/SoundFxData.h"
 #include "game/core/signals/AppSignals.h"
 #include "game/core/signals/LevelSignals.h"
+#include "game/screens/support/ScreenShot.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/behaviour/GraphOwner.h"
@@ -30,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +52,18 @@ struct Fall {
     int keepReward = 0;
     std::vector<game::CharacterView *> soldiers; // the player's, leader aside
 };
+
+// The keep's dark violet stone, lit or shaded, in the top right corner of
+// the view from the landing, where the keep stands; its dust is light.
+int KeepStonePixels(const screens_test::ShotFrame &frame) {
+    int count = 0;
+    for (int y = screens_test::ScreenShot::kHeight - 180; y < screens_test::ScreenShot::kHeight; ++y)
+        for (int x = screens_test::ScreenShot::kWidth - 120; x < screens_test::ScreenShot::kWidth; ++x) {
+            const screens_test::ShotRgb c = frame.At(glm::vec2(x, y));
+            count += c.r < 120 && c.g < 110 && c.b < 140 && c.b >= c.g ? 1 : 0;
+        }
+    return count;
+}
 
 struct Death {
     double at;
@@ -207,9 +221,29 @@ TEST_F(CastleFall, TheKeepFallsTakingEveryEnemyWithItAndTheSoldiersLeaveThreeSec
     const glm::vec3 aside = characters.GetPlayerMainSpawnPoint();
     ASSERT_TRUE(WalkToPoint(
         "battle: the leader is parked aside", [aside] { return std::optional<glm::vec3>(aside); }, 0.5f, 600));
+    auto *keepTarget = Find("Enemy_Keep")->GetComponent<game::OcBuildingTarget>();
+    ASSERT_TRUE(Await(
+        "fall: the squads start on the keep", [&] { return keepTarget->CurrentHealth() < keepTarget->MaxHealth(); },
+        180 * 60))
+        << characters.Players().size() << " of ours and " << Names(characters.Enemies()) << " stand";
+    // The keep as the waiting leader sees it, shot as the squads start on it and as it falls.
+    std::string shotError;
+    const bool canShoot = screens_test::ScreenShot::Available(shotError);
+    screens_test::ShotFrame before;
+    if (canShoot)
+        before = screens_test::ScreenShot::Take("castle_fall_before", *services.scenes, *events, *services.content);
     ASSERT_TRUE(Await(
         "fall: the squads bring the keep down", [&] { return falls > 0; }, 180 * 60))
         << characters.Players().size() << " of ours and " << Names(characters.Enemies()) << " stand";
+    if (canShoot) {
+        const screens_test::ShotFrame after =
+            screens_test::ScreenShot::Take("castle_fall_after", *services.scenes, *events, *services.content);
+        const int stoneBefore = KeepStonePixels(before);
+        EXPECT_GT(stoneBefore, 5000) << "the keep stands in the top right corner";
+        EXPECT_LT(KeepStonePixels(after), stoneBefore / 2) << "only its rubble is left";
+    } else {
+        std::cout << "no offscreen window, no shot: " << shotError << "\n";
+    }
 
     // The fall: keep hidden, fanfare, the soldiers stop to cheer.
     EXPECT_FALSE(fall.isKeepShown);
