@@ -21,6 +21,14 @@ uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
     return (part(x) << 42) | (part(y) << 21) | part(z);
 }
 
+bool IsFinitePose(const Pose &pose) {
+    if (!IsFinite(pose.position) || !IsFinite(pose.scale)) {
+        Log::Error("PhysicsWorld", "non-finite pose ignored");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ColliderShape ColliderShape::Box(glm::vec3 size, glm::vec3 center) {
@@ -90,14 +98,26 @@ const PhysicsWorld::Collider *PhysicsWorld::Find(ColliderId id) const {
 
 void PhysicsWorld::SetPose(ColliderId id, const Pose &pose) {
     Collider *collider = Find(id);
-    if (collider == nullptr) {
-        return;
-    }
-    if (!IsFinite(pose.position) || !IsFinite(pose.scale)) {
-        Log::Error("PhysicsWorld", "non-finite pose ignored");
+    if (collider == nullptr || !IsFinitePose(pose)) {
         return;
     }
     collider->pose = pose;
+    Refresh(*collider);
+}
+
+void PhysicsWorld::SetPlacement(ColliderId id, const Pose &pose, const ColliderShape &shape, bool isTrigger,
+                                int layer) {
+    Collider *collider = Find(id);
+    if (collider == nullptr) {
+        return;
+    }
+    // A non-finite pose is refused alone: the rest still applies.
+    if (IsFinitePose(pose)) {
+        collider->pose = pose;
+    }
+    collider->shape = shape;
+    collider->isTrigger = isTrigger;
+    collider->layer = layer;
     Refresh(*collider);
 }
 

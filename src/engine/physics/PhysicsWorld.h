@@ -30,6 +30,8 @@ public:
     void SetShape(ColliderId id, const ColliderShape &shape);
     void SetLayer(ColliderId id, int layer);
     void SetTrigger(ColliderId id, bool isTrigger);
+    // The four above at once, with a single bounds update.
+    void SetPlacement(ColliderId id, const Pose &pose, const ColliderShape &shape, bool isTrigger, int layer);
     // Disabling ends the collider's contacts without exit events.
     void SetEnabled(ColliderId id, bool enabled);
     bool IsEnabled(ColliderId id) const;
