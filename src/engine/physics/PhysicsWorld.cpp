@@ -265,7 +265,7 @@ void PhysicsWorld::GatherCandidates() {
         if (!a.isTrigger && !b.isTrigger) {
             return;
         }
-        _candidates.push_back(a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id});
+        _candidates.push_back(i < j ? PairKey{i, j} : PairKey{j, i});
     };
     for (size_t begin = 0; begin < _cells.size();) {
         size_t end = begin + 1;
@@ -298,11 +298,12 @@ void PhysicsWorld::Step() {
     _isStepping = true;
     GatherCandidates();
     _current.clear();
+    // Index order is id order, so the touching pairs come out sorted by id.
     for (const PairKey &pair : _candidates) {
-        const Collider *a = Find(ColliderId{pair.a});
-        const Collider *b = Find(ColliderId{pair.b});
-        if (Touch(*a, *b)) {
-            _current.push_back(pair);
+        const Collider &a = _colliders[pair.a];
+        const Collider &b = _colliders[pair.b];
+        if (Touch(a, b)) {
+            _current.push_back(PairKey{a.id, b.id});
         }
     }
     _events.clear();

@@ -97,7 +97,7 @@ private:
     // Scratch reused by every step.
     std::vector<CellEntry> _cells;
     std::vector<uint32_t> _large;
-    std::vector<PairKey> _candidates;
+    std::vector<PairKey> _candidates; // pairs of indices into _colliders, sorted
     std::vector<PairKey> _current;
     std::vector<std::pair<PairKey, ContactKind>> _events;
     bool _isStepping = false;

@@ -132,6 +132,34 @@ TEST(PhysicsWorld, EventsFollowCreationOrderWhateverTheMoveOrder) {
     EXPECT_EQ(log.lines, expected);
 }
 
+TEST(PhysicsWorld, PairsBehindDestroyedCollidersKeepTheirIdsAndOrder) {
+    PhysicsWorld world;
+    Recorder log;
+    // Destroying the early ones shifts where the rest sit in the world's list.
+    std::vector<ColliderId> gone;
+    for (int i = 0; i < 3; ++i) {
+        gone.push_back(world.Create(At(ColliderShape::Sphere(0.5f), {0, 0, 0}, true)));
+    }
+    ColliderId solid = world.Create(At(ColliderShape::Box({1, 1, 1}), {0.2f, 0, 0}));
+    ColliderId zone = world.Create(At(ColliderShape::Sphere(1.0f), {0, 0, 0}, true));
+    ColliderId far = world.Create(At(ColliderShape::Sphere(1.0f), {40, 0, 0}, true));
+    for (ColliderId id : gone) {
+        world.Destroy(id);
+    }
+    ColliderId late = world.Create(At(ColliderShape::Sphere(0.5f), {0.5f, 0, 0}));
+    for (ColliderId id : {solid, zone, far, late}) {
+        world.SetContactCallback(id, log.For());
+    }
+    world.Step();
+    const auto line = [](ColliderId self, ColliderId other) {
+        return std::to_string(self.value) + ":Enter:" + std::to_string(other.value);
+    };
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{line(solid, zone), line(zone, solid), line(zone, late), line(late, zone)}));
+    EXPECT_TRUE(world.AreTouching(late, zone));
+    EXPECT_FALSE(world.AreTouching(solid, late)) << "two solids never pair";
+}
+
 TEST(PhysicsWorld, LargeColliderFindsPairsAcrossManyCells) {
     PhysicsWorld world(1.0f);
     ColliderId ground = world.Create(At(ColliderShape::Box({100, 1, 100}), {0, 0, 0}, true));
