@@ -75,10 +75,8 @@ void PhysicsSystem::Detach(Collider &collider) {
 }
 
 void PhysicsSystem::Sync(Collider &collider) {
-    _world.SetPose(collider._id, PoseOf(collider));
-    _world.SetShape(collider._id, collider.Shape());
-    _world.SetTrigger(collider._id, collider.isTrigger);
-    _world.SetLayer(collider._id, collider.GameObject().Layer());
+    _world.SetPlacement(collider._id, PoseOf(collider), collider.Shape(), collider.isTrigger,
+                        collider.GameObject().Layer());
 }
 
 void PhysicsSystem::FixedStep() {

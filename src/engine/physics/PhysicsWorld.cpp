@@ -21,6 +21,14 @@ uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
     return (part(x) << 42) | (part(y) << 21) | part(z);
 }
 
+bool IsFinitePose(const Pose &pose) {
+    if (!IsFinite(pose.position) || !IsFinite(pose.scale)) {
+        Log::Error("PhysicsWorld", "non-finite pose ignored");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ColliderShape ColliderShape::Box(glm::vec3 size, glm::vec3 center) {
@@ -90,14 +98,26 @@ const PhysicsWorld::Collider *PhysicsWorld::Find(ColliderId id) const {
 
 void PhysicsWorld::SetPose(ColliderId id, const Pose &pose) {
     Collider *collider = Find(id);
-    if (collider == nullptr) {
-        return;
-    }
-    if (!IsFinite(pose.position) || !IsFinite(pose.scale)) {
-        Log::Error("PhysicsWorld", "non-finite pose ignored");
+    if (collider == nullptr || !IsFinitePose(pose)) {
         return;
     }
     collider->pose = pose;
+    Refresh(*collider);
+}
+
+void PhysicsWorld::SetPlacement(ColliderId id, const Pose &pose, const ColliderShape &shape, bool isTrigger,
+                                int layer) {
+    Collider *collider = Find(id);
+    if (collider == nullptr) {
+        return;
+    }
+    // A non-finite pose is refused alone: the rest still applies.
+    if (IsFinitePose(pose)) {
+        collider->pose = pose;
+    }
+    collider->shape = shape;
+    collider->isTrigger = isTrigger;
+    collider->layer = layer;
     Refresh(*collider);
 }
 
@@ -245,7 +265,7 @@ void PhysicsWorld::GatherCandidates() {
         if (!a.isTrigger && !b.isTrigger) {
             return;
         }
-        _candidates.push_back(a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id});
+        _candidates.push_back(i < j ? PairKey{i, j} : PairKey{j, i});
     };
     for (size_t begin = 0; begin < _cells.size();) {
         size_t end = begin + 1;
@@ -278,11 +298,12 @@ void PhysicsWorld::Step() {
     _isStepping = true;
     GatherCandidates();
     _current.clear();
+    // Index order is id order, so the touching pairs come out sorted by id.
     for (const PairKey &pair : _candidates) {
-        const Collider *a = Find(ColliderId{pair.a});
-        const Collider *b = Find(ColliderId{pair.b});
-        if (Touch(*a, *b)) {
-            _current.push_back(pair);
+        const Collider &a = _colliders[pair.a];
+        const Collider &b = _colliders[pair.b];
+        if (Touch(a, b)) {
+            _current.push_back(PairKey{a.id, b.id});
         }
     }
     _events.clear();

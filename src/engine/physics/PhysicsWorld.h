@@ -30,6 +30,8 @@ public:
     void SetShape(ColliderId id, const ColliderShape &shape);
     void SetLayer(ColliderId id, int layer);
     void SetTrigger(ColliderId id, bool isTrigger);
+    // The four above at once, with a single bounds update.
+    void SetPlacement(ColliderId id, const Pose &pose, const ColliderShape &shape, bool isTrigger, int layer);
     // Disabling ends the collider's contacts without exit events.
     void SetEnabled(ColliderId id, bool enabled);
     bool IsEnabled(ColliderId id) const;
@@ -95,7 +97,7 @@ private:
     // Scratch reused by every step.
     std::vector<CellEntry> _cells;
     std::vector<uint32_t> _large;
-    std::vector<PairKey> _candidates;
+    std::vector<PairKey> _candidates; // pairs of indices into _colliders, sorted
     std::vector<PairKey> _current;
     std::vector<std::pair<PairKey, ContactKind>> _events;
     bool _isStepping = false;

@@ -181,14 +181,14 @@ std::unique_ptr<SceneObject> SceneObject::Release() {
     if (_parent != nullptr)
         _parent->AddCalled(-_calledBelow);
     _parent = nullptr;
-    _transform._parent = nullptr;
+    _transform.SetParentLink(nullptr);
     return owned;
 }
 
 SceneObject &SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
     SceneObject &adopted = *child;
     adopted._parent = this;
-    adopted._transform._parent = &_transform;
+    adopted._transform.SetParentLink(&_transform);
     _children.push_back(std::move(child));
     AddCalled(adopted._calledBelow);
     NoteHierarchyChange();
@@ -202,7 +202,7 @@ bool SceneObject::MoveTo(SceneObject *parent, Scene *scene) {
     if (!owned)
         return false;
     _parent = parent;
-    _transform._parent = parent != nullptr ? &parent->_transform : nullptr;
+    _transform.SetParentLink(parent != nullptr ? &parent->_transform : nullptr);
     if (parent != nullptr) {
         parent->_children.push_back(std::move(owned));
         parent->AddCalled(_calledBelow);

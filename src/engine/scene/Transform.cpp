@@ -57,8 +57,8 @@ void Transform::SetParent(Transform *parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         glm::vec3 parentScale = _parent != nullptr ? _parent->LossyScale() : glm::vec3(1.0f);
-        _localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                       SafeDivide(worldScale.z, parentScale.z)};
+        SetLocalScale({SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)});
     }
     ObjectHandle self = _owner.Handle();
     _owner.RefreshActivation();
@@ -101,6 +101,7 @@ Transform *Transform::Find(std::string_view path) const {
 
 void Transform::SetLocalRotation(const glm::quat &value) {
     _localRotation = glm::normalize(value);
+    MarkWorldStale();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -109,27 +110,28 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3 &degrees) {
     _localRotation = EulerToQuat(degrees);
+    MarkWorldStale();
 }
 
 glm::vec3 Transform::Position() const {
     if (_parent == nullptr)
         return _localPosition;
-    return glm::vec3(_parent->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f));
+    return glm::vec3(_parent->CachedLocalToWorld() * glm::vec4(_localPosition, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3 &value) {
     _localPosition = _parent == nullptr ? value : _parent->InverseTransformPoint(value);
+    MarkWorldStale();
 }
 
 glm::quat Transform::Rotation() const {
-    if (_parent == nullptr)
-        return _localRotation;
-    return glm::normalize(_parent->Rotation() * _localRotation);
+    return CachedRotation();
 }
 
 void Transform::SetRotation(const glm::quat &value) {
     glm::quat world = glm::normalize(value);
     _localRotation = _parent == nullptr ? world : glm::normalize(glm::inverse(_parent->Rotation()) * world);
+    MarkWorldStale();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -157,21 +159,19 @@ glm::vec3 Transform::Right() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent == nullptr ? local : _parent->LocalToWorldMatrix() * local;
+    return CachedLocalToWorld();
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    return CachedWorldToLocal();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3 &local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(CachedLocalToWorld() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3 &world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(CachedWorldToLocal() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3 &local) const {
@@ -183,11 +183,54 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3 &world) const {
 }
 
 glm::vec3 Transform::TransformVector(const glm::vec3 &local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 0.0f));
+    return glm::vec3(CachedLocalToWorld() * glm::vec4(local, 0.0f));
 }
 
 glm::vec3 Transform::InverseTransformVector(const glm::vec3 &world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 0.0f));
+    return glm::vec3(CachedWorldToLocal() * glm::vec4(world, 0.0f));
+}
+
+// ---- cached world placement ----
+
+void Transform::SetParentLink(Transform *parent) {
+    _parent = parent;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (!_hasLocalToWorld && !_hasRotation)
+        return;
+    _hasLocalToWorld = false;
+    _hasWorldToLocal = false;
+    _hasRotation = false;
+    for (size_t i = 0; i < _owner.ChildCount(); ++i)
+        _owner.ChildAt(i).GetTransform().MarkWorldStale();
+}
+
+const glm::mat4 &Transform::CachedLocalToWorld() const {
+    if (!_hasLocalToWorld) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(glm::mat4(1.0f), _localScale);
+        _localToWorld = _parent == nullptr ? local : _parent->CachedLocalToWorld() * local;
+        _hasLocalToWorld = true;
+    }
+    return _localToWorld;
+}
+
+const glm::mat4 &Transform::CachedWorldToLocal() const {
+    if (!_hasWorldToLocal) {
+        _worldToLocal = glm::inverse(CachedLocalToWorld());
+        _hasWorldToLocal = true;
+    }
+    return _worldToLocal;
+}
+
+const glm::quat &Transform::CachedRotation() const {
+    if (!_hasRotation) {
+        _rotation = _parent == nullptr ? _localRotation : glm::normalize(_parent->CachedRotation() * _localRotation);
+        _hasRotation = true;
+    }
+    return _rotation;
 }
 
 glm::quat Transform::EulerToQuat(const glm::vec3 &degrees) {

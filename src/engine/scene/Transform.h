@@ -39,11 +39,17 @@ public:
 
     // Local placement (relative to the parent)
     const glm::vec3 &LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3 &value) { _localPosition = value; }
+    void SetLocalPosition(const glm::vec3 &value) {
+        _localPosition = value;
+        MarkWorldStale();
+    }
     const glm::quat &LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat &value);
     const glm::vec3 &LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3 &value) { _localScale = value; }
+    void SetLocalScale(const glm::vec3 &value) {
+        _localScale = value;
+        MarkWorldStale();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3 &degrees);
 
@@ -80,11 +86,28 @@ private:
     friend class SceneObject;
     explicit Transform(SceneObject &owner) : _owner(owner) {}
 
+    // The owner moved this object under another parent.
+    void SetParentLink(Transform *parent);
+    // Drops the cached world placement of this object and everything below it.
+    void MarkWorldStale();
+    const glm::mat4 &CachedLocalToWorld() const;
+    const glm::mat4 &CachedWorldToLocal() const;
+    const glm::quat &CachedRotation() const;
+
     SceneObject &_owner;
     Transform *_parent = nullptr;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // World placement computed on demand and kept until this object or one
+    // above it changes. A stale object has only stale objects below it, so
+    // marking stops where it finds one.
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool _hasLocalToWorld = false;
+    mutable bool _hasWorldToLocal = false; // only while _hasLocalToWorld
+    mutable bool _hasRotation = false;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,34 @@ TEST(PhysicsWorld, EventsFollowCreationOrderWhateverTheMoveOrder) {
     EXPECT_EQ(log.lines, expected);
 }
 
+TEST(PhysicsWorld, PairsBehindDestroyedCollidersKeepTheirIdsAndOrder) {
+    PhysicsWorld world;
+    Recorder log;
+    // Destroying the early ones shifts where the rest sit in the world's list.
+    std::vector<ColliderId> gone;
+    for (int i = 0; i < 3; ++i) {
+        gone.push_back(world.Create(At(ColliderShape::Sphere(0.5f), {0, 0, 0}, true)));
+    }
+    ColliderId solid = world.Create(At(ColliderShape::Box({1, 1, 1}), {0.2f, 0, 0}));
+    ColliderId zone = world.Create(At(ColliderShape::Sphere(1.0f), {0, 0, 0}, true));
+    ColliderId far = world.Create(At(ColliderShape::Sphere(1.0f), {40, 0, 0}, true));
+    for (ColliderId id : gone) {
+        world.Destroy(id);
+    }
+    ColliderId late = world.Create(At(ColliderShape::Sphere(0.5f), {0.5f, 0, 0}));
+    for (ColliderId id : {solid, zone, far, late}) {
+        world.SetContactCallback(id, log.For());
+    }
+    world.Step();
+    const auto line = [](ColliderId self, ColliderId other) {
+        return std::to_string(self.value) + ":Enter:" + std::to_string(other.value);
+    };
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{line(solid, zone), line(zone, solid), line(zone, late), line(late, zone)}));
+    EXPECT_TRUE(world.AreTouching(late, zone));
+    EXPECT_FALSE(world.AreTouching(solid, late)) << "two solids never pair";
+}
+
 TEST(PhysicsWorld, LargeColliderFindsPairsAcrossManyCells) {
     PhysicsWorld world(1.0f);
     ColliderId ground = world.Create(At(ColliderShape::Box({100, 1, 100}), {0, 0, 0}, true));
@@ -235,6 +264,58 @@ TEST(PhysicsWorld, OverlapSphereFillsTheBufferInCreationOrder) {
     EXPECT_EQ(small[0], ids[0]);
     EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 3.0f, LayerMask::Everything(), QueryTriggers::Ignore, buffer), 3u);
     EXPECT_EQ(buffer[0], ids[1]);
+}
+
+// Placement set at once leaves the collider as the four setters one after another do.
+TEST(PhysicsWorld, PlacementAtOnceMatchesTheSettersOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+    struct Row {
+        const char *name;
+        Pose pose;
+        ColliderShape shape;
+        bool isTrigger;
+        int layer;
+    };
+    const Row rows[] = {
+        {"moved, a sphere now, a trigger", Pose{{1.5f, 0, 0}, kNoTurn, glm::vec3(1)}, ColliderShape::Sphere(1.0f), true,
+         3},
+        {"turned and grown", Pose{{0, 0, 0}, glm::angleAxis(0.7f, glm::vec3(0, 1, 0)), {2, 1, 1}},
+         ColliderShape::Box({3, 1, 1}), false, Layers::kDefault},
+        {"a non-finite pose keeps the old pose, not the old shape", Pose{{nan, 0, 0}, kNoTurn, glm::vec3(1)},
+         ColliderShape::Sphere(2.5f), true, 5},
+    };
+    // Probes across where the rows put the collider; each reads what the overlap query finds.
+    const glm::vec3 probes[] = {{0, 0, 0}, {1.2f, 0, 0}, {2.2f, 0, 0}, {-2.2f, 0, 0}, {0, 0, 1.2f}, {-0.8f, 0, 0.9f}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        PhysicsWorld apart;
+        PhysicsWorld together;
+        const ColliderDesc start = At(ColliderShape::Box({1, 1, 1}), {-0.5f, 0, 0});
+        const ColliderId a = apart.Create(start);
+        const ColliderId b = together.Create(start);
+        size_t errorsApart = 0;
+        {
+            LogCapture log;
+            apart.SetPose(a, row.pose);
+            apart.SetShape(a, row.shape);
+            apart.SetTrigger(a, row.isTrigger);
+            apart.SetLayer(a, row.layer);
+            errorsApart = log.Count(LogLevel::Error);
+        }
+        LogCapture log;
+        together.SetPlacement(b, row.pose, row.shape, row.isTrigger, row.layer);
+        EXPECT_EQ(log.Count(LogLevel::Error), errorsApart);
+        EXPECT_EQ(together.IsTrigger(b), apart.IsTrigger(a));
+        EXPECT_EQ(together.LayerOf(b), apart.LayerOf(a));
+        for (const glm::vec3 &probe : probes) {
+            std::array<ColliderId, 1> hitApart{};
+            std::array<ColliderId, 1> hitTogether{};
+            EXPECT_EQ(together.OverlapSphere(probe, 0.1f, LayerMask::Everything(), QueryTriggers::Collide, hitTogether),
+                      apart.OverlapSphere(probe, 0.1f, LayerMask::Everything(), QueryTriggers::Collide, hitApart))
+                << "probe " << probe.x << "," << probe.y << "," << probe.z;
+        }
+    }
 }
 
 } // namespace

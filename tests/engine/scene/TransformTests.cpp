@@ -2,7 +2,12 @@
 
 #include "engine/kernel/Log.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
 
 using namespace engine;
 using namespace scene_test;
@@ -93,6 +98,150 @@ TEST_F(TransformFixture, RefusesCycles) {
     parent.SetParent(&parent);
     EXPECT_EQ(parent.Parent(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+// World placement read from the local chain alone, as if nothing were kept between reads.
+glm::mat4 ChainMatrix(const Transform &transform) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.LocalPosition()) *
+                      glm::mat4_cast(transform.LocalRotation()) * glm::scale(glm::mat4(1.0f), transform.LocalScale());
+    return transform.Parent() == nullptr ? local : ChainMatrix(*transform.Parent()) * local;
+}
+
+glm::quat ChainRotation(const Transform &transform) {
+    return transform.Parent() == nullptr
+               ? transform.LocalRotation()
+               : glm::normalize(ChainRotation(*transform.Parent()) * transform.LocalRotation());
+}
+
+void ExpectMatrixNear(const glm::mat4 &actual, const glm::mat4 &expected, const std::string &what) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(actual[column][row], expected[column][row], 1e-4f)
+                << what << " [" << column << "][" << row << "]";
+    }
+}
+
+// A chain root > middle > leaf, plus a second root to move things under. Every
+// world read goes through once before each change, so a kept placement that a
+// change fails to drop shows up as a stale read afterwards.
+class TransformWorldKeepFixture : public TransformFixture {
+protected:
+    void SetUp() override {
+        root.SetLocalPosition({3, 0, 0});
+        root.SetLocalEulerAngles({0, 90, 0});
+        root.SetLocalScale(glm::vec3(2.0f));
+        middle.SetParent(&root, false);
+        middle.SetLocalPosition({0, 1, 2});
+        middle.SetLocalEulerAngles({30, 0, 0});
+        leaf.SetParent(&middle, false);
+        leaf.SetLocalPosition({1, 0, 0});
+        other.SetLocalPosition({-4, 2, 1});
+        other.SetLocalEulerAngles({0, 0, 45});
+    }
+    void ReadAll() {
+        for (Transform *t : {&root, &middle, &leaf, &other}) {
+            (void)t->Position();
+            (void)t->Rotation();
+            (void)t->WorldToLocalMatrix();
+        }
+    }
+    void ExpectFresh(const std::string &step) {
+        const std::pair<const char *, Transform *> all[] = {
+            {"root", &root}, {"middle", &middle}, {"leaf", &leaf}, {"other", &other}};
+        for (const auto &[name, t] : all) {
+            const std::string what = step + ", " + name;
+            const glm::mat4 expected = ChainMatrix(*t);
+            ExpectMatrixNear(t->LocalToWorldMatrix(), expected, what + " local to world");
+            ExpectMatrixNear(t->WorldToLocalMatrix(), glm::inverse(expected), what + " world to local");
+            ExpectNear(t->Position(), glm::vec3(expected[3]), (what + " position").c_str());
+            ExpectNear(t->TransformPoint({1, 2, 3}), glm::vec3(expected * glm::vec4(1, 2, 3, 1)),
+                       (what + " point").c_str());
+            EXPECT_NEAR(std::abs(glm::dot(t->Rotation(), ChainRotation(*t))), 1.0f, 1e-5f) << what << " rotation";
+        }
+    }
+
+    Transform &root = Make("Root");
+    Transform &middle = Make("Middle");
+    Transform &leaf = Make("Leaf");
+    Transform &other = Make("Other");
+};
+
+TEST_F(TransformWorldKeepFixture, EveryChangeReachesTheWorldPlacementBelowIt) {
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"root local position",
+         [this] {
+             root.SetLocalPosition({1, 5, -2});
+         }},
+        {"root local rotation",
+         [this] {
+             root.SetLocalRotation(Transform::EulerToQuat({10, 20, 0}));
+         }},
+        {"root local euler angles",
+         [this] {
+             root.SetLocalEulerAngles({0, 200, 15});
+         }},
+        {"root local scale",
+         [this] {
+             root.SetLocalScale({1, 3, 0.5f});
+         }},
+        {"root world position",
+         [this] {
+             root.SetPosition({-7, 0, 4});
+         }},
+        {"middle world position",
+         [this] {
+             middle.SetPosition({2, 2, 2});
+         }},
+        {"middle world rotation",
+         [this] {
+             middle.SetRotation(Transform::EulerToQuat({0, 45, 0}));
+         }},
+        {"middle world euler angles",
+         [this] {
+             middle.SetEulerAngles({5, 0, 60});
+         }},
+        {"middle under the other root, world kept", [this] { middle.SetParent(&other, true); }},
+        {"the middle's new parent moves",
+         [this] {
+             other.SetLocalPosition({9, 9, 9});
+         }},
+        {"the old root moves, no longer above",
+         [this] {
+             root.SetLocalPosition({0, -3, 0});
+         }},
+        {"middle back under the root, local kept", [this] { middle.SetParent(&root, false); }},
+        {"leaf made a root", [this] { leaf.SetParent(nullptr, true); }},
+        {"the former parent moves",
+         [this] {
+             middle.SetLocalPosition({4, 4, 4});
+         }},
+        {"leaf back under the middle", [this] { leaf.SetParent(&middle, true); }},
+        {"leaf local position",
+         [this] {
+             leaf.SetLocalPosition({0, 0, 3});
+         }},
+    };
+    ExpectFresh("start");
+    for (const Step &step : steps) {
+        ReadAll();
+        step.change();
+        ExpectFresh(step.name);
+    }
+}
+
+TEST_F(TransformWorldKeepFixture, ACopyPlacedUnderAParentFollowsIt) {
+    ReadAll();
+    SceneObject *copy = world.scenes->Instantiate(middle.GameObject(), &other);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetTransform().ChildCount(), 1);
+    Transform &copiedLeaf = copy->GetTransform().GetChild(0);
+    ExpectMatrixNear(copiedLeaf.LocalToWorldMatrix(), ChainMatrix(copiedLeaf), "copy placed");
+    other.SetLocalEulerAngles({0, 90, 0});
+    ExpectMatrixNear(copiedLeaf.LocalToWorldMatrix(), ChainMatrix(copiedLeaf), "after its parent turned");
 }
 
 TEST(TransformEuler, RoundTrips) {

@@ -106,11 +106,20 @@ void BotHarvestMoveToStockZone::OnStart() {
         view->SetStoppingDistance(Distance.Get());
 }
 
+CharacterView *BotHarvestMoveToStockZone::View(CcResourceHarvest &harvest) {
+    CharacterView *view = _view.Get();
+    if (view == nullptr || view->IsDestroyed() || &view->engine::Component::GameObject() != &harvest.GameObject()) {
+        view = harvest.GetComponent<CharacterView>();
+        _view = view;
+    }
+    return view;
+}
+
 void BotHarvestMoveToStockZone::OnUpdate(float) {
     CcResourceHarvest &harvest = Agent();
     OcCollectionZone *zone = harvest.CollectionZone();
     StockZone *stock = zone != nullptr ? zone->StockZone() : nullptr;
-    auto *view = harvest.GetComponent<CharacterView>();
+    CharacterView *view = View(harvest);
     if (stock == nullptr || view == nullptr) {
         EndAction(false);
         return;

@@ -10,6 +10,7 @@
 
 #include "engine/behaviour/Param.h"
 #include "engine/behaviour/Task.h"
+#include "engine/scene/ObjectRef.h"
 
 namespace engine {
 class SceneObject;
@@ -53,6 +54,12 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate(float dt) override;
+
+private:
+    // The agent's view, looked up again only once it is gone or belongs elsewhere.
+    CharacterView *View(CcResourceHarvest &harvest);
+
+    engine::ObjectRef<CharacterView> _view;
 };
 
 // Unloads into the converter, or into the pile as far as it has room; a

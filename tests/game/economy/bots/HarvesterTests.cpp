@@ -92,6 +92,20 @@ protected:
         factory.Create(view, nullptr, characters);
         return view;
     }
+    // A bot at the origin, harvesting for a keep whose pile is 4 away.
+    character_test::TestCharacterView &WalkerAtTheKeep() {
+        Building(10, 10);
+        InjectKeep();
+        character_test::TestCharacterView &bot = Bot({0.0f, 0.0f, 0.0f});
+        harvest->SetData(*building, zone);
+        return bot;
+    }
+    task_test::TaskHost BeginWalkToPile(character_test::TestCharacterView &bot) {
+        task_test::TaskHost host = Host("BotHarvestMoveToStockZone", bot);
+        host.Set<float>("Distance", 1.0f);
+        host.Begin();
+        return host;
+    }
     // The harvest building with its pile of `slots` slots and limit `limit` at level 1.
     void Building(int slots, int limit) {
         game::BuildingView &view = BotFixture::Building("Keep", 1);
@@ -223,17 +237,27 @@ TEST_F(Harvester, TheStockMarkerShowsWithoutATargetWithTheFirstCollectablesIcon)
 }
 
 TEST_F(Harvester, WalksToThePileAndArrivesWithinTheDistanceAndALittle) {
-    Building(10, 10);
-    InjectKeep();
-    character_test::TestCharacterView &bot = Bot({0.0f, 0.0f, 0.0f});
-    harvest->SetData(*building, zone);
-    task_test::TaskHost host = Host("BotHarvestMoveToStockZone", bot);
-    host.Set<float>("Distance", 1.0f);
-    host.Begin();
+    character_test::TestCharacterView &bot = WalkerAtTheKeep();
+    task_test::TaskHost host = BeginWalkToPile(bot);
     EXPECT_EQ(host.Update(kFrame), engine::Status::Running);
     EXPECT_EQ(bot.destinationsSent, 1);
     bot.GetTransform().SetPosition({2.95f, 5.0f, 0.0f}); // 1.05 away in the ground plane
     EXPECT_EQ(host.Update(kFrame), engine::Status::Success);
+}
+
+TEST_F(Harvester, TheWalkToThePileFollowsTheBotsViewWhenItChanges) {
+    character_test::TestCharacterView &bot = WalkerAtTheKeep();
+    engine::SceneObject &object = bot.engine::Component::GameObject();
+    task_test::TaskHost host = BeginWalkToPile(bot);
+    ASSERT_EQ(host.Update(kFrame), engine::Status::Running);
+    ASSERT_EQ(bot.destinationsSent, 1);
+
+    object.RemoveComponent(bot);
+    EXPECT_EQ(host.Update(kFrame), engine::Status::Failure) << "no view left to walk";
+    auto &replacement = object.AddComponent<character_test::TestCharacterView>();
+    host.Begin();
+    EXPECT_EQ(host.Update(kFrame), engine::Status::Running);
+    EXPECT_EQ(replacement.destinationsSent, 1) << "the new view is the one sent walking";
 }
 
 TEST_F(Harvester, UnloadsWhatThePileHasRoomForAndShowsTheStorageMarkerWhenFull) {
